@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Configures and builds pinmap (editor, tests and benchmarks) into build/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${PINMAP_BUILD_DIR:-$root/build}"
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${PINMAP_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}"
+cmake --build "$build" --parallel "$(nproc)"

@@ -1,0 +1,60 @@
+#pragma once
+// Per-pin wrappers that draw and hit-test one pin. A wrapper refers to the very pin object of
+// the editor state; a new set is made on every rebuild of the center panel.
+
+#include <QPainter>
+#include <memory>
+#include <vector>
+
+#include "canvas/center_resource.h"
+#include "canvas/maper.h"
+#include "canvas/obj_over.h"
+#include "core/pin.h"
+
+class Obj {
+ public:
+  virtual ~Obj() = default;
+  virtual PinPtr getPin() const = 0;
+  // Unselected look at the pin's own bound and angle.
+  virtual void draw(QPainter& canvas, CenterResource& resource, const Maper& maper) const = 0;
+  // Selected look (red) at the pin's own bound and angle.
+  virtual void drawSel(QPainter& canvas, const Maper& maper) const = 0;
+  // Ghost look (cyan) at the given rectangle and angle.
+  virtual void drawGhost(QPainter& canvas, const Rect& rect, double angle, const Maper& maper) const = 0;
+  // The handle under a map point, or nullptr. tolerance in map units (10 / zoom).
+  virtual ObjMoveOverPtr pick(Point pt, const CenterResource& resource, double tolerance) const = 0;
+
+ protected:
+  ObjMoveOverPtr _pick(Point pt, bool rotateEnabled, const CenterResource& resource, double tolerance) const;
+};
+
+class ContentsObj final : public Obj {
+ public:
+  explicit ContentsObj(ContentsPinPtr pin) : pin(std::move(pin)) {}
+  const ContentsPinPtr pin;
+
+  PinPtr getPin() const override { return pin; }
+  void draw(QPainter& canvas, CenterResource& resource, const Maper& maper) const override;
+  void drawSel(QPainter& canvas, const Maper& maper) const override;
+  void drawGhost(QPainter& canvas, const Rect& rect, double angle, const Maper& maper) const override;
+  ObjMoveOverPtr pick(Point pt, const CenterResource& resource, double tolerance) const override;
+};
+
+class MiniMapObj final : public Obj {
+ public:
+  explicit MiniMapObj(MiniMapPinPtr pin) : pin(std::move(pin)) {}
+  const MiniMapPinPtr pin;
+
+  PinPtr getPin() const override { return pin; }
+  void draw(QPainter& canvas, CenterResource& resource, const Maper& maper) const override;
+  void drawSel(QPainter& canvas, const Maper& maper) const override;
+  void drawGhost(QPainter& canvas, const Rect& rect, double angle, const Maper& maper) const override;
+  ObjMoveOverPtr pick(Point pt, const CenterResource& resource, double tolerance) const override;
+};
+
+using ObjPtr = std::shared_ptr<const Obj>;
+using ObjList = std::vector<ObjPtr>;
+
+// Process-wide opacity (percent) of mini-map images; 50 at start, not part of the document.
+int miniMapOpacity();
+void setMiniMapOpacity(int percent);

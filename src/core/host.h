@@ -1,0 +1,53 @@
+#pragma once
+// What lies outside the editor state: dialogs, file dialogs, the toast, files and the
+// system's opener. MainCubit and the panels talk only to this port; QtHost implements it
+// with real Qt dialogs and QSaveFile, tests with a scripted fake.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ReadResult {
+  bool ok = false;
+  std::string data;   // whole file content when ok
+  std::string error;  // description when not ok
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // "정말로 종료할까요?" with "예" (true) / "아니오" (false); nullopt when dismissed.
+  virtual std::optional<bool> showCloseConfirmDlg() = 0;
+  // "컨텐츠가 이전과 다릅니다. 컨텐츠를 저장할까요?" with "예" 1 / "아니오" 0 / "취소" -1;
+  // nullopt when dismissed.
+  virtual std::optional<int> showSaveConfirmDlg() = 0;
+  // The error dialog with the given text and "확인"; returns when it is closed.
+  virtual void showErrorDlg(const std::string& text) = 0;
+
+  // Native save-file dialog: title, filter extensions, suggested file name, start location.
+  // Returns the chosen path or nullopt when cancelled.
+  virtual std::optional<std::string> showSaveFileDlg(const std::string& title,
+                                                     const std::vector<std::string>& extensions,
+                                                     const std::string& suggestedName,
+                                                     const std::string& startPath) = 0;
+  // Native open-file dialog for one file, no title.
+  virtual std::optional<std::string> showOpenFileDlg(const std::vector<std::string>& extensions,
+                                                     const std::string& startPath) = 0;
+
+  // A short toast near the bottom of the main window, gone after two seconds.
+  virtual void showToast(const std::string& text) = 0;
+
+  // Whole-file read; never throws.
+  virtual ReadResult readFile(const std::string& path) = 0;
+  // Whole-file write that never damages the previous file: written aside, then moved into
+  // place. Returns nullopt on success, else the failure's description.
+  virtual std::optional<std::string> writeFile(const std::string& path, const std::string& data) = 0;
+
+  // Hands a file to the system's opener ("explorer" on Windows); outcome not examined.
+  virtual void openWithSystem(const std::string& path) = 0;
+  // Opens a web address in the default browser; outcome not examined.
+  virtual void openUrl(const std::string& url) = 0;
+  // The process's current working directory.
+  virtual std::string currentDir() = 0;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// Our own JSON writer (the number and layout forms are fixed to the character) and the
+// checked readers shared by every file format. Reading uses nlohmann's ordered_json.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+using Json = nlohmann::ordered_json;
+
+// A reading failure with a description meant for the error dialog.
+class FormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Integers in digits; reals in the shortest round-trip form, always with a fraction part
+// (100.0), in exponent form at or above 1e21 and below 1e-6 (1e+21, 1.5e-7); texts with the
+// escapes for quote, backslash and control characters, everything else as UTF-8.
+// indented: two spaces per level, "key": value, [] and {} for empty containers, no final
+// line break. Otherwise compact, no whitespace.
+std::string writeJson(const Json& value, bool indented);
+
+// Parses a whole text. Throws FormatError with a description for text that is not UTF-8 or
+// not JSON. Never crashes on hostile input (deep nesting is refused with an error).
+Json parseJson(std::string_view text);
+
+// Checked member readers. "Required" readers throw FormatError when the member is absent;
+// all throw FormatError on a wrong type. A real must be a JSON number written with a
+// fraction part or an exponent: 5 is an integer, not a real.
+double readReal(const Json& obj, const char* key, double whenAbsentOrNull);
+std::int64_t readRequiredInt(const Json& obj, const char* key);
+std::string readRequiredText(const Json& obj, const char* key);
+std::string readText(const Json& obj, const char* key, const std::string& whenAbsentOrNull);
+// Requires obj to be an object; throws FormatError naming `what` otherwise.
+const Json& requireObject(const Json& value, const char* what);

@@ -1,0 +1,115 @@
+#pragma once
+// The one owner of the open project: path, document, selection, view, saved text and history.
+// Every change goes through one of its operations; recording operations end with update(),
+// which emits a MainState snapshot to every listener.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/host.h"
+#include "core/main_state.h"
+#include "core/pin.h"
+#include "core/update_data.h"
+
+inline constexpr const char* kProjectFormatTag = "d90b1cd6-e5c1-4e7a-af98-029327d9130a";
+
+class MainCubit {
+ public:
+  using Listener = std::function<void(const MainState&)>;
+
+  // Builds the empty document, records the first history entry and emits the first snapshot
+  // (mapOrgPt (500, 500)). The host may be set later (before any command needs it).
+  explicit MainCubit(Host* host = nullptr);
+
+  void setHost(Host* host) { host_ = host; }
+  Host* host() const { return host_; }
+
+  // Listeners receive every emitted snapshot. Returns an id for unsubscribe.
+  int subscribe(Listener listener);
+  void unsubscribe(int id);
+  // The snapshot of the current fields (what _notify would emit).
+  MainState state() const;
+
+  // ---- fields (readable by everyone; selPinList, mapOrgPt and mapZoom are also written
+  //      directly by the band selection and the fit command, which then call update()) ----
+  std::string filePath;
+  BackgroundPtr background;
+  const std::shared_ptr<ContentsPinList> contentsPinList;
+  const std::shared_ptr<MiniMapPinList> miniMapPinList;
+  const std::shared_ptr<PinList> selPinList;
+  Point mapOrgPt;
+  double mapZoom = 1.0;
+  std::string savedJson;
+  std::vector<UpdateData> undoList;
+  std::vector<UpdateData> redoList;
+
+  // ---- pins, selection, view, background. Bad positions throw std::out_of_range before
+  //      anything changes. ----
+  void updateContentsPin(std::size_t position, ContentsPinPtr pin, bool isUpdate);
+  void updateMiniMapPin(std::size_t position, MiniMapPinPtr pin, bool isUpdate);
+  void updateContentsPinByPin(const ContentsPinPtr& oldPin, ContentsPinPtr newPin);
+  void updateMiniMapPinByPin(const MiniMapPinPtr& oldPin, MiniMapPinPtr newPin);
+  void setSelPin(PinPtr pin);
+  void addSelPin(PinPtr pin);
+  void removeSelPin(const PinPtr& pin);
+  void clearSelPin();
+  PinList getPinList() const;
+  void deletePin();
+  void insertContentsPin(std::size_t position, ContentsPinPtr pin);
+  void reorderContentsPin(std::size_t oldPosition, std::size_t newPosition);
+  void addMiniMapContentsPin(MiniMapPinPtr pin);
+  void updateMapZoom(double zoom, bool isUpdate = false);
+  void updateMapOrgPt(Point pt, bool isUpdate = false);
+  void updateBackground(BackgroundPtr background);
+
+  // ---- history ----
+  void update(bool initAction = false);
+  void undo();  // toast "undo(N)" through the host
+  void redo();  // toast "redo(N)"
+  int undoCount() const { return static_cast<int>(undoList.size()) - 1; }
+  int redoCount() const { return static_cast<int>(redoList.size()); }
+  bool hasUnsavedChanges() const;
+
+  // ---- document commands (dialogs through the host); true = go on ----
+  bool closeConfirmAndSave(bool isConfirmDlg = true);
+  bool save();
+  bool saveAs();
+  bool reset();
+  void load();
+  bool _save(const std::string& path);
+
+  // ---- exchange formats ----
+  void exportContents();
+  void importContents();
+  void exportMiniMap();
+  void importMiniMap();
+
+  // ---- JSON forms ----
+  Json _toJson() const;                  // {"background", "mini_map_pin_list", "contents_pin_list"}
+  std::string docJson() const;           // compact document JSON
+  std::string projectFileText() const;   // the project file: tag first, two-space layout
+  void _fromJson(const std::string& text);       // throws on failure
+  std::string _toExtraJson() const;
+  void _fromExtraJson(const std::string& text);  // throws on failure
+  bool _verifyLoad(const std::string& path);
+  Json _toContentsJson() const;
+  void _fromContentsJson(const std::string& text);
+  Json _toMiniMapJson() const;
+  void _fromMiniMapJson(const std::string& text);
+  bool _verifyImport(const std::string& path);
+
+  void _reset(bool newBackground);
+  void _notify();
+
+ private:
+  std::optional<std::string> _showSaveFileDlg(const std::string& title);
+  std::optional<std::string> _showOpenFileDlg();
+
+  Host* host_ = nullptr;
+  std::vector<std::pair<int, Listener>> listeners_;
+  int nextListenerId_ = 1;
+};

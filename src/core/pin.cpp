@@ -1,0 +1,86 @@
+#include "core/pin.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// Rounds the fixed-notation digits in buf (as produced by to_chars with many fraction
+// digits, exact) to n fraction digits, exact halves away from zero, and reads them back.
+double roundExactDigits(const char* first, const char* last, int n) {
+  std::string s(first, last);
+  const bool negative = !s.empty() && s.front() == '-';
+  if (negative) s.erase(0, 1);
+  const auto dot = s.find('.');
+  std::string intPart = dot == std::string::npos ? s : s.substr(0, dot);
+  std::string frac = dot == std::string::npos ? std::string() : s.substr(dot + 1);
+  if (static_cast<int>(frac.size()) < n + 1) frac.append(static_cast<std::size_t>(n + 1) - frac.size(), '0');
+  const char decider = frac[static_cast<std::size_t>(n)];
+  std::string kept = intPart + frac.substr(0, static_cast<std::size_t>(n));
+  // decider >= '5' rounds up: above half, or an exact half (away from zero).
+  if (decider >= '5') {
+    int i = static_cast<int>(kept.size()) - 1;
+    while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
+    if (i < 0)
+      kept.insert(kept.begin(), '1');
+    else
+      ++kept[static_cast<std::size_t>(i)];
+  }
+  std::string out = negative ? "-" : "";
+  const std::size_t intLen = kept.size() - static_cast<std::size_t>(n);
+  out += kept.substr(0, intLen);
+  if (n > 0) out += "." + kept.substr(intLen);
+  double result = 0.0;
+  std::from_chars(out.data(), out.data() + out.size(), result);
+  return result;
+}
+
+}  // namespace
+
+double Pin::toFixedDouble(double value, int n) {
+  if (!std::isfinite(value) || n < 0) return value;
+  char buf[1600];
+  // Fast path: correctly rounded to n digits, which differs from our rule only on an exact
+  // half. An exact half shows a '5' as digit n+1 when rounded to n+1 digits.
+  auto probe = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, n + 1);
+  if (probe.ec == std::errc() && *(probe.ptr - 1) != '5') {
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, n);
+    double result = 0.0;
+    std::from_chars(buf, r.ptr, result);
+    return result;
+  }
+  // Slow path: the exact decimal expansion of the binary value (at most 1074 fraction digits).
+  auto exact = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 1100);
+  if (exact.ec != std::errc()) return value;
+  return roundExactDigits(buf, exact.ptr, n);
+}
+
+ContentsPinPtr ContentsPin::create(Rect bound) {
+  return std::make_shared<const ContentsPin>(bound, 0.0, std::vector<std::string>{"", "", "", ""}, "", "A", 5);
+}
+
+ContentsPinPtr ContentsPin::copyWith(std::optional<Rect> bound_, std::optional<std::string> imagePath_,
+                                     std::optional<std::vector<std::string>> nameArr_,
+                                     std::optional<std::int64_t> remainTime_,
+                                     std::optional<std::string> serviceRank_) const {
+  return std::make_shared<const ContentsPin>(bound_.value_or(bound), angle, nameArr_ ? std::move(*nameArr_) : nameArr,
+                                             imagePath_ ? std::move(*imagePath_) : imagePath,
+                                             serviceRank_ ? std::move(*serviceRank_) : serviceRank,
+                                             remainTime_.value_or(remainTime));
+}
+
+MiniMapPinPtr MiniMapPin::create(Rect bound) { return std::make_shared<const MiniMapPin>(bound, 0.0, ""); }
+
+MiniMapPinPtr MiniMapPin::copyWith(std::optional<double> angle_, std::optional<Rect> bound_,
+                                   std::optional<std::string> imagePath_) const {
+  return std::make_shared<const MiniMapPin>(bound_.value_or(bound), angle_.value_or(angle),
+                                            imagePath_ ? std::move(*imagePath_) : imagePath);
+}
+
+BackgroundPtr Background::copyWith(std::optional<std::int64_t> width_, std::optional<std::int64_t> height_,
+                                   std::optional<std::string> image_) const {
+  return std::make_shared<const Background>(width_.value_or(width), height_.value_or(height),
+                                            image_ ? std::move(*image_) : image);
+}
