@@ -1,0 +1,95 @@
+#pragma once
+// A scripted Host for tests: dialogs answer from queues and record what they showed; files
+// live in memory (or fall through to the disk when `useDisk` is set) and can be made to fail.
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/host.h"
+
+class FakeHost : public Host {
+ public:
+  // Scripted answers, consumed front first. An empty queue answers "dismissed" (nullopt).
+  std::deque<std::optional<bool>> closeConfirmAnswers;
+  std::deque<std::optional<int>> saveConfirmAnswers;
+  std::deque<std::optional<std::string>> saveFileAnswers;
+  std::deque<std::optional<std::string>> openFileAnswers;
+
+  // What was shown, in order: "close", "saveConfirm", "error:<text>", "saveFile:<title>", "openFile".
+  std::vector<std::string> shown;
+  std::vector<std::string> errors;
+  std::vector<std::string> toasts;
+  struct SaveDlgCall {
+    std::string title;
+    std::vector<std::string> extensions;
+    std::string suggestedName;
+    std::string startPath;
+  };
+  std::vector<SaveDlgCall> saveDlgCalls;
+  struct OpenDlgCall {
+    std::vector<std::string> extensions;
+    std::string startPath;
+  };
+  std::vector<OpenDlgCall> openDlgCalls;
+  std::vector<std::string> opened;  // openWithSystem / openUrl arguments
+
+  // In-memory files; paths in failWrites / failReads fail with a description.
+  std::map<std::string, std::string> files;
+  std::set<std::string> failWrites;
+  std::set<std::string> failReads;
+  std::string cwd = "/work";
+
+  std::optional<bool> showCloseConfirmDlg() override {
+    shown.push_back("close");
+    return pop(closeConfirmAnswers);
+  }
+  std::optional<int> showSaveConfirmDlg() override {
+    shown.push_back("saveConfirm");
+    return pop(saveConfirmAnswers);
+  }
+  void showErrorDlg(const std::string& text) override {
+    shown.push_back("error:" + text);
+    errors.push_back(text);
+  }
+  std::optional<std::string> showSaveFileDlg(const std::string& title, const std::vector<std::string>& extensions,
+                                             const std::string& suggestedName, const std::string& startPath) override {
+    shown.push_back("saveFile:" + title);
+    saveDlgCalls.push_back({title, extensions, suggestedName, startPath});
+    return pop(saveFileAnswers);
+  }
+  std::optional<std::string> showOpenFileDlg(const std::vector<std::string>& extensions,
+                                             const std::string& startPath) override {
+    shown.push_back("openFile");
+    openDlgCalls.push_back({extensions, startPath});
+    return pop(openFileAnswers);
+  }
+  void showToast(const std::string& text) override { toasts.push_back(text); }
+  ReadResult readFile(const std::string& path) override {
+    if (failReads.count(path)) return {false, {}, "cannot read " + path};
+    auto it = files.find(path);
+    if (it == files.end()) return {false, {}, "no such file: " + path};
+    return {true, it->second, {}};
+  }
+  std::optional<std::string> writeFile(const std::string& path, const std::string& data) override {
+    if (failWrites.count(path)) return "cannot write " + path;
+    files[path] = data;
+    return std::nullopt;
+  }
+  void openWithSystem(const std::string& path) override { opened.push_back(path); }
+  void openUrl(const std::string& url) override { opened.push_back(url); }
+  std::string currentDir() override { return cwd; }
+
+ private:
+  template <typename T>
+  static std::optional<T> pop(std::deque<std::optional<T>>& q) {
+    if (q.empty()) return std::nullopt;
+    auto v = q.front();
+    q.pop_front();
+    return v;
+  }
+};
