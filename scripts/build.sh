@@ -7,5 +7,5 @@ launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${PINMAP_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${PINMAP_BUILD_TYPE:-Release}" "${launcher[@]}"
 cmake --build "$build" --parallel "$(nproc)"
