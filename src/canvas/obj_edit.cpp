@@ -1,0 +1,171 @@
+#include "canvas/obj_edit.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPen>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+const QColor kGhostColor(0, 188, 212);
+
+double toRadians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+
+// Turns p about c by a degrees (clockwise on the screen, y pointing down).
+Point rotateAbout(Point p, Point c, double a) {
+  const double r = toRadians(a);
+  const double cs = std::cos(r), sn = std::sin(r);
+  const double x = p.x - c.x, y = p.y - c.y;
+  return {c.x + x * cs - y * sn, c.y + x * sn + y * cs};
+}
+
+bool isFinite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool isFinite(const Rect& r) {
+  return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom);
+}
+
+bool isSelected(const PinList& sel, const Pin* pin) { return containsPin(sel, pin); }
+
+}  // namespace
+
+QString ObjEditFunc::formatOneDecimal(double value) { return QString::number(value, 'f', 1); }
+
+Rect ObjEditFunc::_calcAfterBoundFromFixedPt(const Rect& oldBound, Point oldFixedPt, const Rect& newBound,
+                                             Point newFixedPt, double angle) {
+  const Point p1 = rotateAbout(oldFixedPt, oldBound.center(), angle);
+  const Point p2 = rotateAbout(newFixedPt, newBound.center(), angle);
+  return newBound.translated(p1 - p2);
+}
+
+ObjShape ObjEditFunc::editObjShape(const Rect& bound, Point delta, ObjEditType editType, double angle) {
+  const double L = bound.left, T = bound.top, R = bound.right, B = bound.bottom;
+  const Point c = bound.center();
+  // The pointer's movement along the pin's own axes.
+  const Point l = rotateAbout(delta, {0.0, 0.0}, -angle);
+
+  auto resize = [&](Point a, Point b, Point oldFixed, auto newFixedOf) {
+    const Rect spanned = Rect::fromPoints(a, b);
+    return ObjShape{_calcAfterBoundFromFixedPt(bound, oldFixed, spanned, newFixedOf(spanned), angle), angle};
+  };
+  auto midBottom = [](const Rect& r) { return Point{r.center().x, r.bottom}; };
+  auto midTop = [](const Rect& r) { return Point{r.center().x, r.top}; };
+  auto midLeft = [](const Rect& r) { return Point{r.left, r.center().y}; };
+  auto midRight = [](const Rect& r) { return Point{r.right, r.center().y}; };
+  auto bottomRight = [](const Rect& r) { return Point{r.right, r.bottom}; };
+  auto bottomLeft = [](const Rect& r) { return Point{r.left, r.bottom}; };
+  auto topRight = [](const Rect& r) { return Point{r.right, r.top}; };
+  auto topLeft = [](const Rect& r) { return Point{r.left, r.top}; };
+
+  switch (editType) {
+    case ObjEditType::center:
+      // Moving follows the screen, not the pin's axes.
+      return {bound.translated(delta), angle};
+    case ObjEditType::top:
+      return resize({L, T + l.y}, {R, B}, {c.x, B}, midBottom);
+    case ObjEditType::bottom:
+      return resize({L, T}, {R, B + l.y}, {c.x, T}, midTop);
+    case ObjEditType::left:
+      return resize({L + l.x, T}, {R, B}, {R, c.y}, midRight);
+    case ObjEditType::right:
+      return resize({L, T}, {R + l.x, B}, {L, c.y}, midLeft);
+    case ObjEditType::topLeft:
+      return resize({L + l.x, T + l.y}, {R, B}, {R, B}, bottomRight);
+    case ObjEditType::topRight:
+      return resize({L, T + l.y}, {R + l.x, B}, {L, B}, bottomLeft);
+    case ObjEditType::bottomLeft:
+      return resize({L + l.x, T}, {R, B + l.y}, {R, T}, topRight);
+    case ObjEditType::bottomRight:
+      return resize({L, T}, {R + l.x, B + l.y}, {L, T}, topLeft);
+    case ObjEditType::rotate: {
+      const Point p = rotateAbout({R, c.y}, c, angle);
+      const Point v = (p - c) + delta;
+      double a = 0.0;
+      if (v.x != 0.0 || v.y != 0.0) {
+        a = std::atan2(v.y, v.x) * 180.0 / std::numbers::pi;
+        // atan2 gives -pi for a vector along the negative x axis with y = -0.0; the angle
+        // is kept above -180 up to 180.
+        if (a <= -180.0) a += 360.0;
+      }
+      return {bound, a};
+    }
+  }
+  return {bound, angle};
+}
+
+void ObjEditFunc::editObj(const std::optional<ObjEditDown>& editDown, const std::optional<ObjEditDrag>& editDrag,
+                          const PinList& selPinList, MainCubit& mainCubit) {
+  if (!editDown || !editDrag) return;
+  const Point d = editDrag->pt - editDown->pt;
+  // selPinList is usually the owner's live selection, whose entries are replaced as each pin
+  // is swapped in: walk a copy, so a pin listed twice is edited once (the second lookup of
+  // the old record finds nothing).
+  const PinList pins = selPinList;
+  for (const auto& pin : pins) {
+    const ObjShape shape = editObjShape(pin->bound, d, editDrag->editType, pin->angle);
+    // Degenerate input (a pointer position far outside any sane range, a NaN from a broken
+    // event) must not put a non-finite number into the document.
+    if (!isFinite(shape.bound) || !std::isfinite(shape.angle)) continue;
+    if (auto contents = std::dynamic_pointer_cast<const ContentsPin>(pin)) {
+      mainCubit.updateContentsPinByPin(contents, contents->copyWith(shape.bound));
+    } else if (auto miniMap = std::dynamic_pointer_cast<const MiniMapPin>(pin)) {
+      mainCubit.updateMiniMapPinByPin(miniMap, miniMap->copyWith(shape.angle, shape.bound));
+    }
+  }
+  mainCubit.update();
+}
+
+void ObjEditFunc::drawGhostObj(QPainter& canvas, const std::optional<ObjEditDown>& editDown,
+                               const std::optional<ObjEditDrag>& editDrag, const ObjList& objList,
+                               const PinList& selPinList, const Maper& maper) {
+  if (!editDown || !editDrag) return;
+  const Point d = editDrag->pt - editDown->pt;
+  for (const auto& obj : objList) {
+    const PinPtr pin = obj->getPin();
+    if (!isSelected(selPinList, pin.get())) continue;
+    const ObjShape shape = editObjShape(pin->bound, d, editDown->editType, pin->angle);
+    // The preview shows what the release commits: a contents pin never takes a new angle,
+    // so during a rotation it stays as it is.
+    const bool keepsAngle = dynamic_cast<const ContentsPin*>(pin.get()) != nullptr;
+    obj->drawGhost(canvas, shape.bound, keepsAngle ? pin->angle : shape.angle, maper);
+  }
+  if (editDown->pt == editDrag->pt) return;
+  drawGhostArrow(canvas, editDown->pt, editDrag->pt,
+                 QStringLiteral("move (%1, %2)").arg(formatOneDecimal(d.x), formatOneDecimal(d.y)), maper, false);
+}
+
+void drawGhostArrow(QPainter& canvas, Point from, Point to, const QString& label, const Maper& maper,
+                    bool antialiased) {
+  if (!isFinite(from) || !isFinite(to) || !(maper.zoom > 0.0) || !std::isfinite(maper.zoom)) return;
+  const double zoom = maper.zoom;
+  canvas.save();
+  canvas.setRenderHint(QPainter::Antialiasing, antialiased);
+
+  QPen pen(kGhostColor);
+  pen.setWidthF(3.0 / zoom);
+  canvas.setPen(pen);
+  canvas.setBrush(Qt::NoBrush);
+  const QPointF tip(to.x, to.y);
+  canvas.drawLine(QPointF(from.x, from.y), tip);
+
+  // Two barbs leave the tip at 36 degrees to the shaft: the shaft's direction turned by
+  // +-144 degrees.
+  const double dir = std::atan2(to.y - from.y, to.x - from.x);
+  const double barb = 15.0 / zoom;
+  for (double turn : {toRadians(144.0), toRadians(-144.0)}) {
+    const double a = dir + turn;
+    canvas.drawLine(tip, QPointF(to.x + barb * std::cos(a), to.y + barb * std::sin(a)));
+  }
+
+  // Text is laid out at its display size and scaled down into map units, so it reads the
+  // same at every zoom (a font size of 20 / zoom would be rounded to whole pixels).
+  canvas.translate(tip);
+  canvas.scale(1.0 / zoom, 1.0 / zoom);
+  QFont font = canvas.font();
+  font.setPixelSize(20);
+  canvas.setFont(font);
+  canvas.setPen(QPen(Qt::black));
+  const QFontMetricsF metrics(font);
+  canvas.drawText(QPointF(0.0, metrics.ascent()), label);
+  canvas.restore();
+}

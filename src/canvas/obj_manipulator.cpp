@@ -1,0 +1,75 @@
+#include "canvas/obj_manipulator.h"
+
+#include "canvas/obj_edit.h"
+#include "canvas/obj_over_func.h"
+#include "canvas/obj_select.h"
+
+namespace {
+
+Point toMapPoint(Point displayPoint, const Maper& maper) { return maper.dpToLp(roundDisplayPoint(displayPoint)); }
+
+}  // namespace
+
+void ObjManipulator::onPointerDown(const PointerEvent& event, const PinList& selPinList, MainCubit& mainCubit,
+                                   const Maper& maper) {
+  // A press never picks afresh: it acts on what the last hover (or release) found.
+  if (!(event.buttons & kPrimaryButton) || !objOver) return;
+  const Point pt = toMapPoint(event.position, maper);
+  if (dynamic_cast<const ObjSelectOver*>(objOver.get())) {
+    selectDown = ObjSelectDown{pt};
+    selectDrag = ObjSelectDrag{pt};
+    return;
+  }
+  if (const auto* moveOver = dynamic_cast<const ObjMoveOver*>(objOver.get())) {
+    // Pressing an unselected pin selects it alone at once; pressing one pin of a selection
+    // keeps the selection, so the edit applies to all of it.
+    if (!containsPin(selPinList, moveOver->pin.get())) mainCubit.setSelPin(moveOver->pin);
+    editDown = ObjEditDown{moveOver->editType, pt};
+    editDrag = ObjEditDrag{moveOver->editType, pt};
+  }
+}
+
+void ObjManipulator::onPointerMove(const PointerEvent& event, const Maper& maper) {
+  if (selectDown) {
+    selectDrag = ObjSelectDrag{toMapPoint(event.position, maper)};
+  } else if (editDown) {
+    editDrag = ObjEditDrag{editDown->editType, toMapPoint(event.position, maper)};
+  }
+}
+
+void ObjManipulator::onPointerUp(const PinList& selPinList, MainCubit& mainCubit, const Maper& maper) {
+  ObjSelectFunc::selectObj(selectDown, selectDrag, mainCubit, maper);
+  selectDown.reset();
+  selectDrag.reset();
+  ObjEditFunc::editObj(editDown, editDrag, selPinList, mainCubit);
+  editDown.reset();
+  editDrag.reset();
+}
+
+ObjOverPtr ObjManipulator::onPointerHover(Point displayPoint, const CenterResource& resource, const ObjList& objList,
+                                          const PinList& selPinList, const Maper& maper) {
+  objOver = ObjOverFunc::onPointerHover(toMapPoint(displayPoint, maper), resource, objList, selPinList, maper);
+  return objOver;
+}
+
+void ObjManipulator::onPointerSignal(const PointerEvent& event, const Maper& maper) {
+  // The navigator has already applied the wheel's zoom to maper, so the band's corner lands
+  // under the pointer in the new view. An edit is left alone: its delta is in map units.
+  if (event.isScroll && selectDrag) selectDrag = ObjSelectDrag{toMapPoint(event.position, maper)};
+}
+
+ObjOverPtr ObjManipulator::updateObjOver(const CenterResource& resource, const ObjList& objList,
+                                         const PinList& selPinList, const Maper& maper) {
+  if (!objOver) return nullptr;
+  // The same map point as before, tested against the changed pins, selection and zoom.
+  objOver = ObjOverFunc::onPointerHover(objOver->pt, resource, objList, selPinList, maper);
+  return objOver;
+}
+
+void ObjManipulator::drawGhostObj(QPainter& canvas, const ObjList& objList, const PinList& selPinList,
+                                  const Maper& maper) const {
+  // Once a handle is pressed the edit previews take the place of the hover outline.
+  if (!editDown) ObjSelectFunc::drawOverObj(canvas, maper, objOver, objList);
+  ObjSelectFunc::drawGhostObj(canvas, objList, maper, selectDown, selectDrag);
+  ObjEditFunc::drawGhostObj(canvas, editDown, editDrag, objList, selPinList, maper);
+}
