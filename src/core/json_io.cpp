@@ -142,12 +142,15 @@ void writeValue(std::string& out, const Json& v, bool indented, int level) {
 }
 
 // Counts bracket nesting outside of strings, so that a hostile text is refused before the
-// parser builds (and later code walks) a tree of that depth.
-void checkDepth(std::string_view text) {
+// parser builds (and later code walks) a tree of that depth. Also refuses NUL bytes, which
+// valid JSON never holds raw and which nlohmann takes for the end of the input, so that
+// "123<NUL>anything" would otherwise read as 123.
+void prescan(std::string_view text) {
   int depth = 0;
   bool inString = false;
   bool escaped = false;
   for (const char c : text) {
+    if (c == '\0') throw FormatError("parse error: unexpected NUL byte in the text");
     if (inString) {
       if (escaped)
         escaped = false;
@@ -199,7 +202,7 @@ std::string writeJson(const Json& value, bool indented) {
 }
 
 Json parseJson(std::string_view text) {
-  checkDepth(text);
+  prescan(text);
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::exception& e) {
