@@ -12,7 +12,6 @@
 
 ModalDialog::ModalDialog(QWidget* parent) : QDialog(parent ? parent->window() : nullptr) {
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setAttribute(Qt::WA_TranslucentBackground);
   setModal(true);
 
   auto* outer = new QVBoxLayout(this);
@@ -21,6 +20,7 @@ ModalDialog::ModalDialog(QWidget* parent) : QDialog(parent ? parent->window() : 
   card_ = new QWidget(this);
   card_->setObjectName("modalCard");
   card_->setAttribute(Qt::WA_StyledBackground);
+  card_->setMinimumWidth(280);
   auto* cardLayout = new QVBoxLayout(card_);
   cardLayout->setContentsMargins(24, 20, 24, 12);
   cardLayout->setSpacing(16);
@@ -138,16 +138,28 @@ void ModalDialog::mousePressEvent(QMouseEvent* event) {
 }
 
 void ModalDialog::paintEvent(QPaintEvent*) {
+  // The barrier is the window behind as it looked when the dialog opened, dimmed. A
+  // picture of it rather than a see-through window: see-through top-levels need a
+  // compositing window manager, which a plain X server does not have.
   QPainter p(this);
-  p.fillRect(rect(), QColor(0, 0, 0, 138));  // the barrier dims the window behind
+  if (!backdrop_.isNull()) p.drawPixmap(0, 0, backdrop_);
+  p.fillRect(rect(), QColor(0, 0, 0, 138));
 }
 
 void ModalDialog::showEvent(QShowEvent* event) {
-  // The barrier covers the window the dialog belongs to.
+  // The barrier covers the window the dialog belongs to; without one, the card stands alone
+  // in the middle of the screen.
   if (QWidget* owner = parentWidget()) {
+    backdrop_ = owner->grab();
     setGeometry(owner->geometry());
-  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    setGeometry(screen->availableGeometry());
+  } else {
+    layout()->setContentsMargins(0, 0, 0, 0);
+    adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      QRect frame(QPoint(0, 0), size());
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
   }
   QDialog::showEvent(event);
   activateWindow();

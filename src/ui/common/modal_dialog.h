@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QPixmap>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -54,4 +55,5 @@ class ModalDialog : public QDialog {
   std::function<void()> enterAction_;
   std::optional<int> answer_;
   QColor cardColor_{255, 255, 255};
+  QPixmap backdrop_;
 };

@@ -1,0 +1,62 @@
+#pragma once
+// The main window: the top bar, the work area (an empty dark area until a project is open,
+// then the pin list, the canvas and the property panel side by side) and the bottom bar.
+// It carries the undo/redo keys and answers the window's close request.
+
+#include <QWidget>
+
+#include "core/main_cubit.h"
+#include "core/main_state.h"
+
+class CenterWidget;
+class LeftWidget;
+class QShortcut;
+class QStackedLayout;
+class RightWidget;
+class TopWidget;
+
+class MainWidget : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kBottomBarHeight = 35;
+
+  explicit MainWidget(MainCubit& mainCubit, QWidget* parent = nullptr);
+  ~MainWidget() override;
+
+  // The focus holder that carries the Ctrl+Z / Ctrl+Y keys.
+  static QWidget* hotKeyFocusNode();
+
+  TopWidget* topWidget() const { return topWidget_; }
+  // The empty dark area shown while no project is open.
+  QWidget* emptyArea() const { return emptyArea_; }
+  // The row of the three panels; null until a project is first opened.
+  QWidget* panelRow() const { return panelRow_; }
+  LeftWidget* leftWidget() const { return leftWidget_; }
+  CenterWidget* centerWidget() const { return centerWidget_; }
+  RightWidget* rightWidget() const { return rightWidget_; }
+  QWidget* bottomBar() const { return bottomBar_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void setState(const MainState& state);
+  void createPanels();
+
+  MainCubit& mainCubit_;
+  int subscription_ = 0;
+  bool closing_ = false;
+  bool shownOnce_ = false;
+
+  TopWidget* topWidget_;
+  QStackedLayout* workArea_;
+  QWidget* emptyArea_;
+  QWidget* panelRow_ = nullptr;
+  LeftWidget* leftWidget_ = nullptr;
+  CenterWidget* centerWidget_ = nullptr;
+  RightWidget* rightWidget_ = nullptr;
+  QWidget* bottomBar_;
+  QShortcut* undoShortcut_;
+  QShortcut* redoShortcut_;
+};

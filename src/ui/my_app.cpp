@@ -1,0 +1,31 @@
+#include "ui/my_app.h"
+
+#include <QCoreApplication>
+
+#include "core/main_cubit.h"
+#include "ui/main_widget.h"
+#include "ui/navigator_key.h"
+#include "ui/qt_host.h"
+
+MyApp::MyApp() {
+  QCoreApplication::setApplicationName("pinmap");
+  QCoreApplication::setApplicationVersion(PINMAP_VERSION);
+
+  host_ = std::make_unique<QtHost>();
+  mainCubit_ = std::make_unique<MainCubit>(host_.get());
+  mainWidget_ = std::make_unique<MainWidget>(*mainCubit_);
+  host_->setWindow(mainWidget_.get());
+  navigator_key::bind(mainWidget_.get(), host_.get());
+
+  // Without a window manager (a bare X server) a top-level of zero size is never mapped,
+  // so the window always starts at a usable size.
+  mainWidget_->resize(1400, 900);
+  mainWidget_->show();
+}
+
+MyApp::~MyApp() {
+  navigator_key::bind(nullptr, nullptr);
+  mainWidget_.reset();
+  mainCubit_.reset();
+  host_.reset();
+}

@@ -1,0 +1,152 @@
+#include "ui/qt_host.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStringList>
+#include <QUrl>
+
+#include "ui/common/modal_dialog.h"
+#include "ui/navigator_key.h"
+#include "ui/toast.h"
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QString& q) { return q.toStdString(); }
+
+// "json" -> "json (*.json)": the label the operator sees is the bare extension.
+QStringList nameFilters(const std::vector<std::string>& extensions) {
+  QStringList filters;
+  for (const std::string& ext : extensions) filters << QString("%1 (*.%1)").arg(q(ext));
+  return filters;
+}
+
+// The dialogs start in the folder that `startPath` names or, when it names a file (the
+// open project), in that file's folder; an empty path leaves Qt's default.
+void setStartLocation(QFileDialog& dialog, const std::string& startPath) {
+  if (startPath.empty()) return;
+  const QFileInfo info(q(startPath));
+  dialog.setDirectory(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+}
+
+}  // namespace
+
+QtHost::QtHost(QWidget* window) : window_(window) {}
+
+QtHost::~QtHost() { delete toast_; }
+
+void QtHost::setWindow(QWidget* window) { window_ = window; }
+
+QWidget* QtHost::window() const {
+  if (window_) return window_;
+  return navigator_key::isBound() ? navigator_key::window() : nullptr;
+}
+
+std::optional<bool> QtHost::showCloseConfirmDlg() {
+  ModalDialog dialog(window());
+  dialog.setContentText(QString::fromUtf8("정말로 종료할까요?"));
+  dialog.addButton(QString::fromUtf8("예"), [&] { dialog.finish(1); });
+  dialog.addButton(QString::fromUtf8("아니오"), [&] { dialog.finish(0); });
+  const std::optional<int> answer = dialog.run();
+  if (!answer) return std::nullopt;
+  return *answer == 1;
+}
+
+std::optional<int> QtHost::showSaveConfirmDlg() {
+  ModalDialog dialog(window());
+  dialog.setContentText(QString::fromUtf8("컨텐츠가 이전과 다릅니다. 컨텐츠를 저장할까요?"));
+  dialog.addButton(QString::fromUtf8("예"), [&] { dialog.finish(1); });
+  dialog.addButton(QString::fromUtf8("아니오"), [&] { dialog.finish(0); });
+  dialog.addButton(QString::fromUtf8("취소"), [&] { dialog.finish(-1); });
+  return dialog.run();
+}
+
+void QtHost::showErrorDlg(const std::string& text) {
+  ModalDialog dialog(window());
+  dialog.setContentText(q(text));
+  dialog.addButton(QString::fromUtf8("확인"), [&] { dialog.reject(); });
+  dialog.run();
+}
+
+std::optional<std::string> QtHost::showSaveFileDlg(const std::string& title,
+                                                   const std::vector<std::string>& extensions,
+                                                   const std::string& suggestedName,
+                                                   const std::string& startPath) {
+  QFileDialog dialog(window(), q(title));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(nameFilters(extensions));
+  // The chosen path is used exactly as answered: no extension is appended.
+  dialog.setDefaultSuffix(QString());
+  setStartLocation(dialog, startPath);
+  if (!suggestedName.empty()) dialog.selectFile(q(suggestedName));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return s(QDir::toNativeSeparators(files.front()));
+}
+
+std::optional<std::string> QtHost::showOpenFileDlg(const std::vector<std::string>& extensions,
+                                                   const std::string& startPath) {
+  QFileDialog dialog(window());
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(nameFilters(extensions));
+  setStartLocation(dialog, startPath);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return s(QDir::toNativeSeparators(files.front()));
+}
+
+void QtHost::showToast(const std::string& text) {
+  QWidget* w = window();
+  if (!w) return;
+  // A new toast replaces the one still showing.
+  delete toast_;
+  toast_ = new Toast(q(text), w);
+}
+
+ReadResult QtHost::readFile(const std::string& path) {
+  QFile file(q(path));
+  if (!file.open(QIODevice::ReadOnly)) return {false, {}, s(file.fileName() + ": " + file.errorString())};
+  const QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    return {false, {}, s(file.fileName() + ": " + file.errorString())};
+  return {true, data.toStdString(), {}};
+}
+
+std::optional<std::string> QtHost::writeFile(const std::string& path, const std::string& data) {
+  // QSaveFile writes beside the target and renames over it on commit; any failure before
+  // that leaves the previous file as it was. No direct-write fallback: that would give up
+  // exactly this guarantee.
+  QSaveFile file(q(path));
+  file.setDirectWriteFallback(false);
+  if (!file.open(QIODevice::WriteOnly)) return s(file.fileName() + ": " + file.errorString());
+  const qint64 size = static_cast<qint64>(data.size());
+  if (file.write(data.data(), size) != size) {
+    const QString error = file.errorString();
+    file.cancelWriting();
+    return s(file.fileName() + ": " + error);
+  }
+  if (!file.commit()) return s(file.fileName() + ": " + file.errorString());
+  return std::nullopt;
+}
+
+void QtHost::openWithSystem(const std::string& path) {
+#ifdef Q_OS_WIN
+  // The path travels as one argument of an argument list: no shell ever reads it.
+  QProcess::startDetached("explorer", {QDir::toNativeSeparators(q(path))});
+#else
+  QDesktopServices::openUrl(QUrl::fromLocalFile(q(path)));
+#endif
+}
+
+void QtHost::openUrl(const std::string& url) { QDesktopServices::openUrl(QUrl(q(url))); }
+
+std::string QtHost::currentDir() { return s(QDir::toNativeSeparators(QDir::currentPath())); }

@@ -1,0 +1,210 @@
+#include "ui/top_widget/top_widget.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidgetAction>
+#include <cstdio>
+#include <cstdlib>
+
+#include "canvas/material_icons.h"
+#include "core/pick_path.h"
+
+namespace {
+
+const QColor kBarColor(0x21, 0x21, 0x21);
+const QColor kCardColor(0x42, 0x42, 0x42);
+const QColor kMenuIconColor(0x61, 0x61, 0x61);
+constexpr int kEntryHeight = 48;
+constexpr int kDividerHeight = 16;
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The version entry of the open-project menu: its click opens the download page and, unlike
+// a plain action, leaves the menu open.
+class VersionEntry : public QLabel {
+ public:
+  VersionEntry(const QString& text, std::function<void()> onClick)
+      : QLabel(text), onClick_(std::move(onClick)) {
+    setObjectName("versionEntry");
+    setFixedHeight(kEntryHeight);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+      onClick_();
+      event->accept();
+      return;
+    }
+    QLabel::mouseReleaseEvent(event);
+  }
+  // Swallowed so that QMenu does not take the press as a click on an empty spot.
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+
+ private:
+  std::function<void()> onClick_;
+};
+
+}  // namespace
+
+TopWidget::TopWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent), mainCubit_(mainCubit) {
+  setObjectName("topWidget");
+  setFixedHeight(kHeight);
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(0);
+
+  // The more-options button on its small dark card.
+  auto* card = new QWidget(this);
+  card->setObjectName("menuCard");
+  card->setAttribute(Qt::WA_StyledBackground);
+  card->setStyleSheet("#menuCard { background-color: #424242; border-radius: 4px; }");
+  auto* cardLayout = new QHBoxLayout(card);
+  cardLayout->setContentsMargins(0, 0, 0, 0);
+  menuButton_ = new QToolButton(card);
+  menuButton_->setObjectName("menuButton");
+  menuButton_->setIcon(material_icons::icon("more_vert", Qt::white, 24));
+  menuButton_->setIconSize(QSize(24, 24));
+  menuButton_->setFixedSize(36, 36);
+  menuButton_->setAutoRaise(true);
+  menuButton_->setFocusPolicy(Qt::NoFocus);
+  menuButton_->setCursor(Qt::PointingHandCursor);
+  menuButton_->setStyleSheet(
+      "QToolButton { border: none; background: transparent; }"
+      "QToolButton:hover { background: rgba(255, 255, 255, 30); border-radius: 4px; }");
+  cardLayout->addWidget(menuButton_);
+  connect(menuButton_, &QToolButton::clicked, this, &TopWidget::openMenu);
+
+  pathLabel_ = new QLabel(this);
+  pathLabel_->setObjectName("pathLabel");
+  QFont font = pathLabel_->font();
+  font.setPixelSize(15);
+  font.setWeight(QFont::Normal);
+  pathLabel_->setFont(font);
+  QPalette palette = pathLabel_->palette();
+  palette.setColor(QPalette::WindowText, Qt::white);
+  pathLabel_->setPalette(palette);
+
+  // Left: the menu; middle: the path, centred in the room that is left; right: nothing.
+  layout->addWidget(card, 0, Qt::AlignVCenter);
+  layout->addStretch(1);
+  layout->addWidget(pathLabel_, 0, Qt::AlignVCenter);
+  layout->addStretch(1);
+
+  setState(mainCubit_.state());
+}
+
+QString TopWidget::versionText() { return QStringLiteral(PINMAP_VERSION); }
+
+void TopWidget::setState(const MainState& state) {
+  if (state.filePath.empty()) {
+    pathLabel_->clear();
+    pathLabel_->setToolTip(QString());
+    pathLabel_->hide();
+    return;
+  }
+  pathLabel_->setText(QString::fromStdString(projectPathLabel(state.filePath)));
+  pathLabel_->setToolTip(QString::fromStdString(state.filePath));
+  pathLabel_->show();
+}
+
+void TopWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), kBarColor);
+  // One physical pixel, whatever the screen's scale.
+  const qreal line = 1.0 / devicePixelRatioF();
+  p.fillRect(QRectF(0, height() - line, width(), line), Qt::white);
+}
+
+void TopWidget::openMenu() {
+  if (menu_) menu_->close();
+  auto* menu = new QMenu(this);
+  menu->setObjectName("topMenu");
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setStyleSheet(QString("QMenu { background-color: white; padding: 8px 0; }"
+                              "QMenu::item { height: %1px; padding: 0 24px 0 16px; color: #212121; }"
+                              "QMenu::item:selected { background-color: #eeeeee; }"
+                              "QMenu::icon { padding-left: 16px; }"
+                              "QMenu::separator { height: %2px; background: transparent; }"
+                              "QLabel#versionEntry { padding: 0 24px 0 16px; color: #212121; }"
+                              "QLabel#versionEntry:hover { background-color: #eeeeee; }")
+                          .arg(kEntryHeight)
+                          .arg(kDividerHeight));
+  if (mainCubit_.filePath.empty())
+    buildClosedProjectMenu(*menu);
+  else
+    buildOpenProjectMenu(*menu);
+  menu_ = menu;
+  menu->popup(menuButton_->mapToGlobal(QPoint(0, 0)));
+}
+
+void TopWidget::buildClosedProjectMenu(QMenu& menu) {
+  connect(menu.addAction(u("버전: ") + versionText()), &QAction::triggered, this,
+          &TopWidget::openDownloadPage);
+  menu.addSeparator();
+  connect(menu.addAction(material_icons::icon("note_add", kMenuIconColor), u("새로 만들기")),
+          &QAction::triggered, this, [this] { runLater([this] { mainCubit_.reset(); }); });
+  menu.addSeparator();
+  connect(menu.addAction(material_icons::icon("folder_open", kMenuIconColor), u("불러오기")),
+          &QAction::triggered, this, [this] { runLater([this] { mainCubit_.load(); }); });
+  menu.addSeparator();
+  connect(menu.addAction(material_icons::icon("exit_to_app", kMenuIconColor), u("종료")),
+          &QAction::triggered, this, &TopWidget::exitProcess);
+}
+
+void TopWidget::buildOpenProjectMenu(QMenu& menu) {
+  auto* version = new QWidgetAction(&menu);
+  version->setText(u("버전: ") + versionText());
+  version->setDefaultWidget(new VersionEntry(version->text(), [this] { openDownloadPage(); }));
+  menu.addAction(version);
+  menu.addSeparator();
+
+  const auto add = [&](const char* icon, const QString& text, std::function<void()> command) {
+    QAction* action = menu.addAction(material_icons::icon(icon, kMenuIconColor), text);
+    connect(action, &QAction::triggered, this, [this, command] { runLater(command); });
+  };
+  add("note_add", u("새로 만들기"), [this] { mainCubit_.reset(); });
+  menu.addSeparator();
+  add("folder_open", u("불러오기"), [this] { mainCubit_.load(); });
+  menu.addSeparator();
+  add("save", u("저장하기"), [this] { mainCubit_.save(); });
+  add("save_as", u("다른이름으로 저장"), [this] { mainCubit_.saveAs(); });
+  menu.addSeparator();
+  add("undo", u("되돌리기(%1)   Ctrl+Z").arg(mainCubit_.undoCount()), [this] { mainCubit_.undo(); });
+  add("redo", u("다시실행(%1)   Ctrl+Y").arg(mainCubit_.redoCount()), [this] { mainCubit_.redo(); });
+  menu.addSeparator();
+  add("input", u("가져오기 (콘텐츠)"), [this] { mainCubit_.importContents(); });
+  add("output", u("내보내기 (콘텐츠)"), [this] { mainCubit_.exportContents(); });
+  menu.addSeparator();
+  add("output", u("가져오기 (미니맵)"), [this] { mainCubit_.importMiniMap(); });
+  add("output", u("내보내기 (미니맵)"), [this] { mainCubit_.exportMiniMap(); });
+  menu.addSeparator();
+  connect(menu.addAction(material_icons::icon("exit_to_app", kMenuIconColor), u("종료")),
+          &QAction::triggered, this, &TopWidget::exitProcess);
+}
+
+void TopWidget::runLater(std::function<void()> command) {
+  // The commands open modal dialogs of their own; they start once the menu has closed.
+  QTimer::singleShot(0, this, std::move(command));
+}
+
+void TopWidget::openDownloadPage() {
+  if (Host* host = mainCubit_.host()) host->openUrl(PINMAP_DOWNLOAD_URL);
+}
+
+void TopWidget::exitProcess() {
+  // Ends the process here and now with status 0: no close handler, no question about
+  // unsaved changes. Only the C streams are flushed so that no written line is lost.
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
