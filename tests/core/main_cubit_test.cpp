@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/main_cubit.h"
+
+namespace {
+
+ContentsPinPtr cpin(const std::string& name, double left = 0.0) {
+  return std::make_shared<const ContentsPin>(Rect{left, 0, left + 10, 10}, 0.0, std::vector<std::string>{name, "", "", ""},
+                                             "", "A", 5);
+}
+MiniMapPinPtr mpin(const std::string& image, double left = 0.0) {
+  return std::make_shared<const MiniMapPin>(Rect{left, 0, left + 10, 10}, 0.0, image);
+}
+
+// Counts emitted snapshots and keeps the last one.
+struct Emissions {
+  explicit Emissions(MainCubit& cubit) {
+    cubit.subscribe([this](const MainState& s) {
+      ++count;
+      last = s;
+    });
+  }
+  int count = 0;
+  MainState last;
+};
+
+std::vector<std::string> names(const ContentsPinList& list) {
+  std::vector<std::string> out;
+  for (const auto& p : list) out.push_back(p->nameArr[0]);
+  return out;
+}
+
+class MainCubitTest : public ::testing::Test {
+ protected:
+  MainCubit cubit;
+  Emissions emitted{cubit};
+
+  // Four contents pins A B C D, added silently so that each test starts from one history entry.
+  void addABCD() {
+    for (const char* n : {"A", "B", "C", "D"}) cubit.contentsPinList->push_back(cpin(n));
+    cubit.update(true);
+    emitted.count = 0;
+  }
+};
+
+TEST_F(MainCubitTest, StartsWithTheEmptyDocumentAndOneHistoryEntry) {
+  EXPECT_EQ(cubit.filePath, "");
+  EXPECT_EQ(cubit.background->width, 1000);
+  EXPECT_EQ(cubit.background->height, 1000);
+  EXPECT_EQ(cubit.background->image, "");
+  EXPECT_TRUE(cubit.contentsPinList->empty());
+  EXPECT_TRUE(cubit.miniMapPinList->empty());
+  EXPECT_TRUE(cubit.selPinList->empty());
+  EXPECT_EQ(cubit.mapOrgPt, (Point{500, 500}));
+  EXPECT_EQ(cubit.mapZoom, 1.0);
+  EXPECT_EQ(cubit.savedJson, cubit.docJson());
+  EXPECT_FALSE(cubit.hasUnsavedChanges());
+  ASSERT_EQ(cubit.undoList.size(), 1u);
+  EXPECT_EQ(cubit.undoList[0].docJson, cubit.docJson());
+  EXPECT_TRUE(cubit.redoList.empty());
+  EXPECT_EQ(cubit.undoCount(), 0);
+  EXPECT_EQ(cubit.redoCount(), 0);
+}
+
+TEST_F(MainCubitTest, SnapshotsShareTheLiveLists) {
+  addABCD();
+  cubit.setSelPin((*cubit.contentsPinList)[1]);
+  const MainState old = emitted.last;
+  EXPECT_EQ(old.contentsPinList, cubit.contentsPinList);
+  EXPECT_EQ(old.selPinList, cubit.selPinList);
+  ASSERT_EQ(old.selPinList->size(), 1u);
+
+  // A silent change shows through every snapshot already handed out.
+  cubit.clearSelPin();
+  EXPECT_EQ(emitted.count, 1);
+  EXPECT_TRUE(old.selPinList->empty());
+
+  // Emptying the document empties the same list objects; it never swaps in new ones.
+  cubit._reset(true);
+  EXPECT_TRUE(old.contentsPinList->empty());
+  EXPECT_EQ(cubit.state().contentsPinList, old.contentsPinList);
+  cubit.insertContentsPin(0, cpin("X"));
+  EXPECT_EQ(names(*old.contentsPinList), std::vector<std::string>{"X"});
+}
+
+TEST_F(MainCubitTest, ReplacingAPinKeepsItSelectedAtTheSamePlace) {
+  cubit.miniMapPinList->push_back(mpin("m"));
+  addABCD();
+  cubit.addSelPin((*cubit.contentsPinList)[2]);
+  cubit.addSelPin((*cubit.miniMapPinList)[0]);
+  cubit.addSelPin((*cubit.contentsPinList)[0]);
+  emitted.count = 0;
+
+  const auto newC = cpin("C2");
+  cubit.updateContentsPin(2, newC, false);  // silent
+  EXPECT_EQ(emitted.count, 0);
+  EXPECT_EQ((*cubit.contentsPinList)[2], newC);
+  EXPECT_EQ((*cubit.selPinList)[0], newC);
+  EXPECT_EQ(cubit.undoList.size(), 1u);
+
+  const auto newM = mpin("m2");
+  cubit.updateMiniMapPin(0, newM, true);  // records
+  EXPECT_EQ(emitted.count, 1);
+  EXPECT_EQ((*cubit.selPinList)[1], newM);
+  EXPECT_EQ(cubit.undoList.size(), 2u);
+
+  // Replacing an unselected pin leaves the selection alone.
+  cubit.updateContentsPin(3, cpin("D2"), false);
+  EXPECT_EQ(cubit.selPinList->size(), 3u);
+  EXPECT_EQ((*cubit.selPinList)[2], (*cubit.contentsPinList)[0]);
+}
+
+TEST_F(MainCubitTest, ReplacingByPinFindsTheRecordByIdentityOnly) {
+  addABCD();
+  const auto b = (*cubit.contentsPinList)[1];
+  const auto lookalike = b->copyWith();
+  cubit.updateContentsPinByPin(lookalike, cpin("nobody"));
+  EXPECT_EQ(names(*cubit.contentsPinList), (std::vector<std::string>{"A", "B", "C", "D"}));
+
+  cubit.setSelPin(b);
+  emitted.count = 0;
+  const auto moved = b->copyWith(Rect{5, 5, 6, 6});
+  cubit.updateContentsPinByPin(b, moved);
+  EXPECT_EQ((*cubit.contentsPinList)[1], moved);
+  EXPECT_EQ((*cubit.selPinList)[0], moved);
+  EXPECT_EQ(emitted.count, 0);
+
+  cubit.miniMapPinList->push_back(mpin("m"));
+  const auto m = (*cubit.miniMapPinList)[0];
+  cubit.updateMiniMapPinByPin(m, m->copyWith(90.0));
+  EXPECT_EQ((*cubit.miniMapPinList)[0]->angle, 90.0);
+  cubit.updateMiniMapPinByPin(m, mpin("stale"));  // m is gone from the list
+  EXPECT_EQ((*cubit.miniMapPinList)[0]->imagePath, "m");
+  EXPECT_EQ(emitted.count, 0);
+}
+
+TEST_F(MainCubitTest, SelectionOperations) {
+  addABCD();
+  const auto& list = *cubit.contentsPinList;
+  cubit.setSelPin(list[0]);
+  cubit.addSelPin(list[2]);
+  cubit.addSelPin(list[1]);
+  EXPECT_EQ(*cubit.selPinList, (PinList{list[0], list[2], list[1]}));  // order of selecting
+  cubit.removeSelPin(list[2]);
+  EXPECT_EQ(*cubit.selPinList, (PinList{list[0], list[1]}));
+  cubit.removeSelPin(list[3]);  // absent: no change, still emits
+  EXPECT_EQ(cubit.selPinList->size(), 2u);
+  cubit.setSelPin(list[3]);
+  EXPECT_EQ(*cubit.selPinList, (PinList{list[3]}));
+  EXPECT_EQ(emitted.count, 6);
+  EXPECT_EQ(cubit.undoList.size(), 1u);  // selecting never makes an entry of its own
+}
+
+TEST_F(MainCubitTest, PinListHasMiniMapPinsFirst) {
+  cubit.addMiniMapContentsPin(mpin("M1"));
+  cubit.addMiniMapContentsPin(mpin("M2"));
+  cubit.insertContentsPin(0, cpin("C1"));
+  cubit.insertContentsPin(1, cpin("C2"));
+  const PinList all = cubit.getPinList();
+  EXPECT_EQ(all, (PinList{(*cubit.miniMapPinList)[0], (*cubit.miniMapPinList)[1], (*cubit.contentsPinList)[0],
+                          (*cubit.contentsPinList)[1]}));
+  EXPECT_NE(&all, cubit.selPinList.get());
+}
+
+TEST_F(MainCubitTest, DeletePinRemovesEverySelectedPinOfBothKinds) {
+  addABCD();
+  cubit.addMiniMapContentsPin(mpin("M1"));
+  cubit.addMiniMapContentsPin(mpin("M2"));
+  const auto entries = cubit.undoList.size();
+  cubit.setSelPin((*cubit.contentsPinList)[3]);
+  cubit.addSelPin((*cubit.miniMapPinList)[0]);
+  cubit.addSelPin((*cubit.contentsPinList)[1]);
+  cubit.deletePin();
+  EXPECT_EQ(names(*cubit.contentsPinList), (std::vector<std::string>{"A", "C"}));
+  ASSERT_EQ(cubit.miniMapPinList->size(), 1u);
+  EXPECT_EQ((*cubit.miniMapPinList)[0]->imagePath, "M2");
+  EXPECT_TRUE(cubit.selPinList->empty());
+  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+
+  emitted.count = 0;
+  cubit.deletePin();  // nothing selected: nothing removed, nothing recorded, still emits
+  EXPECT_EQ(cubit.contentsPinList->size(), 2u);
+  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  EXPECT_EQ(emitted.count, 1);
+}
+
+TEST_F(MainCubitTest, InsertAndAddSelectTheNewPin) {
+  addABCD();
+  const auto x = cpin("X");
+  cubit.insertContentsPin(4, x);  // the end is a valid position
+  const auto y = cpin("Y");
+  cubit.insertContentsPin(0, y);
+  EXPECT_EQ(names(*cubit.contentsPinList), (std::vector<std::string>{"Y", "A", "B", "C", "D", "X"}));
+  EXPECT_EQ(*cubit.selPinList, (PinList{y}));
+  const auto m = mpin("M");
+  cubit.addMiniMapContentsPin(m);
+  EXPECT_EQ(*cubit.selPinList, (PinList{m}));
+  EXPECT_EQ(cubit.undoList.size(), 4u);
+  EXPECT_EQ(emitted.count, 3);
+}
+
+TEST_F(MainCubitTest, ReorderMovesAndSelectsThePin) {
+  struct Case {
+    std::size_t from, to;
+    std::vector<std::string> order;
+    std::string selected;
+  };
+  const Case cases[] = {
+      {0, 3, {"B", "C", "A", "D"}, "A"}, {3, 0, {"D", "A", "B", "C"}, "D"}, {1, 4, {"A", "C", "D", "B"}, "B"},
+      {2, 2, {"A", "B", "C", "D"}, "C"}, {2, 3, {"A", "B", "C", "D"}, "C"}, {0, 1, {"A", "B", "C", "D"}, "A"},
+  };
+  for (const auto& c : cases) {
+    MainCubit cb;
+    for (const char* n : {"A", "B", "C", "D"}) cb.contentsPinList->push_back(cpin(n));
+    cb.reorderContentsPin(c.from, c.to);
+    EXPECT_EQ(names(*cb.contentsPinList), c.order) << c.from << "->" << c.to;
+    ASSERT_EQ(cb.selPinList->size(), 1u);
+    EXPECT_EQ(std::static_pointer_cast<const ContentsPin>((*cb.selPinList)[0])->nameArr[0], c.selected);
+  }
+}
+
+TEST_F(MainCubitTest, BadPositionsThrowBeforeAnythingChanges) {
+  addABCD();
+  cubit.setSelPin((*cubit.contentsPinList)[0]);
+  emitted.count = 0;
+  const std::string before = cubit.docJson();
+  const PinList selBefore = *cubit.selPinList;
+  EXPECT_THROW(cubit.insertContentsPin(5, cpin("X")), std::out_of_range);
+  EXPECT_THROW(cubit.reorderContentsPin(4, 0), std::out_of_range);
+  EXPECT_THROW(cubit.reorderContentsPin(0, 5), std::out_of_range);
+  EXPECT_THROW(cubit.updateContentsPin(4, cpin("X"), true), std::out_of_range);
+  EXPECT_THROW(cubit.updateMiniMapPin(0, mpin("X"), true), std::out_of_range);
+  EXPECT_EQ(cubit.docJson(), before);
+  EXPECT_EQ(*cubit.selPinList, selBefore);
+  EXPECT_EQ(emitted.count, 0);
+  EXPECT_EQ(cubit.undoList.size(), 1u);
+}
+
+TEST_F(MainCubitTest, ViewChangesAreSilentUnlessAskedAndNeverMakeEntries) {
+  cubit.updateMapZoom(2.5);
+  cubit.updateMapOrgPt({10, 20});
+  EXPECT_EQ(cubit.mapZoom, 2.5);
+  EXPECT_EQ(cubit.mapOrgPt, (Point{10, 20}));
+  EXPECT_EQ(emitted.count, 0);
+
+  cubit.updateMapZoom(3.0, true);
+  cubit.updateMapOrgPt({30, 40}, true);
+  EXPECT_EQ(emitted.count, 2);
+  EXPECT_EQ(emitted.last.mapZoom, 3.0);
+  EXPECT_EQ(emitted.last.mapOrgPt, (Point{30, 40}));
+  EXPECT_EQ(cubit.undoList.size(), 1u);
+}
+
+TEST_F(MainCubitTest, UpdateBackgroundRecords) {
+  const auto bg = cubit.background->copyWith(2000, std::nullopt, std::string("map.png"));
+  cubit.updateBackground(bg);
+  EXPECT_EQ(cubit.background, bg);
+  EXPECT_EQ(emitted.count, 1);
+  EXPECT_EQ(emitted.last.background, bg);
+  EXPECT_EQ(cubit.undoList.size(), 2u);
+  EXPECT_TRUE(cubit.hasUnsavedChanges());
+}
+
+TEST_F(MainCubitTest, ResetEmptiesTheDocumentSilentlyAndCentresTheView) {
+  cubit.filePath = "/p/a.json";
+  cubit.background = std::make_shared<const Background>(1001, 600, "map.png");
+  cubit.insertContentsPin(0, cpin("A"));
+  cubit.addMiniMapContentsPin(mpin("M"));
+  cubit.updateMapZoom(4.0);
+  emitted.count = 0;
+  const auto history = cubit.undoList.size();
+
+  cubit._reset(false);
+  EXPECT_EQ(cubit.background->width, 1001);
+  EXPECT_EQ(cubit.background->image, "map.png");
+  EXPECT_TRUE(cubit.contentsPinList->empty());
+  EXPECT_TRUE(cubit.miniMapPinList->empty());
+  EXPECT_TRUE(cubit.selPinList->empty());
+  EXPECT_EQ(cubit.mapOrgPt, (Point{500.5, 300.0}));
+  EXPECT_EQ(cubit.mapZoom, 1.0);
+  EXPECT_EQ(cubit.savedJson, cubit.docJson());
+  EXPECT_EQ(cubit.filePath, "/p/a.json");
+  EXPECT_EQ(cubit.undoList.size(), history);
+  EXPECT_EQ(emitted.count, 0);
+
+  cubit._reset(true);
+  EXPECT_EQ(cubit.background->width, 1000);
+  EXPECT_EQ(cubit.background->image, "");
+  EXPECT_EQ(cubit.mapOrgPt, (Point{500, 500}));
+}
+
+TEST_F(MainCubitTest, UnsubscribedListenersHearNothing) {
+  int other = 0;
+  const int id = cubit.subscribe([&](const MainState&) { ++other; });
+  cubit._notify();
+  cubit.unsubscribe(id);
+  cubit._notify();
+  EXPECT_EQ(other, 1);
+  EXPECT_EQ(emitted.count, 2);
+  // A listener may leave while being told.
+  int selfish = 0;
+  int selfId = 0;
+  selfId = cubit.subscribe([&](const MainState&) {
+    ++selfish;
+    cubit.unsubscribe(selfId);
+  });
+  cubit._notify();
+  cubit._notify();
+  EXPECT_EQ(selfish, 1);
+}
+
+}  // namespace
