@@ -1,0 +1,189 @@
+#include "ui/center_widget/obj_widget.h"
+
+#include <QDebug>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "canvas/obj_painter.h"
+
+namespace {
+
+// The canvas is light so that the black ruler labels and outlines read on it.
+const QColor kCanvasColor(255, 255, 255);
+
+const PinList& emptyPinList() {
+  static const PinList empty;
+  return empty;
+}
+
+}  // namespace
+
+ObjWidget::ObjWidget(MainCubit& mainCubit, CenterResource& centerResource, Maper& maper, QWidget* parent)
+    : QWidget(parent), mainCubit_(mainCubit), centerResource_(centerResource), maper_(maper) {
+  // Hover feedback needs moves with no button held.
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setCursor(cursor_);
+  // A decoded image must show up without waiting for the next mouse move, so that a freshly
+  // opened map appears by itself.
+  connect(&centerResource_, &CenterResource::imageLoaded, this, [this] { update(); });
+}
+
+void ObjWidget::build(Inputs inputs) {
+  if (dispatching_ > 0) {
+    pendingInputs_ = std::move(inputs);
+    return;
+  }
+  inputs_ = std::move(inputs);
+  rebuild();
+}
+
+const PinList& ObjWidget::selPinList() const {
+  return inputs_.selPinList ? *inputs_.selPinList : emptyPinList();
+}
+
+void ObjWidget::rebuild() {
+  // A new snapshot may have changed the pins, the selection or the view under a pointer that
+  // has not moved: test the same map point again.
+  if (inputs_.buildCount != lastBuildCount_) {
+    lastBuildCount_ = inputs_.buildCount;
+    if (ObjOverPtr over = objManipulator_.updateObjOver(centerResource_, inputs_.objList, selPinList(), maper_))
+      cursor_ = over->cursor;
+  }
+  qDebug().noquote() << "ObjWidget::build()";
+  setCursor(cursor_);
+  update();
+}
+
+template <typename F>
+void ObjWidget::dispatch(F&& handler) {
+  // Snapshots emitted by the handler reach build() synchronously; they are applied once the
+  // handler is done, never under its feet.
+  ++dispatching_;
+  handler();
+  --dispatching_;
+  if (dispatching_ == 0 && pendingInputs_) {
+    inputs_ = std::move(*pendingInputs_);
+    pendingInputs_.reset();
+  }
+  rebuild();
+}
+
+// ---- conversion -------------------------------------------------------------------------
+
+int ObjWidget::toButtonBits(Qt::MouseButtons buttons) {
+  int bits = 0;
+  if (buttons & Qt::LeftButton) bits |= kPrimaryButton;
+  if (buttons & Qt::RightButton) bits |= kSecondaryButton;
+  if (buttons & Qt::MiddleButton) bits |= 4;
+  if (buttons & Qt::BackButton) bits |= 8;
+  if (buttons & Qt::ForwardButton) bits |= 16;
+  return bits;
+}
+
+PointerEvent ObjWidget::toPointerEvent(const QMouseEvent& event) {
+  PointerEvent pe;
+  const QPointF pos = event.position();  // logical pixels within this widget
+  pe.position = {pos.x(), pos.y()};
+  pe.buttons = toButtonBits(event.buttons());
+  pe.shift = event.modifiers().testFlag(Qt::ShiftModifier);
+  return pe;
+}
+
+std::optional<PointerEvent> ObjWidget::toPointerEvent(const QWheelEvent& event) {
+  const QPoint angle = event.angleDelta();
+  const QPoint pixels = event.pixelDelta();
+  if (angle.isNull() && pixels.isNull()) return std::nullopt;
+  PointerEvent pe;
+  const QPointF pos = event.position();
+  pe.position = {pos.x(), pos.y()};
+  pe.buttons = toButtonBits(event.buttons());
+  pe.shift = event.modifiers().testFlag(Qt::ShiftModifier);
+  pe.isScroll = true;
+  // Qt counts a turn away from the user as positive; the canvas code counts a turn towards
+  // the user as positive (the content scrolls down).
+  const QPointF delta = angle.isNull() ? QPointF(pixels) : QPointF(angle);
+  pe.scrollDelta = {-delta.x(), -delta.y()};
+  return pe;
+}
+
+// ---- Qt events ----------------------------------------------------------------------------
+
+void ObjWidget::mousePressEvent(QMouseEvent* event) {
+  const PointerEvent pe = toPointerEvent(*event);
+  // The pointer is down from its first button to its last: a button pressed while another
+  // one is held only changes the buttons of the gesture that is running.
+  if (event->buttons() & ~event->button())
+    dispatch([&] { _onPointerMove(pe); });
+  else
+    dispatch([&] { _onPointerDown(pe); });
+  event->accept();
+}
+
+void ObjWidget::mouseMoveEvent(QMouseEvent* event) {
+  const PointerEvent pe = toPointerEvent(*event);
+  if (event->buttons() == Qt::NoButton)
+    dispatch([&] { _onPointerHover(pe); });
+  else
+    dispatch([&] { _onPointerMove(pe); });
+  event->accept();
+}
+
+void ObjWidget::mouseReleaseEvent(QMouseEvent* event) {
+  const PointerEvent pe = toPointerEvent(*event);
+  // Releasing one of several held buttons keeps the pointer down.
+  if (event->buttons() != Qt::NoButton)
+    dispatch([&] { _onPointerMove(pe); });
+  else
+    dispatch([&] { _onPointerUp(pe); });
+  event->accept();
+}
+
+void ObjWidget::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  const std::optional<PointerEvent> pe = toPointerEvent(*event);
+  if (!pe) return;
+  dispatch([&] { _onPointerSignal(*pe, mainCubit_); });
+}
+
+void ObjWidget::paintEvent(QPaintEvent*) {
+  QPainter canvas(this);
+  canvas.fillRect(rect(), kCanvasColor);
+  if (!inputs_.background) return;  // nothing handed over yet
+  ObjPainter painter(centerResource_, inputs_.background, inputs_.objList, selPinList(), maper_, &maperNavigator_,
+                     &objManipulator_, inputs_.showBackground, inputs_.showGrid);
+  painter.paint(canvas, QSizeF(width(), height()));
+}
+
+// ---- routing: the navigator always before the manipulator ---------------------------------
+
+void ObjWidget::_onPointerDown(const PointerEvent& event) {
+  maperNavigator_.onPointerDown(event, maper_);
+  objManipulator_.onPointerDown(event, selPinList(), mainCubit_, maper_);
+}
+
+void ObjWidget::_onPointerMove(const PointerEvent& event) {
+  if (event.buttons & kSecondaryButton) maperNavigator_.onPointerMove(event, maper_);
+  if (event.buttons & kPrimaryButton) objManipulator_.onPointerMove(event, maper_);
+}
+
+void ObjWidget::_onPointerUp(const PointerEvent& event) {
+  maperNavigator_.onPointerUp(mainCubit_, maper_);
+  objManipulator_.onPointerUp(selPinList(), mainCubit_, maper_);
+  if (ObjOverPtr over =
+          objManipulator_.onPointerHover(event.position, centerResource_, inputs_.objList, selPinList(), maper_))
+    cursor_ = over->cursor;
+}
+
+void ObjWidget::_onPointerHover(const PointerEvent& event) {
+  if (ObjOverPtr over =
+          objManipulator_.onPointerHover(event.position, centerResource_, inputs_.objList, selPinList(), maper_))
+    cursor_ = over->cursor;
+}
+
+void ObjWidget::_onPointerSignal(const PointerEvent& event, MainCubit& mainCubit) {
+  maperNavigator_.onPointerSignal(event, mainCubit, maper_);
+  objManipulator_.onPointerSignal(event, maper_);
+}
