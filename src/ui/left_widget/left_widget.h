@@ -1,9 +1,15 @@
 #pragma once
+// The pin list panel: the mini-map pins above, the contents pins below, with the commands to
+// add, delete, reorder, select and find pins and to set the mini-map opacity. It keeps no
+// document data; every change goes to MainCubit, whose next snapshot refreshes the panel.
 
 #include <QWidget>
 
 #include "core/main_cubit.h"
 #include "core/main_state.h"
+
+class PinListView;
+class QToolButton;
 
 class LeftWidget : public QWidget {
   Q_OBJECT
@@ -12,6 +18,34 @@ class LeftWidget : public QWidget {
   // Refreshes the panel in place from a snapshot.
   void setState(const MainState& state);
 
+  PinListView* miniMapList() const { return miniMapList_; }
+  PinListView* contentsList() const { return contentsList_; }
+  QToolButton* miniMapAddButton() const { return miniMapAdd_; }
+  QToolButton* miniMapDeleteButton() const { return miniMapDelete_; }
+  QToolButton* settingsButton() const { return settings_; }
+  QToolButton* contentsAddButton() const { return contentsAdd_; }
+  QToolButton* contentsDeleteButton() const { return contentsDelete_; }
+  QToolButton* locateButton() const { return locate_; }
+
  private:
+  void addContentsPin();
+  void addMiniMapPin();
+  void locate();
+  void toggle(const PinPtr& pin);
+  void showMiniMapSettingDlg();
+
   MainCubit& mainCubit_;
+  MainState state_;
+  // The pins of the rows as last shown, by row.
+  ContentsPinList contentsRows_;
+  MiniMapPinList miniMapRows_;
+
+  PinListView* miniMapList_ = nullptr;
+  PinListView* contentsList_ = nullptr;
+  QToolButton* miniMapAdd_ = nullptr;
+  QToolButton* miniMapDelete_ = nullptr;
+  QToolButton* settings_ = nullptr;
+  QToolButton* contentsAdd_ = nullptr;
+  QToolButton* contentsDelete_ = nullptr;
+  QToolButton* locate_ = nullptr;
 };

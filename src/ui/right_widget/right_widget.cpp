@@ -101,6 +101,7 @@ RightWidget::RightWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
+  setState(mainCubit_.state());
 }
 
 RightWidget::~RightWidget() {
