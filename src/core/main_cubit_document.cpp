@@ -1,0 +1,111 @@
+// New, open, save and the unsaved-changes guard of the open project.
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "core/document_trial.h"
+#include "core/main_cubit.h"
+#include "core/path_rules.h"
+
+bool MainCubit::closeConfirmAndSave(bool isConfirmDlg) {
+  if (host_ == nullptr) return false;
+  if (isConfirmDlg) {
+    const std::optional<bool> answer = host_->showCloseConfirmDlg();
+    if (answer != true) return false;
+  }
+  if (!hasUnsavedChanges()) return true;
+  const std::optional<int> answer = host_->showSaveConfirmDlg();
+  if (answer == 1) return save();
+  if (answer == -1) return false;
+  // "아니오" or a click outside: the changes are dropped.
+  return true;
+}
+
+bool MainCubit::save() {
+  if (!filePath.empty()) return _save(filePath);
+  return saveAs();
+}
+
+bool MainCubit::saveAs() {
+  const std::optional<std::string> path = _showSaveFileDlg("다른이름으로 저장");
+  if (!path || path->empty()) return false;
+  return _save(*path);
+}
+
+bool MainCubit::reset() {
+  if (!closeConfirmAndSave(false)) return false;
+  const std::optional<std::string> path = _showSaveFileDlg("새로 만들기");
+  if (!path || path->empty()) return false;
+  filePath = *path;
+  _reset(true);
+  // Nothing is written: the new project lives in the editor until it is saved.
+  update(true);
+  return true;
+}
+
+void MainCubit::load() {
+  if (host_ == nullptr) return;
+  if (!closeConfirmAndSave(false)) return;
+  const std::optional<std::string> path = _showOpenFileDlg();
+  if (!path || path->empty()) return;
+  if (!_verifyLoad(*path)) return;
+
+  // The tag was right, but the content may still be unreadable. Read into the live fields
+  // and put everything back on failure, so that the operator never works on (and later
+  // saves over the file) a document that holds only part of it.
+  const DocumentTrial before(*this);
+  std::optional<std::string> failure;
+  try {
+    const ReadResult file = host_->readFile(*path);
+    if (!file.ok) {
+      failure = file.error;
+    } else {
+      _reset(true);
+      filePath = *path;
+      _fromJson(file.data);
+      savedJson = docJson();
+    }
+  } catch (const std::exception& e) {
+    failure = describeFailure(e);
+  }
+  if (failure) {
+    before.restore(*this);
+    host_->showErrorDlg(*failure);
+    return;
+  }
+  update(true);
+}
+
+bool MainCubit::_save(const std::string& path) {
+  if (host_ == nullptr) return false;
+  std::string text;
+  std::string doc;
+  try {
+    text = projectFileText();
+    doc = docJson();
+  } catch (const std::exception& e) {
+    host_->showErrorDlg(describeFailure(e));
+    return false;
+  }
+  // The host writes aside and moves into place: a failed write leaves the old file whole.
+  if (const std::optional<std::string> error = host_->writeFile(path, text)) {
+    host_->showErrorDlg(*error);
+    return false;
+  }
+  filePath = path;
+  savedJson = std::move(doc);
+  _notify();
+  return true;
+}
+
+std::optional<std::string> MainCubit::_showSaveFileDlg(const std::string& title) {
+  if (host_ == nullptr) return std::nullopt;
+  const std::string suggested = filePath.empty() ? std::string("제목없음.json") : path_rules::fileName(filePath);
+  return host_->showSaveFileDlg(title, {"json"}, suggested, filePath);
+}
+
+std::optional<std::string> MainCubit::_showOpenFileDlg() {
+  if (host_ == nullptr) return std::nullopt;
+  return host_->showOpenFileDlg({"json"}, filePath);
+}

@@ -1,0 +1,152 @@
+// Export and import of the two exchange files: contents pins in the older contents tool's
+// layout, and mini-map pins as the project file's own objects.
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/document_trial.h"
+#include "core/json_io.h"
+#include "core/main_cubit.h"
+
+namespace {
+
+// Parses an exchange file and checks the shape every element must have before any pin is built.
+Json parseElementArray(const std::string& text) {
+  Json root = parseJson(text);
+  if (!root.is_array())
+    throw FormatError(std::string("type error: the top level must be an array, but is ") + root.type_name());
+  for (const Json& element : root) requireObject(element, "an element of the top-level array");
+  return root;
+}
+
+// Shared by both exports: ask for the path, write, report a failure. The document is never touched.
+void exportArray(Host* host, const std::optional<std::string>& path, const std::function<Json()>& build) {
+  if (host == nullptr || !path || path->empty()) return;
+  std::string text;
+  try {
+    text = writeJson(build(), true);
+  } catch (const std::exception& e) {
+    host->showErrorDlg(describeFailure(e));
+    return;
+  }
+  if (const std::optional<std::string> error = host->writeFile(*path, text)) host->showErrorDlg(*error);
+}
+
+}  // namespace
+
+void MainCubit::exportContents() {
+  exportArray(host_, _showSaveFileDlg("내보내기 (콘텐츠)"), [this] { return _toContentsJson(); });
+}
+
+void MainCubit::exportMiniMap() {
+  exportArray(host_, _showSaveFileDlg("내보내기 (미니맵)"), [this] { return _toMiniMapJson(); });
+}
+
+namespace {
+
+// Shared by both imports. After the guard, the file dialog and the format test, the pins are
+// read into the live fields; any failure puts everything back and is reported, so a file
+// with a bad element never leaves a half-imported document behind.
+template <typename ReadPins>
+void importFile(MainCubit& cubit, Host* host, const std::optional<std::string>& path, ReadPins readPins) {
+  if (!path || path->empty()) return;
+  if (!cubit._verifyImport(*path)) return;
+  const DocumentTrial before(cubit);
+  std::optional<std::string> failure;
+  try {
+    const ReadResult file = host->readFile(*path);
+    if (!file.ok) {
+      failure = file.error;
+    } else {
+      cubit._reset(false);
+      cubit.filePath = *path;
+      readPins(file.data);
+      cubit.savedJson = cubit.docJson();
+    }
+  } catch (const std::exception& e) {
+    failure = describeFailure(e);
+  }
+  if (failure) {
+    before.restore(cubit);
+    host->showErrorDlg(*failure);
+    return;
+  }
+  // The imported file is now the open project file, counted as saved.
+  cubit.update(true);
+}
+
+}  // namespace
+
+void MainCubit::importContents() {
+  if (host_ == nullptr || !closeConfirmAndSave(false)) return;
+  importFile(*this, host_, _showOpenFileDlg(), [this](const std::string& text) { _fromContentsJson(text); });
+}
+
+void MainCubit::importMiniMap() {
+  if (host_ == nullptr || !closeConfirmAndSave(false)) return;
+  importFile(*this, host_, _showOpenFileDlg(), [this](const std::string& text) { _fromMiniMapJson(text); });
+}
+
+Json MainCubit::_toContentsJson() const {
+  Json out = Json::array();
+  const double height = static_cast<double>(background->height);
+  for (std::size_t i = 0; i < contentsPinList->size(); ++i)
+    out.push_back((*contentsPinList)[i]->toOldToolJson(static_cast<int>(i), height));
+  return out;
+}
+
+void MainCubit::_fromContentsJson(const std::string& text) {
+  const Json root = parseElementArray(text);
+  const double height = static_cast<double>(background->height);
+  // Build every pin first: a bad element throws before anything is replaced.
+  ContentsPinList pins;
+  pins.reserve(root.size());
+  for (const Json& element : root) pins.push_back(ContentsPin::fromOldToolJson(element, height));
+  selPinList->clear();
+  miniMapPinList->clear();
+  *contentsPinList = std::move(pins);
+  mapOrgPt = {static_cast<double>(background->width) / 2.0, height / 2.0};
+  mapZoom = 1.0;
+}
+
+Json MainCubit::_toMiniMapJson() const {
+  Json out = Json::array();
+  for (const MiniMapPinPtr& pin : *miniMapPinList) out.push_back(pin->toJson());
+  return out;
+}
+
+void MainCubit::_fromMiniMapJson(const std::string& text) {
+  const Json root = parseElementArray(text);
+  MiniMapPinList pins;
+  pins.reserve(root.size());
+  for (const Json& element : root) pins.push_back(MiniMapPin::fromJson(element));
+  selPinList->clear();
+  *miniMapPinList = std::move(pins);
+  contentsPinList->clear();
+  mapOrgPt = {static_cast<double>(background->width) / 2.0, static_cast<double>(background->height) / 2.0};
+  mapZoom = 1.0;
+}
+
+bool MainCubit::_verifyImport(const std::string& path) {
+  if (host_ == nullptr) return false;
+  const ReadResult file = host_->readFile(path);
+  if (!file.ok) {
+    host_->showErrorDlg(file.error);
+    return false;
+  }
+  try {
+    const Json root = parseJson(file.data);
+    // Only the top level is tested here; the elements are read by the import itself.
+    if (!root.is_array())
+      throw FormatError(std::string("type error: the top level must be an array, but is ") + root.type_name());
+    if (root.empty()) throw FormatError("error: unknown format or empty");
+  } catch (const std::exception& e) {
+    host_->showErrorDlg(describeFailure(e));
+    return false;
+  }
+  return true;
+}

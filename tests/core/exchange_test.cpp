@@ -1,0 +1,424 @@
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/main_cubit.h"
+#include "core/pin.h"
+#include "support/fake_host.h"
+
+namespace {
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  if (at == std::string::npos) throw std::logic_error("fixture text lacks " + from);
+  return text.replace(at, from.size(), to);
+}
+
+ContentsPinPtr contentsPin(Rect bound, double angle, std::vector<std::string> names, std::string image,
+                           std::string rank = "B", std::int64_t time = 9) {
+  return std::make_shared<const ContentsPin>(bound, angle, std::move(names), std::move(image), std::move(rank), time);
+}
+
+class ExchangeTest : public ::testing::Test {
+ protected:
+  ExchangeTest() {
+    host.saveFileAnswers = {"/maps/site.json"};
+    EXPECT_TRUE(cubit.reset());
+    host.shown.clear();
+    host.saveDlgCalls.clear();
+    cubit.subscribe([this](const MainState&) { ++snapshots; });
+  }
+
+  void exportContentsTo(const std::string& path) {
+    host.saveFileAnswers = {path};
+    cubit.exportContents();
+  }
+  void exportMiniMapTo(const std::string& path) {
+    host.saveFileAnswers = {path};
+    cubit.exportMiniMap();
+  }
+  // Imports answer "아니오" to the save question, should there be one.
+  void importContentsFrom(const std::string& path) {
+    host.saveConfirmAnswers = {0};
+    host.openFileAnswers = {path};
+    cubit.importContents();
+  }
+  void importMiniMapFrom(const std::string& path) {
+    host.saveConfirmAnswers = {0};
+    host.openFileAnswers = {path};
+    cubit.importMiniMap();
+  }
+
+  struct Everything {
+    std::string filePath, docJson, savedJson;
+    std::vector<std::string> history;
+    std::vector<const Pin*> selection;
+    Point org;
+    double zoom;
+    bool operator==(const Everything&) const = default;
+  };
+  Everything everything() const {
+    Everything e{cubit.filePath, cubit.docJson(), cubit.savedJson, {}, {}, cubit.mapOrgPt, cubit.mapZoom};
+    for (const auto& u : cubit.undoList) e.history.push_back("u" + u.docJson + u.extraJson);
+    for (const auto& r : cubit.redoList) e.history.push_back("r" + r.docJson + r.extraJson);
+    for (const auto& p : *cubit.selPinList) e.selection.push_back(p.get());
+    return e;
+  }
+
+  // The state an import starts from: pins of both kinds, a selection, a moved view, history.
+  void fillDocument() {
+    cubit.insertContentsPin(0, contentsPin({100, 200, 300, 260}, 15.0, {"이름", "name", "名字", "名前"}, "img/a.png"));
+    cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(Rect{1, 2, 3, 4}, 45.0, "t.png"));
+    cubit.updateMapZoom(3.0);
+    cubit.updateMapOrgPt({12.0, 34.0}, true);
+  }
+
+  void expectImportedState(const std::string& path) {
+    EXPECT_EQ(cubit.filePath, path);
+    EXPECT_FALSE(cubit.hasUnsavedChanges());
+    EXPECT_EQ(cubit.undoList.size(), 1u);
+    EXPECT_TRUE(cubit.redoList.empty());
+    EXPECT_TRUE(cubit.selPinList->empty());
+    EXPECT_EQ(cubit.mapOrgPt, (Point{cubit.background->width / 2.0, cubit.background->height / 2.0}));
+    EXPECT_EQ(cubit.mapZoom, 1.0);
+  }
+
+  FakeHost host;
+  MainCubit cubit{&host};
+  int snapshots = 0;
+};
+
+// ---- contents exchange ----
+
+TEST_F(ExchangeTest, ContentsExportIsWrittenToTheCharacter) {
+  cubit.insertContentsPin(0, contentsPin({100, 200, 300, 260}, 15.0, {"이름", "", "", ""}, "img/a.png"));
+  cubit.insertContentsPin(1, contentsPin({0.0004, 0.0, 10.0, 1000.0}, -7.12345, {}, "b.png"));
+  const std::string docBefore = cubit.docJson();
+  const int snapshotsBefore = snapshots;
+  exportContentsTo("/out/contents.json");
+  EXPECT_EQ(host.files.at("/out/contents.json"), R"([
+  {
+    "pinNum": 1,
+    "contentName": [
+      "이름",
+      "",
+      "",
+      ""
+    ],
+    "imagePath": "img/a.png",
+    "serviceRank": "A",
+    "remainTime": 5,
+    "shapeType": 0,
+    "pinRecSpace": {
+      "topLeftX": 10.0,
+      "topLeftY": 80.0,
+      "topRightX": 30.0,
+      "topRightY": 80.0,
+      "bottomLeftX": 10.0,
+      "bottomLeftY": 74.0,
+      "bottomRightX": 30.0,
+      "bottomRightY": 74.0,
+      "angle": 15.0
+    },
+    "pinCircleSpace": {
+      "centerPosX": 20.0,
+      "centerPosY": 77.0,
+      "radius": 13.0
+    },
+    "pinLoc": {
+      "x": 20.0,
+      "y": 77.0,
+      "z": 1.0
+    }
+  },
+  {
+    "pinNum": 2,
+    "contentName": [],
+    "imagePath": "b.png",
+    "serviceRank": "A",
+    "remainTime": 5,
+    "shapeType": 0,
+    "pinRecSpace": {
+      "topLeftX": 0.0,
+      "topLeftY": 100.0,
+      "topRightX": 1.0,
+      "topRightY": 100.0,
+      "bottomLeftX": 0.0,
+      "bottomLeftY": 0.0,
+      "bottomRightX": 1.0,
+      "bottomRightY": 0.0,
+      "angle": -7.123
+    },
+    "pinCircleSpace": {
+      "centerPosX": 0.5,
+      "centerPosY": 50.0,
+      "radius": 50.5
+    },
+    "pinLoc": {
+      "x": 0.5,
+      "y": 50.0,
+      "z": 1.0
+    }
+  }
+])");
+  // Export leaves the editor alone.
+  EXPECT_EQ(cubit.docJson(), docBefore);
+  EXPECT_EQ(cubit.filePath, "/maps/site.json");
+  EXPECT_EQ(snapshots, snapshotsBefore);
+}
+
+TEST_F(ExchangeTest, ContentsRoundTrip) {
+  const Rect bounds[] = {{12.3456, 78.9012, 345.6789, 456.7891}, {-5.5, 990.25, 20.125, 1000.0}, {0, 0, 0, 0}};
+  const double angles[] = {12.34567, -0.0004, 359.9996};
+  for (int i = 0; i < 3; ++i)
+    cubit.insertContentsPin(i, contentsPin(bounds[i], angles[i], {"n" + std::to_string(i), "영어", "中文", ""},
+                                           "img/p" + std::to_string(i) + ".png", "C", 60));
+  cubit.addMiniMapContentsPin(MiniMapPin::create({1, 2, 3, 4}));
+  exportContentsTo("/maps/contents.json");
+  const int snapshotsBefore = snapshots;
+  importContentsFrom("/maps/contents.json");
+
+  ASSERT_TRUE(host.errors.empty()) << host.errors[0];
+  EXPECT_EQ(snapshots, snapshotsBefore + 1);
+  EXPECT_TRUE(cubit.miniMapPinList->empty());
+  ASSERT_EQ(cubit.contentsPinList->size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const ContentsPin& pin = *(*cubit.contentsPinList)[i];
+    EXPECT_NEAR(pin.bound.left, bounds[i].left, 0.01) << i;
+    EXPECT_NEAR(pin.bound.top, bounds[i].top, 0.01) << i;
+    EXPECT_NEAR(pin.bound.right, bounds[i].right, 0.01) << i;
+    EXPECT_NEAR(pin.bound.bottom, bounds[i].bottom, 0.01) << i;
+    EXPECT_EQ(pin.angle, Pin::toFixedDouble(angles[i], 3)) << i;
+    EXPECT_EQ(pin.nameArr, (std::vector<std::string>{"n" + std::to_string(i), "영어", "中文", ""}));
+    EXPECT_EQ(pin.imagePath, "img/p" + std::to_string(i) + ".png");
+    EXPECT_EQ(pin.serviceRank, "A");
+    EXPECT_EQ(pin.remainTime, 5);
+  }
+  expectImportedState("/maps/contents.json");
+}
+
+TEST_F(ExchangeTest, ContentsImportKeepsTheBackgroundSoAnotherHeightShiftsThePins) {
+  cubit.insertContentsPin(0, contentsPin({100, 200, 300, 260}, 0.0, {"a"}, ""));
+  exportContentsTo("/maps/contents.json");
+  cubit.updateBackground(std::make_shared<const Background>(800, 1200, "map.png"));
+  importContentsFrom("/maps/contents.json");
+  ASSERT_EQ(cubit.contentsPinList->size(), 1u);
+  EXPECT_EQ((*cubit.contentsPinList)[0]->bound, (Rect{100, 400, 300, 460}));
+  EXPECT_EQ(cubit.background->image, "map.png");
+  EXPECT_EQ(cubit.mapOrgPt, (Point{400.0, 600.0}));
+}
+
+const std::string kOldToolElement = R"({"pinNum": 1, "contentName": ["a", "b"], "imagePath": "p.png",
+  "serviceRank": "B", "remainTime": 9, "shapeType": 0,
+  "pinRecSpace": {"topLeftX": 10, "topLeftY": 80, "topRightX": 30, "topRightY": 80,
+                  "bottomLeftX": 10, "bottomLeftY": 74, "bottomRightX": 30, "bottomRightY": 74, "angle": 15.0}})";
+
+TEST_F(ExchangeTest, ContentsImportReadsTheOlderToolsForms) {
+  const struct {
+    const char* what;
+    std::string element;
+    Rect bound;
+    double angle;
+  } cases[] = {
+      {"whole-number corners", kOldToolElement, {100, 200, 300, 260}, 15.0},
+      {"real corners, no angle", replaced(replaced(kOldToolElement, ", \"angle\": 15.0", ""), "\"topLeftX\": 10", "\"topLeftX\": 10.0"),
+       {100, 200, 300, 260}, 0.0},
+      {"null angle", replaced(kOldToolElement, "15.0", "null"), {100, 200, 300, 260}, 0.0},
+      {"turned corners become the enclosing box",
+       replaced(replaced(kOldToolElement, "\"topRightY\": 80", "\"topRightY\": 82"), "\"bottomLeftX\": 10", "\"bottomLeftX\": 8"),
+       {80, 180, 300, 260}, 15.0},
+  };
+  for (const auto& c : cases) {
+    host.files["/maps/in.json"] = "[" + c.element + "]";
+    importContentsFrom("/maps/in.json");
+    ASSERT_TRUE(host.errors.empty()) << c.what << ": " << host.errors[0];
+    ASSERT_EQ(cubit.contentsPinList->size(), 1u) << c.what;
+    const ContentsPin& pin = *(*cubit.contentsPinList)[0];
+    EXPECT_EQ(pin.bound, c.bound) << c.what;
+    EXPECT_EQ(pin.angle, c.angle) << c.what;
+    // rank and time are taken from the file as written
+    EXPECT_EQ(pin.nameArr, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(pin.imagePath, "p.png");
+    EXPECT_EQ(pin.serviceRank, "B");
+    EXPECT_EQ(pin.remainTime, 9);
+  }
+}
+
+// Every file the import dialog may hand us either imports completely or ends in the error
+// dialog with the editor exactly as it was: no half-imported document, no lost pins.
+TEST_F(ExchangeTest, UnreadableContentsFilesLeaveEverythingAsItWas) {
+  fillDocument();
+  const struct {
+    const char* what;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"empty array", "[]", "error: unknown format or empty"},
+      {"object", "{\"pinNum\": 1}", nullptr},
+      {"empty file", "", nullptr},
+      {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), nullptr},
+      {"not UTF-8", "[\"\xFF\"]", nullptr},
+      {"truncated", "[" + kOldToolElement.substr(0, 100), nullptr},
+      {"deeply nested", std::string(5000, '[') + std::string(5000, ']'), nullptr},
+      {"element not an object", "[1]", nullptr},
+      {"no pinRecSpace", "[{\"contentName\": []}]", nullptr},
+      {"pinRecSpace an array", "[" + replaced(kOldToolElement, "\"pinRecSpace\": {", "\"pinRecSpace\": [{") + "]]", nullptr},
+      {"angle as integer", "[" + replaced(kOldToolElement, "15.0", "15") + "]", nullptr},
+      {"corner as text", "[" + replaced(kOldToolElement, "\"topLeftX\": 10", "\"topLeftX\": \"10\"") + "]", nullptr},
+      {"corner missing", "[" + replaced(kOldToolElement, "\"topLeftX\": 10,", "") + "]", nullptr},
+      {"corner too large", "[" + replaced(kOldToolElement, "\"topLeftX\": 10", "\"topLeftX\": 1e308") + "]", nullptr},
+      {"names not a list", "[" + replaced(kOldToolElement, "[\"a\", \"b\"]", "\"a\"") + "]", nullptr},
+      {"name not a text", "[" + replaced(kOldToolElement, "[\"a\", \"b\"]", "[\"a\", 2]") + "]", nullptr},
+      {"image path missing", "[" + replaced(kOldToolElement, "\"imagePath\": \"p.png\",", "") + "]", nullptr},
+      {"remain time real", "[" + replaced(kOldToolElement, "\"remainTime\": 9", "\"remainTime\": 9.0") + "]", nullptr},
+      {"good element, then a bad one", "[" + kOldToolElement + ", {}]", nullptr},
+  };
+  const Everything before = everything();
+  const int snapshotsBefore = snapshots;
+  for (const auto& c : cases) {
+    host.errors.clear();
+    host.files["/maps/in.json"] = c.text;
+    importContentsFrom("/maps/in.json");
+    ASSERT_EQ(host.errors.size(), 1u) << c.what;
+    EXPECT_FALSE(host.errors[0].empty()) << c.what;
+    if (c.error) {
+      EXPECT_EQ(host.errors[0], c.error) << c.what;
+    }
+    EXPECT_EQ(everything(), before) << c.what;
+  }
+  EXPECT_EQ(snapshots, snapshotsBefore);
+}
+
+TEST_F(ExchangeTest, EmptyContentsExportIsRefusedOnImport) {
+  exportContentsTo("/maps/none.json");
+  EXPECT_EQ(host.files.at("/maps/none.json"), "[]");
+  importContentsFrom("/maps/none.json");
+  EXPECT_EQ(host.errors, (std::vector<std::string>{"error: unknown format or empty"}));
+  EXPECT_EQ(cubit.filePath, "/maps/site.json");
+}
+
+TEST_F(ExchangeTest, ImportStopsWhenTheSaveQuestionIsCancelledOrNoFileIsChosen) {
+  fillDocument();
+  const Everything before = everything();
+  host.files["/maps/in.json"] = "[" + kOldToolElement + "]";
+  host.saveConfirmAnswers = {-1};
+  host.openFileAnswers = {"/maps/in.json"};
+  cubit.importContents();
+  host.saveConfirmAnswers = {-1};
+  cubit.importMiniMap();
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"saveConfirm", "saveConfirm"}));
+  host.saveConfirmAnswers = {0, 0};
+  host.openFileAnswers = {std::nullopt, std::nullopt};
+  cubit.importContents();
+  cubit.importMiniMap();
+  EXPECT_EQ(everything(), before);
+  EXPECT_TRUE(host.errors.empty());
+}
+
+// ---- mini-map exchange ----
+
+TEST_F(ExchangeTest, MiniMapRoundTrip) {
+  const Rect bounds[] = {{1.234, 5.678, 91.011, 12.1314}, {-3.005, 0.125, 100.0, 200.0}};
+  const double angles[] = {33.333, -45.125};
+  cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(bounds[0], angles[0], "tiles/a.png"));
+  cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(bounds[1], angles[1], "tiles/b.png"));
+  cubit.insertContentsPin(0, ContentsPin::create({1, 2, 3, 4}));
+  exportMiniMapTo("/maps/mini.json");
+  const std::string exported = host.files.at("/maps/mini.json");
+  EXPECT_EQ(exported.rfind("[\n  {\n    \"image_path\": \"tiles/a.png\",\n    \"bound\": {\n      \"x\": 1.23,", 0), 0u)
+      << exported;
+  importMiniMapFrom("/maps/mini.json");
+
+  ASSERT_TRUE(host.errors.empty()) << host.errors[0];
+  EXPECT_TRUE(cubit.contentsPinList->empty());
+  ASSERT_EQ(cubit.miniMapPinList->size(), 2u);
+  const char* images[] = {"tiles/a.png", "tiles/b.png"};
+  for (int i = 0; i < 2; ++i) {
+    const MiniMapPin& pin = *(*cubit.miniMapPinList)[i];
+    const double x = Pin::toFixedDouble(bounds[i].left, 2);
+    const double y = Pin::toFixedDouble(bounds[i].top, 2);
+    EXPECT_EQ(pin.bound, (Rect{x, y, x + Pin::toFixedDouble(bounds[i].width(), 2), y + Pin::toFixedDouble(bounds[i].height(), 2)}));
+    EXPECT_EQ(pin.angle, Pin::toFixedDouble(angles[i], 2));
+    EXPECT_EQ(pin.imagePath, images[i]);
+  }
+  expectImportedState("/maps/mini.json");
+  // The imported file is now the project: saving writes the project form over it.
+  ASSERT_TRUE(cubit.save());
+  EXPECT_NE(host.files.at("/maps/mini.json").find(kProjectFormatTag), std::string::npos);
+}
+
+TEST_F(ExchangeTest, MiniMapElementsMayLeaveOutImageAndBound) {
+  host.files["/maps/mini.json"] = R"([{"angle": 10.0}, {"image_path": null, "bound": null}])";
+  importMiniMapFrom("/maps/mini.json");
+  ASSERT_TRUE(host.errors.empty()) << host.errors[0];
+  ASSERT_EQ(cubit.miniMapPinList->size(), 2u);
+  for (const auto& pin : *cubit.miniMapPinList) {
+    EXPECT_EQ(pin->imagePath, "");
+    EXPECT_EQ(pin->bound, (Rect{0, 0, 0, 0}));
+  }
+}
+
+TEST_F(ExchangeTest, UnreadableMiniMapFilesLeaveEverythingAsItWas) {
+  fillDocument();
+  const std::string good = R"({"image_path": "a.png", "bound": {"x": 1.0, "y": 2.0, "w": 3.0, "h": 4.0}, "angle": 0.0})";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"empty array", "[]", "error: unknown format or empty"},
+      {"project file", "{\"uuid\": \"" + std::string(kProjectFormatTag) + "\"}", nullptr},
+      {"text", "\"mini\"", nullptr},
+      {"element not an object", "[" + good + ", []]", nullptr},
+      {"integer bound", "[" + replaced(good, "1.0", "1") + "]", nullptr},
+      {"image path a number", "[" + replaced(good, "\"a.png\"", "5") + "]", nullptr},
+      {"angle a text", "[" + replaced(good, "0.0}", "\"0\"}") + "]", nullptr},
+      {"good element, then a bad one", "[" + good + ", {\"bound\": 1}]", nullptr},
+  };
+  const Everything before = everything();
+  const int snapshotsBefore = snapshots;
+  for (const auto& c : cases) {
+    host.errors.clear();
+    host.files["/maps/in.json"] = c.text;
+    importMiniMapFrom("/maps/in.json");
+    ASSERT_EQ(host.errors.size(), 1u) << c.what;
+    EXPECT_FALSE(host.errors[0].empty()) << c.what;
+    if (c.error) {
+      EXPECT_EQ(host.errors[0], c.error) << c.what;
+    }
+    EXPECT_EQ(everything(), before) << c.what;
+  }
+  EXPECT_EQ(snapshots, snapshotsBefore);
+}
+
+TEST_F(ExchangeTest, EmptyMiniMapExportIsRefusedOnImport) {
+  exportMiniMapTo("/maps/none.json");
+  EXPECT_EQ(host.files.at("/maps/none.json"), "[]");
+  importMiniMapFrom("/maps/none.json");
+  EXPECT_EQ(host.errors, (std::vector<std::string>{"error: unknown format or empty"}));
+}
+
+// ---- export failures ----
+
+TEST_F(ExchangeTest, ExportsReportFailedWritesAndIgnoreCancel) {
+  fillDocument();
+  const Everything before = everything();
+  const int snapshotsBefore = snapshots;
+  host.failWrites = {"/ro/c.json", "/ro/m.json"};
+  exportContentsTo("/ro/c.json");
+  exportMiniMapTo("/ro/m.json");
+  EXPECT_EQ(host.errors, (std::vector<std::string>{"cannot write /ro/c.json", "cannot write /ro/m.json"}));
+  host.saveFileAnswers = {std::nullopt, ""};
+  cubit.exportContents();
+  cubit.exportMiniMap();
+  EXPECT_TRUE(host.files.empty());
+  EXPECT_EQ(host.errors.size(), 2u);
+  EXPECT_EQ(everything(), before);
+  EXPECT_EQ(snapshots, snapshotsBefore);
+}
+
+}  // namespace
