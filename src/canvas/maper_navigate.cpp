@@ -50,8 +50,8 @@ void MaperNavigator::onPointerSignal(const PointerEvent& event, MainCubit& mainC
 
 void MaperNavigator::drawMapNavigateGhostObj(QPainter& canvas, const Maper& maper) const {
   if (!navigateDown || !navigateDrag || navigateDown->pt == navigateDrag->pt) return;
-  const Point d = navigateDrag->pt - navigateDown->pt;
-  drawGhostArrow(canvas, navigateDown->pt, navigateDrag->pt,
-                 QStringLiteral("(%1, %2)").arg(ObjEditFunc::formatOneDecimal(d.x), ObjEditFunc::formatOneDecimal(d.y)),
+  // The label shows how far the pointer went over the map: the opposite of the change the
+  // release makes to the origin.
+  drawGhostArrow(canvas, navigateDown->pt, navigateDrag->pt, ObjEditFunc::deltaText(navigateDrag->pt - navigateDown->pt),
                  maper, true);
 }

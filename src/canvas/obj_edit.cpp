@@ -29,7 +29,13 @@ bool isSelected(const PinList& sel, const Pin* pin) { return containsPin(sel, pi
 
 }  // namespace
 
-QString ObjEditFunc::formatOneDecimal(double value) { return QString::number(value, 'f', 1); }
+// Rounded by the program's one rule for decimals (the exact binary value, halves away from
+// zero) before formatting, so the label does not depend on the platform's printf.
+QString ObjEditFunc::formatOneDecimal(double value) { return QString::number(Pin::toFixedDouble(value, 1), 'f', 1); }
+
+QString ObjEditFunc::deltaText(Point d) {
+  return QStringLiteral("(%1, %2)").arg(formatOneDecimal(d.x), formatOneDecimal(d.y));
+}
 
 Rect ObjEditFunc::_calcAfterBoundFromFixedPt(const Rect& oldBound, Point oldFixedPt, const Rect& newBound,
                                              Point newFixedPt, double angle) {
@@ -131,7 +137,7 @@ void ObjEditFunc::drawGhostObj(QPainter& canvas, const std::optional<ObjEditDown
   }
   if (editDown->pt == editDrag->pt) return;
   drawGhostArrow(canvas, editDown->pt, editDrag->pt,
-                 QStringLiteral("move (%1, %2)").arg(formatOneDecimal(d.x), formatOneDecimal(d.y)), maper, false);
+                 QStringLiteral("move ") + deltaText(d), maper, false);
 }
 
 void drawGhostArrow(QPainter& canvas, Point from, Point to, const QString& label, const Maper& maper,

@@ -41,8 +41,11 @@ class ObjEditFunc {
                            const std::optional<ObjEditDrag>& editDrag, const ObjList& objList,
                            const PinList& selPinList, const Maper& maper);
 
-  // The label number form: fixed point with one decimal ("5.0", "-2.0").
+  // The label number form: fixed point with one decimal ("5.0", "-2.0"), an exact half
+  // rounded away from zero.
   static QString formatOneDecimal(double value);
+  // "(dx, dy)" in that form: the pan label, and the edit label after "move ".
+  static QString deltaText(Point d);
 };
 
 // The cyan gesture arrow from `from` to `to` with its head at `to`, and a black label with

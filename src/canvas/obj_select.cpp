@@ -62,10 +62,15 @@ void ObjSelectFunc::drawGhostObj(QPainter& canvas, const ObjList& objList, const
   pen.setWidthF(3.0 / maper.zoom);
   canvas.setPen(pen);
   canvas.setBrush(Qt::NoBrush);
-  // A closed polygon rather than drawRect, so a band of zero size (a click) still shows.
-  const QPointF corners[] = {{band.left, band.top}, {band.right, band.top}, {band.right, band.bottom},
-                             {band.left, band.bottom}};
-  canvas.drawPolygon(corners, 4);
+  // A click is a band of zero size and still shows: Qt strokes nothing for an empty rectangle
+  // or polygon, but a zero-length line with the square cap leaves a dot of the pen's width.
+  if (band.width() == 0.0 && band.height() == 0.0) {
+    canvas.drawLine(QPointF(band.left, band.top), QPointF(band.left, band.top));
+  } else {
+    const QPointF corners[] = {{band.left, band.top}, {band.right, band.top}, {band.right, band.bottom},
+                               {band.left, band.bottom}};
+    canvas.drawPolygon(corners, 4);
+  }
   canvas.restore();
 }
 

@@ -1,0 +1,286 @@
+// The primary-button state machine: hover, band and edit gestures driven by plain events.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "canvas/center_resource.h"
+#include "canvas/maper.h"
+#include "canvas/maper_navigate.h"
+#include "canvas/obj.h"
+#include "canvas/obj_edit.h"
+#include "canvas/obj_manipulator.h"
+#include "core/main_cubit.h"
+
+namespace {
+
+PointerEvent press(Point p, int buttons = kPrimaryButton) {
+  PointerEvent e;
+  e.position = p;
+  e.buttons = buttons;
+  return e;
+}
+
+PointerEvent wheel(Point p, double dy) {
+  PointerEvent e = press(p, 0);
+  e.isScroll = true;
+  e.scrollDelta = {0, dy};
+  return e;
+}
+
+class ManipulatorTest : public ::testing::Test {
+ protected:
+  ManipulatorTest() {
+    // Display and map points coincide: zoom 1, the view centred on (400, 300).
+    maper.orgPt = {400, 300};
+    maper.viewSize = {800, 600};
+    cubit.subscribe([this](const MainState&) { ++emitted; });
+  }
+
+  ContentsPinPtr addContents(Rect b) {
+    auto p = std::make_shared<const ContentsPin>(b, 0.0, std::vector<std::string>{"", "", "", ""}, "", "A", 5);
+    cubit.insertContentsPin(cubit.contentsPinList->size(), p);
+    return p;
+  }
+  MiniMapPinPtr addMiniMap(Rect b, double angle = 0.0) {
+    auto p = std::make_shared<const MiniMapPin>(b, angle, "");
+    cubit.addMiniMapContentsPin(p);
+    return p;
+  }
+  // What the center panel builds on every snapshot: mini-map pins first.
+  ObjList objList() const {
+    ObjList list;
+    for (const auto& p : *cubit.miniMapPinList) list.push_back(std::make_shared<MiniMapObj>(p));
+    for (const auto& p : *cubit.contentsPinList) list.push_back(std::make_shared<ContentsObj>(p));
+    return list;
+  }
+  ObjOverPtr hover(Point dp) { return m.onPointerHover(dp, resource, objList(), *cubit.selPinList, maper); }
+  void down(Point dp, int buttons = kPrimaryButton) { m.onPointerDown(press(dp, buttons), *cubit.selPinList, cubit, maper); }
+  void move(Point dp) { m.onPointerMove(press(dp), maper); }
+  void up() { m.onPointerUp(*cubit.selPinList, cubit, maper); }
+  bool idle() const { return !m.selectDown && !m.selectDrag && !m.editDown && !m.editDrag; }
+
+  MainCubit cubit;
+  Maper maper;
+  CenterResource resource;
+  ObjManipulator m;
+  int emitted = 0;
+};
+
+TEST_F(ManipulatorTest, PressBeforeAnyHoverDoesNothing) {
+  addContents({100, 100, 200, 200});
+  emitted = 0;
+  down({100, 150});
+  EXPECT_TRUE(idle());
+  move({300, 300});
+  up();
+  EXPECT_EQ(emitted, 0);
+  EXPECT_EQ((*cubit.contentsPinList)[0]->bound, (Rect{100, 100, 200, 200}));
+}
+
+TEST_F(ManipulatorTest, PressOnUnselectedPinSelectsItAtOnce) {
+  addContents({100, 100, 200, 200});
+  const auto other = addContents({300, 100, 400, 200});
+  cubit.setSelPin((*cubit.contentsPinList)[0]);
+  ASSERT_NE(dynamic_cast<const ObjMoveOver*>(hover({399, 199}).get()), nullptr);
+  emitted = 0;
+  down({399, 199});
+  EXPECT_EQ(*cubit.selPinList, PinList{other});  // before any movement
+  EXPECT_EQ(emitted, 1);
+  ASSERT_TRUE(m.editDown && m.editDrag);
+  EXPECT_EQ(m.editDown->editType, ObjEditType::bottomRight);
+  EXPECT_EQ(m.editDrag->pt, (Point{399, 199}));
+}
+
+TEST_F(ManipulatorTest, DraggingOneHandleResizesTheWholeSelectionAsOneStep) {
+  const auto a = addContents({100, 100, 200, 200});
+  const auto b = addContents({300, 100, 350, 150});
+  const auto c = addMiniMap({500, 100, 600, 160}, 90);
+  cubit.clearSelPin();
+  *cubit.selPinList = {a, b, c};
+  cubit.update();
+  const auto undoBefore = cubit.undoList.size();
+  emitted = 0;
+
+  hover({199, 199});  // a's bottom-right handle
+  down({199, 199});
+  EXPECT_EQ(cubit.selPinList->size(), 3u);  // pressing a member keeps the selection
+  move({205, 210});
+  move({209, 219});
+  EXPECT_EQ(cubit.undoList.size(), undoBefore);  // nothing changes while held
+  EXPECT_EQ((*cubit.contentsPinList)[0], a);
+  up();
+
+  EXPECT_TRUE(idle());
+  EXPECT_EQ((*cubit.contentsPinList)[0]->bound, (Rect{100, 100, 210, 220}));
+  EXPECT_EQ((*cubit.contentsPinList)[1]->bound, (Rect{300, 100, 360, 170}));
+  EXPECT_EQ((*cubit.miniMapPinList)[0]->bound,
+            ObjEditFunc::editObjShape(c->bound, {10, 20}, ObjEditType::bottomRight, 90).bound);
+  EXPECT_EQ(cubit.undoList.size(), undoBefore + 1);
+  EXPECT_EQ(emitted, 1);
+}
+
+TEST_F(ManipulatorTest, BandOnEmptyMapReplacesTheSelection) {
+  const auto a = addContents({100, 100, 200, 200});
+  const auto b = addContents({300, 100, 400, 200});
+  cubit.setSelPin(a);
+  const auto over = hover({250, 50});
+  EXPECT_NE(dynamic_cast<const ObjSelectOver*>(over.get()), nullptr);
+  down({250, 50});
+  ASSERT_TRUE(m.selectDown && m.selectDrag);
+  move({350, 150});
+  EXPECT_EQ(m.selectDown->pt, (Point{250, 50}));
+  EXPECT_EQ(m.selectDrag->pt, (Point{350, 150}));
+  EXPECT_EQ(*cubit.selPinList, PinList{a});  // nothing until the release
+  up();
+  EXPECT_TRUE(idle());
+  EXPECT_EQ(*cubit.selPinList, PinList{b});
+}
+
+TEST_F(ManipulatorTest, OtherButtonsAndStrayEventsStartNothing) {
+  addContents({100, 100, 200, 200});
+  hover({150, 100});
+  down({150, 100}, kSecondaryButton);
+  down({150, 100}, 4);
+  EXPECT_TRUE(idle());
+  emitted = 0;
+  move({10, 10});
+  m.onPointerSignal(wheel({10, 10}, 1), maper);
+  up();  // a release with no gesture
+  EXPECT_TRUE(idle());
+  EXPECT_EQ(emitted, 0);
+  EXPECT_EQ((*cubit.contentsPinList)[0]->bound, (Rect{100, 100, 200, 200}));
+}
+
+TEST_F(ManipulatorTest, WheelMovesTheBandCornerButNotAnEdit) {
+  addContents({100, 100, 200, 200});
+  MaperNavigator navigator;
+  hover({500, 500});
+  down({500, 500});
+  move({600, 550});
+  // The surface sends the wheel to the navigator first, which zooms in to 1.1.
+  const PointerEvent w = wheel({600, 550}, -1);
+  navigator.onPointerSignal(w, cubit, maper);
+  m.onPointerSignal(w, maper);
+  ASSERT_DOUBLE_EQ(maper.zoom, 1.1);
+  EXPECT_EQ(m.selectDown->pt, (Point{500, 500}));
+  EXPECT_NEAR(m.selectDrag->pt.x, 400 + 200 / 1.1, 1e-9);
+  EXPECT_NEAR(m.selectDrag->pt.y, 300 + 250 / 1.1, 1e-9);
+  up();
+
+  hover(maper.lpToDp({150, 100}));
+  down(maper.lpToDp({150, 100}));
+  move(maper.lpToDp({150, 80}));
+  const auto before = *m.editDrag;
+  m.onPointerSignal(wheel({0, 0}, 1), maper);
+  EXPECT_EQ(m.editDrag->pt, before.pt);
+  EXPECT_EQ(m.editDown->editType, ObjEditType::top);
+}
+
+TEST_F(ManipulatorTest, PointerPositionsAreRoundedHalvesAwayFromZero) {
+  const struct {
+    Point in, out;
+  } cases[] = {{{10.5, 10.4}, {11, 10}}, {{-10.5, -10.4}, {-11, -10}}, {{0.5, -0.5}, {1, -1}}, {{2.49, 7.5}, {2, 8}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(roundDisplayPoint(c.in), c.out);
+    EXPECT_EQ(hover(c.in)->pt, maper.dpToLp(c.out));
+  }
+}
+
+TEST_F(ManipulatorTest, UpdateObjOverRePicksTheStoredPoint) {
+  EXPECT_EQ(m.updateObjOver(resource, objList(), *cubit.selPinList, maper), nullptr);
+  addContents({100, 100, 200, 200});
+  hover({150, 100});
+  down({150, 100});  // the top edge's middle
+  move({150, -100});  // the top edge goes up 200
+  up();
+  // The rebuild's re-pick tests the same map point against the edited pin, whose top edge is
+  // no longer there.
+  const auto again = m.updateObjOver(resource, objList(), *cubit.selPinList, maper);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->pt, (Point{150, 100}));
+  EXPECT_NE(dynamic_cast<const ObjSelectOver*>(again.get()), nullptr);
+  EXPECT_EQ(m.objOver, again);
+}
+
+const QColor kCyan(0, 188, 212);
+
+TEST_F(ManipulatorTest, HoverOutlineGivesWayToTheEditPreview) {
+  addContents({100, 100, 200, 200});
+  auto paint = [&] {
+    QImage image(800, 600, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.translate(400 - maper.orgPt.x, 300 - maper.orgPt.y);
+    m.drawGhostObj(p, objList(), *cubit.selPinList, maper);
+    return image;
+  };
+  EXPECT_NE(paint().pixelColor(100, 150), kCyan);  // no hover yet
+  hover({200, 150});
+  EXPECT_EQ(paint().pixelColor(100, 150), kCyan);  // the outline under the pointer
+  down({200, 150});
+  move({200, 350});  // moves the right edge only sideways: the shape stays, a long arrow shows
+  const QImage during = paint();
+  EXPECT_EQ(during.pixelColor(100, 150), kCyan);  // the (unchanged) edited shape
+  EXPECT_EQ(during.pixelColor(200, 250), kCyan);  // the arrow
+  move({300, 150});
+  const QImage wider = paint();
+  EXPECT_EQ(wider.pixelColor(300, 130), kCyan);  // the previewed right edge
+  EXPECT_NE(wider.pixelColor(200, 130), kCyan);  // no hover outline at the old right edge
+}
+
+TEST_F(ManipulatorTest, DegenerateGesturesKeepTheDocumentFinite) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    double zoom;
+    Rect bound;
+    double angle;
+    Point grab;    // map point pressed
+    Point target;  // display point released at
+  };
+  const Case cases[] = {
+      {"zoom 0.01", 0.01, {0, 0, 100, 50}, 30, {100, 50}, {-5000, 1e9}},
+      {"zoom 1000", 1000, {0, 0, 100, 50}, 0, {100, 25}, {1e7, -1e7}},
+      {"zero size", 1, {10, 10, 10, 10}, 45, {10, 10}, {900, 900}},
+      {"negative size", 1, {100, 50, 0, 0}, 10, {0, 0}, {-300, 20}},
+      {"huge coordinates", 1, {1e12, 1e12, 1e12 + 40, 1e12 + 40}, 0, {1e12 + 40, 1e12 + 20}, {-1e6, 5}},
+      {"rotate to nowhere", 1, {0, 0, 100, 50}, 0, {120, 25}, {nan, nan}},
+      {"outside the canvas at 0.01", 0.01, {0, 0, 100, 50}, 0, {120, 25}, {-1e12, 1e12}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cubit.clearSelPin();
+    cubit.miniMapPinList->clear();
+    cubit.update();
+    addMiniMap(c.bound, c.angle);
+    maper.zoom = c.zoom;
+    maper.orgPt = c.bound.center();
+    const Point grab = maper.lpToDp(c.grab);
+    hover(grab);
+    down(grab);
+    move(c.target);
+    QImage image(800, 600, QImage::Format_ARGB32);
+    {
+      QPainter p(&image);
+      p.translate(400, 300);
+      p.scale(maper.zoom, maper.zoom);
+      p.translate(-maper.orgPt.x, -maper.orgPt.y);
+      m.drawGhostObj(p, objList(), *cubit.selPinList, maper);
+    }
+    up();
+    EXPECT_TRUE(idle());
+    const auto& pin = (*cubit.miniMapPinList)[0];
+    for (double v : {pin->bound.left, pin->bound.top, pin->bound.right, pin->bound.bottom, pin->angle})
+      EXPECT_TRUE(std::isfinite(v)) << v;
+    // A band from a broken position still lands in a consistent selection.
+    for (const auto& s : *cubit.selPinList) EXPECT_EQ(s, pin);
+  }
+}
+
+}  // namespace
