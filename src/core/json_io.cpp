@@ -43,7 +43,7 @@ void writeReal(std::string& out, double v) {
   if (!hasPoint) out += ".0";
 }
 
-void writeText(std::string& out, const std::string& s) {
+void writeText(std::string& out, std::string_view s) {
   out += '"';
   for (const char c : s) {
     switch (c) {
@@ -194,6 +194,10 @@ const Json* member(const Json& obj, const char* key) {
 }
 
 }  // namespace
+
+void appendJsonReal(std::string& out, double value) { writeReal(out, value); }
+
+void appendJsonText(std::string& out, std::string_view text) { writeText(out, text); }
 
 std::string writeJson(const Json& value, bool indented) {
   std::string out;

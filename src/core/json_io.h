@@ -23,6 +23,10 @@ class FormatError : public std::runtime_error {
 // indented: two spaces per level, "key": value, [] and {} for empty containers, no final
 // line break. Otherwise compact, no whitespace.
 std::string writeJson(const Json& value, bool indented);
+// The real and text forms of writeJson, appended to out, for writers that build a compact
+// text directly rather than through a Json tree.
+void appendJsonReal(std::string& out, double value);
+void appendJsonText(std::string& out, std::string_view text);
 
 // Parses a whole text. Throws FormatError with a description for text that is not UTF-8 or
 // not JSON. Never crashes on hostile input (deep nesting is refused with an error).

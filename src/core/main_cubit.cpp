@@ -1,6 +1,7 @@
 #include "core/main_cubit.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -339,7 +340,73 @@ Json MainCubit::_toJson() const {
   return obj;
 }
 
-std::string MainCubit::docJson() const { return writeJson(_toJson(), false); }
+namespace {
+
+// The compact document written straight into one string: the same characters as
+// writeJson(_toJson(), false), without building a tree first. Every recording operation
+// serialises the whole document, so this is the path a large project pays for on each click.
+void appendRounded(std::string& out, const char* key, double v) {
+  out += key;
+  appendJsonReal(out, Pin::toFixedDouble(v, 2));
+}
+
+void appendInt(std::string& out, std::int64_t v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void appendBoundAndAngle(std::string& out, const Pin& p) {
+  appendRounded(out, "\"bound\":{\"x\":", p.bound.left);
+  appendRounded(out, ",\"y\":", p.bound.top);
+  appendRounded(out, ",\"w\":", p.bound.right - p.bound.left);
+  appendRounded(out, ",\"h\":", p.bound.bottom - p.bound.top);
+  appendRounded(out, "},\"angle\":", p.angle);
+}
+
+}  // namespace
+
+std::string MainCubit::docJson() const {
+  std::string out;
+  out.reserve(128 + 160 * miniMapPinList->size() + 256 * contentsPinList->size());
+  out += "{\"background\":{\"width\":";
+  appendInt(out, background->width);
+  out += ",\"height\":";
+  appendInt(out, background->height);
+  out += ",\"image\":";
+  appendJsonText(out, background->image);
+  out += "},\"mini_map_pin_list\":[";
+  bool first = true;
+  for (const auto& p : *miniMapPinList) {
+    out += first ? "{\"image_path\":" : ",{\"image_path\":";
+    first = false;
+    appendJsonText(out, p->imagePath);
+    out += ',';
+    appendBoundAndAngle(out, *p);
+    out += '}';
+  }
+  out += "],\"contents_pin_list\":[";
+  first = true;
+  for (const auto& p : *contentsPinList) {
+    out += first ? "{\"name_list\":[" : ",{\"name_list\":[";
+    first = false;
+    for (std::size_t i = 0; i < p->nameArr.size(); ++i) {
+      if (i) out += ',';
+      appendJsonText(out, p->nameArr[i]);
+    }
+    out += "],\"image_path\":";
+    appendJsonText(out, p->imagePath);
+    out += ",\"service_rank\":";
+    appendJsonText(out, p->serviceRank);
+    out += ",\"remain_time\":";
+    appendInt(out, p->remainTime);
+    out += ',';
+    appendBoundAndAngle(out, *p);
+    out += '}';
+  }
+  out += "]}";
+  return out;
+}
 
 std::string MainCubit::projectFileText() const {
   Json file = Json::object();

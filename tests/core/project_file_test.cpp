@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/json_io.h"
 #include "core/main_cubit.h"
 #include "support/fake_host.h"
@@ -99,6 +101,19 @@ TEST(ProjectFile, PinsLayoutAndTextForms) {
             "    }\n"
             "  ]\n"
             "}");
+}
+
+// The compact document is written without a tree for speed; it must stay the tree's text.
+TEST(ProjectFile, CompactDocumentIsTheTreeWrittenCompactly) {
+  MainCubit c;
+  fillSample(c);
+  c.background = std::make_shared<const Background>(-1, 9223372036854775807, "a\tb\\c\x01한");
+  c.miniMapPinList->push_back(std::make_shared<const MiniMapPin>(Rect{1e22, -1e-9, 1e22, 2.675}, 1.005, ""));
+  c.miniMapPinList->push_back(std::make_shared<const MiniMapPin>(Rect{0.125, 0, -0.125, 0}, 359.999, "m\"n"));
+  c.contentsPinList->push_back(std::make_shared<const ContentsPin>(Rect{}, 0.0, std::vector<std::string>{}, "", "", -7));
+  EXPECT_EQ(c.docJson(), writeJson(c._toJson(), false));
+  MainCubit empty;
+  EXPECT_EQ(empty.docJson(), writeJson(empty._toJson(), false));
 }
 
 TEST(ProjectFile, ReadingAFileReplacesTheDocumentAndCentresTheView) {
