@@ -1,6 +1,8 @@
 // The project-file forms of the records. Readers throw FormatError and build nothing partial:
 // a record exists only once all of its members have been read.
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "core/json_io.h"
@@ -34,7 +36,12 @@ Rect Pin::fromJsonBound(const Json& obj) {
   const double y = readReal(b, "y", 0.0);
   const double w = readReal(b, "w", 0.0);
   const double h = readReal(b, "h", 0.0);
-  return {x, y, x + w, y + h};
+  const Rect r{x, y, x + w, y + h};
+  // Two huge but finite members can add up to infinity, which no later writing or drawing
+  // could carry; such a bound is refused like any other unreadable member.
+  if (!std::isfinite(r.right) || !std::isfinite(r.bottom))
+    throw FormatError("range error: \"bound\" reaches beyond the range of numbers");
+  return r;
 }
 
 double Pin::fromJsonAngle(const Json& obj) { return readReal(obj, "angle", 0.0); }

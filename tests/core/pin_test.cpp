@@ -139,7 +139,8 @@ TEST(PinJson, WrongTypesAndMissingRequiredMembersAreRefused) {
   };
   for (const auto& text : contentsCases) EXPECT_THROW(ContentsPin::fromJson(parseJson(text)), FormatError) << text;
 
-  for (const char* text : {R"({"image_path":5})", R"({"bound":{"h":1}})", R"({"angle":"0.0"})", "null"})
+  for (const char* text : {R"({"image_path":5})", R"({"bound":{"h":1}})", R"({"angle":"0.0"})", "null",
+                           R"({"bound":{"x":1e308,"w":1e308}})", R"({"bound":{"y":-1e308,"h":-1e308}})"})
     EXPECT_THROW(MiniMapPin::fromJson(parseJson(text)), FormatError) << text;
 
   EXPECT_NO_THROW(Background::fromJson(parseJson(R"({"width":1,"height":2,"image":""})")));
