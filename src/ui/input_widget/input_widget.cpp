@@ -182,9 +182,10 @@ void InputWidget::pickFile() {
   QPointer<InputWidget> self(this);
   const std::string source = *sourcePath_;
   const CommitFn commitFn = onCommit_;
+  const std::vector<std::string> extensions = extensions_;
   Host& host = navigator_key::host();
   const std::optional<std::string> chosen =
-      host.showOpenFileDlg(extensions_, pickStartPath(source, host.currentDir()));
+      host.showOpenFileDlg(extensions, pickStartPath(source, host.currentDir()));
   if (!chosen || chosen->empty()) return;
   const PickResult result = pickRelativePath(*chosen, source, host.currentDir());
   if (!result.accepted) {
