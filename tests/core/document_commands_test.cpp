@@ -300,6 +300,8 @@ TEST_F(DocumentCommandsTest, UnreadableProjectFilesLeaveEverythingAsItWas) {
        nullptr},
       {"list element not an object", projectText(R"(, "contents_pin_list": [1])"), nullptr},
       {"number out of range", projectText(R"(, "mini_map_pin_list": [{"angle": 1e400}])"), nullptr},
+      {"bound beyond the range of numbers",
+       projectText(R"(, "mini_map_pin_list": [{"bound": {"x": 1.7e308, "y": 0.0, "w": 1.7e308, "h": 0.0}}])"), nullptr},
   };
   const Everything before = everything();
   const int snapshotsBefore = snapshots;

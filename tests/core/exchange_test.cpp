@@ -378,6 +378,7 @@ TEST_F(ExchangeTest, UnreadableMiniMapFilesLeaveEverythingAsItWas) {
       {"integer bound", "[" + replaced(good, "1.0", "1") + "]", nullptr},
       {"image path a number", "[" + replaced(good, "\"a.png\"", "5") + "]", nullptr},
       {"angle a text", "[" + replaced(good, "0.0}", "\"0\"}") + "]", nullptr},
+      {"bound beyond the range of numbers", "[" + replaced(replaced(good, "1.0", "1.7e308"), "3.0", "1.7e308") + "]", nullptr},
       {"good element, then a bad one", "[" + good + ", {\"bound\": 1}]", nullptr},
   };
   const Everything before = everything();
