@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "canvas/obj_over_func.h"
+
 namespace {
 
 const QColor kGhostColor(0, 188, 212);
@@ -24,8 +26,6 @@ bool isFinite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 bool isFinite(const Rect& r) {
   return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom);
 }
-
-bool isSelected(const PinList& sel, const Pin* pin) { return containsPin(sel, pin); }
 
 }  // namespace
 
@@ -126,9 +126,10 @@ void ObjEditFunc::drawGhostObj(QPainter& canvas, const std::optional<ObjEditDown
                                const PinList& selPinList, const Maper& maper) {
   if (!editDown || !editDrag) return;
   const Point d = editDrag->pt - editDown->pt;
+  const SelectionLookup selection(selPinList);
   for (const auto& obj : objList) {
     const PinPtr pin = obj->getPin();
-    if (!isSelected(selPinList, pin.get())) continue;
+    if (!selection.contains(pin.get())) continue;
     const ObjShape shape = editObjShape(pin->bound, d, editDown->editType, pin->angle);
     // The preview shows what the release commits: a contents pin never takes a new angle,
     // so during a rotation it stays as it is.

@@ -35,13 +35,19 @@ ObjMoveOverPtr Obj::_pick(Point pt, bool rotateEnabled, const CenterResource& re
   const double t = tolerance;
   const Point c = b.center();
 
+  // Every area below lies within (w/2 + 3t, h/2 + t) of the centre along the pin's axes, so
+  // no point farther than their sum from the centre on either screen axis can hit; most pins
+  // of a hover are dismissed here without the trigonometry.
+  const double dx = pt.x - c.x;
+  const double dy = pt.y - c.y;
+  const double reach = (std::abs(b.width()) + std::abs(b.height())) / 2.0 + 4.0 * std::abs(t);
+  if (std::abs(dx) > reach || std::abs(dy) > reach) return nullptr;
+
   // Undo the rotation with which the pin is drawn: turn the point about the bound's centre
   // by the negated angle, then test against the unrotated bound.
   const double theta = pin->angle * std::numbers::pi / 180.0;
   const double cs = std::cos(theta);
   const double sn = std::sin(theta);
-  const double dx = pt.x - c.x;
-  const double dy = pt.y - c.y;
   const Point q{c.x + dx * cs + dy * sn, c.y - dx * sn + dy * cs};
   // A non-finite angle or point leaves q as NaN, and every comparison below fails: none.
 
