@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QImage>
@@ -123,6 +124,12 @@ void ProgressDialog::reject() {
 
 ImageSizeResult readImageSize(const QString& path) {
   ImageSizeResult result;
+  // Only regular files: a device or a pipe named as the map would never end or would block.
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) {
+    result.error = QString("Not a regular file, path = '%1'").arg(path);
+    return result;
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     result.error = QString("Cannot open file, path = '%1' (%2)").arg(path, file.errorString());
