@@ -125,10 +125,11 @@ void InputWidget::setValue(const std::string& value) {
   value_ = value;
   const QString text = QString::fromStdString(value);
   if (edit_->text() != text) {
-    const bool focused = edit_->hasFocus();
+    // Also while its window is inactive (a dialog over it): the field gets the focus back.
+    const bool editing = edit_->hasFocus() || (edit_->window() && edit_->window()->focusWidget() == edit_);
     const int cursor = edit_->cursorPosition();
     edit_->setText(text);
-    if (focused) edit_->setCursorPosition(std::min<int>(cursor, static_cast<int>(text.size())));
+    if (editing) edit_->setCursorPosition(std::min<int>(cursor, static_cast<int>(text.size())));
   }
   // The tooltip follows the owner's value, not what is being typed.
   updateOpenToolTip();
