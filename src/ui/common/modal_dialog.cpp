@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 ModalDialog::ModalDialog(QWidget* parent) : QDialog(parent ? parent->window() : nullptr) {
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -71,6 +72,8 @@ void ModalDialog::setContentText(const QString& text) {
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   label->setMaximumWidth(560);
+  // Word wrap alone would break even a short sentence; keep one line while it fits.
+  label->setMinimumWidth(std::min(560, label->fontMetrics().horizontalAdvance(text) + 1));
   setContent(label);
 }
 
@@ -113,6 +116,9 @@ void ModalDialog::finish(int answer) {
 std::optional<int> ModalDialog::run() {
   answer_.reset();
   exec();
+  // Hand the keyboard back to the window underneath, so that its keys work at once even
+  // where no window manager does this (a bare X server).
+  if (QWidget* owner = parentWidget()) owner->activateWindow();
   return answer_;
 }
 

@@ -135,11 +135,12 @@ void TopWidget::openMenu() {
                               "QMenu::item { height: %1px; padding: 0 24px 0 16px; color: #212121; }"
                               "QMenu::item:selected { background-color: #eeeeee; }"
                               "QMenu::icon { padding-left: 16px; }"
-                              "QMenu::separator { height: %2px; background: transparent; }"
-                              "QLabel#versionEntry { padding: 0 24px 0 16px; color: #212121; }"
+                              "QMenu::separator { height: 1px; margin: %2px 0 %3px 0; background: #e0e0e0; }"
+                              "QLabel#versionEntry { padding: 0 24px 0 33px; color: #212121; }"
                               "QLabel#versionEntry:hover { background-color: #eeeeee; }")
                           .arg(kEntryHeight)
-                          .arg(kDividerHeight));
+                          .arg((kDividerHeight - 1) / 2)
+                          .arg(kDividerHeight - 1 - (kDividerHeight - 1) / 2));
   if (mainCubit_.filePath.empty())
     buildClosedProjectMenu(*menu);
   else
