@@ -3,6 +3,7 @@
 // the scripted host.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -18,6 +19,16 @@
 #include "ui/navigator_key.h"
 
 namespace {
+
+// The platform may report a window active before the application has caught up; clicks
+// give the focus only once it has.
+bool waitActive(QWidget* w) {
+  w->activateWindow();
+  QElapsedTimer timer;
+  timer.start();
+  while (!w->isActiveWindow() && timer.elapsed() < 3000) QTest::qWait(5);
+  return w->isActiveWindow();
+}
 
 // The examples are written as POSIX paths; on a Windows host they become C:\... paths.
 std::string native(std::string posix) {
@@ -58,8 +69,7 @@ class InputWidgetTest : public ::testing::Test {
         window.get());
     layout->insertWidget(0, field);
     window->show();
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(waitActive(window.get()));
     return field;
   }
 

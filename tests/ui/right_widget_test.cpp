@@ -2,6 +2,7 @@
 // typing into its fields; the checks read the document, the history and what the fields show.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -22,6 +23,16 @@
 #include "ui/right_widget/right_widget.h"
 
 namespace {
+
+// The platform may report a window active before the application has caught up; clicks
+// give the focus only once it has.
+bool waitActive(QWidget* w) {
+  w->activateWindow();
+  QElapsedTimer timer;
+  timer.start();
+  while (!w->isActiveWindow() && timer.elapsed() < 3000) QTest::qWait(5);
+  return w->isActiveWindow();
+}
 
 std::string native(std::string posix) {
   if (hostPathStyle() != PathStyle::windows) return posix;
@@ -60,8 +71,7 @@ class RightWidgetTest : public ::testing::Test {
     subscription = cubit.subscribe([this](const MainState& s) { panel->setState(s); });
     navigator_key::bind(window.get(), &host);
     window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(waitActive(window.get()));
   }
   void TearDown() override {
     cubit.unsubscribe(subscription);
@@ -401,8 +411,7 @@ TEST(RightWidgetInWindowTest, CtrlZRightAfterEnterUndoesTheCommit) {
   cubit.filePath = native("/maps/site.json");
   cubit.insertContentsPin(0, ContentsPin::create({10, 20, 110, 70}));
   window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(waitActive(&window));
   ASSERT_NE(window.rightWidget(), nullptr);
 
   InputWidget* left = window.rightWidget()->field("left");

@@ -1,0 +1,462 @@
+// The pin list panel wired to MainCubit as the main window wires it, driven with real clicks
+// and handle drags; the checks read the document, the selection, the history and the rows.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <climits>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "canvas/obj.h"
+#include "core/main_cubit.h"
+#include "support/fake_host.h"
+#include "ui/input_widget/input_widget.h"
+#include "ui/left_widget/left_widget.h"
+#include "ui/left_widget/mini_map_setting_dialog.h"
+#include "ui/left_widget/pin_list_view.h"
+#include "ui/navigator_key.h"
+
+namespace {
+
+void waitForScroll(PinListView* list) {
+  QElapsedTimer timer;
+  timer.start();
+  while (list->isScrolling() && timer.elapsed() < 5000) QTest::qWait(10);
+  EXPECT_FALSE(list->isScrolling());
+}
+
+// The rows' number texts and titles, "1:A 2:B".
+std::string rowsText(PinListView* list) {
+  std::string text;
+  for (int i = 0; i < list->rowCount(); ++i) {
+    if (!text.empty()) text += ' ';
+    text += list->row(i)->numberButton()->text().toStdString() + ":" + list->row(i)->title().toStdString();
+  }
+  return text;
+}
+
+class LeftWidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cubit.setHost(&host);
+    cubit.filePath = "/maps/site.json";
+    window = std::make_unique<QWidget>();
+    window->resize(250, 600);
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    panel = new LeftWidget(cubit, window.get());
+    layout->addWidget(panel);
+    subscription = cubit.subscribe([this](const MainState& s) { panel->setState(s); });
+    navigator_key::bind(window.get(), &host);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));  // clicks here need no focus
+  }
+  void TearDown() override {
+    cubit.unsubscribe(subscription);
+    window.reset();
+    setMiniMapOpacity(50);  // a process-wide setting; every test starts from the start value
+  }
+
+  // Contents pins named A, B, C, ... and nothing selected.
+  void addNamed(const std::string& names) {
+    for (char c : names)
+      cubit.insertContentsPin(cubit.contentsPinList->size(),
+                              std::make_shared<const ContentsPin>(Rect{0, 0, 10, 10}, 0.0,
+                                                                  std::vector<std::string>{std::string(1, c), "", "", ""},
+                                                                  "", "A", 5));
+    cubit.clearSelPin();
+    cubit.update();
+  }
+  ContentsPinPtr contents(std::size_t i) const { return cubit.contentsPinList->at(i); }
+  std::string order() const {
+    std::string s;
+    for (const auto& pin : *cubit.contentsPinList) s += pin->nameArr.at(0).empty() ? "_" : pin->nameArr.at(0);
+    return s;
+  }
+  std::string selectedNames() const {
+    std::string s;
+    for (const auto& pin : *cubit.selPinList) {
+      const auto* c = dynamic_cast<const ContentsPin*>(pin.get());
+      s += c ? (c->nameArr.at(0).empty() ? "_" : c->nameArr.at(0)) : "M";
+    }
+    return s;
+  }
+
+  void clickRow(PinListView* list, int i) {
+    QTest::mouseClick(list->row(i), Qt::LeftButton, Qt::NoModifier, QPoint(list->row(i)->width() / 2, 6));
+  }
+  void clickNumber(PinListView* list, int i) { QTest::mouseClick(list->row(i)->numberButton(), Qt::LeftButton); }
+
+  // Drags a contents row by its handle to viewport height `y` of the list. The row follows
+  // the pointer, so every event is placed from the one global target.
+  void dragRow(int from, int y) {
+    PinListView* list = panel->contentsList();
+    QWidget* handle = list->row(from)->dragHandle();
+    const QPoint start = handle->rect().center();
+    const QPoint startGlobal = handle->mapToGlobal(start);
+    const QPoint targetGlobal = list->viewport()->mapToGlobal(QPoint(list->viewport()->mapFromGlobal(startGlobal).x(), y));
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(handle, handle->mapFromGlobal((startGlobal + targetGlobal) / 2));
+    QTest::mouseMove(handle, handle->mapFromGlobal(targetGlobal));
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, handle->mapFromGlobal(targetGlobal));
+  }
+  static int rowTop(int i) { return PinListView::kMargin + i * (PinListView::kRowHeight + PinListView::kGap); }
+
+  FakeHost host;
+  MainCubit cubit;
+  std::unique_ptr<QWidget> window;
+  LeftWidget* panel = nullptr;
+  int subscription = 0;
+};
+
+TEST_F(LeftWidgetTest, RowsShowNumbersTitlesAndSelectionByIdentity) {
+  addNamed("AB");
+  cubit.insertContentsPin(2, ContentsPin::create({0, 0, 1, 1}));  // empty first name
+  cubit.addMiniMapContentsPin(MiniMapPin::create({0, 0, 1, 1}));
+  cubit.addMiniMapContentsPin(MiniMapPin::create({0, 0, 1, 1}));
+  cubit.setSelPin(contents(1));
+
+  EXPECT_EQ(rowsText(panel->contentsList()), "1:A 2:B 3:");
+  EXPECT_EQ(rowsText(panel->miniMapList()), "1:mini map 1:mini map");
+  ASSERT_NE(panel->contentsList()->row(0)->dragHandle(), nullptr);
+  EXPECT_EQ(panel->miniMapList()->row(0)->dragHandle(), nullptr);
+
+  // Green card for the selected row, dark grey for the others, as painted.
+  const auto cardAt = [](PinRow* row) { return row->grab().toImage().pixelColor(row->width() / 2, 4); };
+  EXPECT_EQ(cardAt(panel->contentsList()->row(1)), QColor(0x4C, 0xAF, 0x50));
+  EXPECT_EQ(cardAt(panel->contentsList()->row(0)), QColor(0x42, 0x42, 0x42));
+  EXPECT_EQ(cardAt(panel->miniMapList()->row(0)), QColor(0x42, 0x42, 0x42));
+
+  // Two equal pins are still two pins: the selection follows identity, not value.
+  cubit.insertContentsPin(3, std::make_shared<const ContentsPin>(*contents(1)));
+  EXPECT_EQ(rowsText(panel->contentsList()), "1:A 2:B 3: 4:B");
+  EXPECT_TRUE(panel->contentsList()->row(3)->isSelected());
+  EXPECT_FALSE(panel->contentsList()->row(1)->isSelected());
+  EXPECT_EQ(panel->width(), 250);
+  EXPECT_EQ(panel->miniMapList()->height(), 65);
+}
+
+TEST_F(LeftWidgetTest, RowClickSelectsOnlyItAndNumberClickToggles) {
+  addNamed("ABC");
+  cubit.addMiniMapContentsPin(MiniMapPin::create({0, 0, 1, 1}));
+  const int entries = cubit.undoCount();
+  PinListView* list = panel->contentsList();
+
+  clickRow(list, 0);
+  EXPECT_EQ(selectedNames(), "A");
+  clickNumber(list, 2);
+  EXPECT_EQ(selectedNames(), "AC");
+  clickNumber(panel->miniMapList(), 0);
+  EXPECT_EQ(selectedNames(), "ACM");
+  EXPECT_TRUE(list->row(2)->isSelected());
+  clickNumber(list, 2);
+  EXPECT_EQ(selectedNames(), "AM");
+  EXPECT_FALSE(list->row(2)->isSelected());
+  clickRow(list, 1);
+  EXPECT_EQ(selectedNames(), "B");
+  clickRow(panel->miniMapList(), 0);
+  EXPECT_EQ(selectedNames(), "M");
+  // Selecting changes no document: the history stays as it was.
+  EXPECT_EQ(cubit.undoCount(), entries);
+}
+
+TEST_F(LeftWidgetTest, ContentsAddPutsTheNewPinAfterTheLastSelectedOne) {
+  struct Case {
+    std::string select;  // contents names, or "M" for the mini-map pin
+    int position;
+  };
+  for (const Case& c : {Case{"BD", 4}, Case{"B", 2}, Case{"DB", 4}, Case{"M", 4}, Case{"", 4}, Case{"A", 1}}) {
+    SCOPED_TRACE("selected: " + c.select);
+    *cubit.selPinList = cubit.getPinList();
+    cubit.deletePin();
+    addNamed("ABCD");
+    cubit.addMiniMapContentsPin(MiniMapPin::create({0, 0, 1, 1}));
+    cubit.clearSelPin();
+    for (char n : c.select)
+      cubit.selPinList->push_back(n == 'M' ? PinPtr(cubit.miniMapPinList->at(0)) : PinPtr(contents(n - 'A')));
+    cubit.update();
+    const int entries = cubit.undoCount();
+
+    QTest::mouseClick(panel->contentsAddButton(), Qt::LeftButton);
+
+    ASSERT_EQ(cubit.contentsPinList->size(), 5u);
+    const ContentsPinPtr added = contents(static_cast<std::size_t>(c.position));
+    EXPECT_EQ(added->nameArr, (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(cubit.selPinList->size(), 1u);
+    EXPECT_EQ(cubit.selPinList->at(0), added);
+    EXPECT_TRUE(panel->contentsList()->row(c.position)->isSelected());
+    EXPECT_EQ(cubit.undoCount(), entries + 1);
+    waitForScroll(panel->contentsList());
+  }
+}
+
+TEST_F(LeftWidgetTest, NewPinsStartAtTheMapOriginWithTheDefaultValues) {
+  cubit.updateMapOrgPt({500, 500});
+  QTest::mouseClick(panel->contentsAddButton(), Qt::LeftButton);
+  const ContentsPinPtr c = contents(0);
+  EXPECT_EQ(c->bound, (Rect{500, 500, 600, 600}));
+  EXPECT_EQ(c->angle, 0.0);
+  EXPECT_EQ(c->imagePath, "");
+  EXPECT_EQ(c->serviceRank, "A");
+  EXPECT_EQ(c->remainTime, 5);
+
+  cubit.updateMapOrgPt({-20.5, 7});
+  const int entries = cubit.undoCount();
+  QTest::mouseClick(panel->miniMapAddButton(), Qt::LeftButton);
+  ASSERT_EQ(cubit.miniMapPinList->size(), 1u);
+  const MiniMapPinPtr m = cubit.miniMapPinList->at(0);
+  EXPECT_EQ(m->bound, (Rect{-20.5, 7, 79.5, 107}));
+  EXPECT_EQ(m->angle, 0.0);
+  EXPECT_EQ(m->imagePath, "");
+  EXPECT_EQ(cubit.selPinList->at(0), m);
+  EXPECT_EQ(cubit.undoCount(), entries + 1);
+}
+
+TEST_F(LeftWidgetTest, ButtonsAreEnabledByWhatIsListedAndSelected) {
+  const auto states = [this] {
+    return std::vector<bool>{panel->miniMapAddButton()->isEnabled(), panel->miniMapDeleteButton()->isEnabled(),
+                             panel->contentsDeleteButton()->isEnabled(), panel->locateButton()->isEnabled(),
+                             panel->contentsAddButton()->isEnabled(), panel->settingsButton()->isEnabled()};
+  };
+  EXPECT_EQ(states(), (std::vector<bool>{true, false, false, false, true, true}));
+
+  QTest::mouseClick(panel->miniMapAddButton(), Qt::LeftButton);  // one mini-map pin, selected
+  EXPECT_EQ(states(), (std::vector<bool>{false, true, true, true, true, true}));
+  QTest::mouseClick(panel->miniMapAddButton(), Qt::LeftButton);  // disabled: nothing happens
+  EXPECT_EQ(cubit.miniMapPinList->size(), 1u);
+
+  // Two mini-map pins: adding works again.
+  cubit.addMiniMapContentsPin(MiniMapPin::create({0, 0, 1, 1}));
+  EXPECT_TRUE(panel->miniMapAddButton()->isEnabled());
+  cubit.setSelPin(cubit.miniMapPinList->at(1));
+  QTest::mouseClick(panel->miniMapDeleteButton(), Qt::LeftButton);
+  EXPECT_FALSE(panel->miniMapAddButton()->isEnabled());
+
+  cubit.clearSelPin();
+  cubit.update();
+  EXPECT_EQ(states(), (std::vector<bool>{false, false, false, false, true, true}));
+}
+
+TEST_F(LeftWidgetTest, EitherDeleteButtonRemovesEverySelectedPin) {
+  addNamed("ABC");
+  cubit.addMiniMapContentsPin(MiniMapPin::create({0, 0, 1, 1}));
+  cubit.selPinList->assign({contents(0), contents(2), cubit.miniMapPinList->at(0)});
+  cubit.update();
+  const int entries = cubit.undoCount();
+
+  QTest::mouseClick(panel->contentsDeleteButton(), Qt::LeftButton);
+  EXPECT_EQ(order(), "B");
+  EXPECT_TRUE(cubit.miniMapPinList->empty());
+  EXPECT_TRUE(cubit.selPinList->empty());
+  EXPECT_EQ(cubit.undoCount(), entries + 1);
+  EXPECT_EQ(rowsText(panel->contentsList()), "1:B");
+  EXPECT_EQ(panel->miniMapList()->rowCount(), 0);
+  EXPECT_TRUE(panel->miniMapAddButton()->isEnabled());
+
+  cubit.setSelPin(contents(0));
+  QTest::mouseClick(panel->miniMapDeleteButton(), Qt::LeftButton);
+  EXPECT_TRUE(cubit.contentsPinList->empty());
+  EXPECT_EQ(cubit.undoCount(), entries + 2);
+}
+
+TEST_F(LeftWidgetTest, DraggingTheHandleReordersAndSelectsTheMovedPin) {
+  addNamed("ABCD");
+  const int entries = cubit.undoCount();
+
+  // The first row dropped between the third and the fourth (drop position 3).
+  dragRow(0, rowTop(3) + 8);
+  EXPECT_EQ(order(), "BCAD");
+  EXPECT_EQ(selectedNames(), "A");
+  EXPECT_EQ(rowsText(panel->contentsList()), "1:B 2:C 3:A 4:D");
+  EXPECT_EQ(cubit.undoCount(), entries + 1);
+  waitForScroll(panel->contentsList());
+
+  // The last row to the top.
+  dragRow(3, 2);
+  EXPECT_EQ(order(), "DBCA");
+  EXPECT_EQ(selectedNames(), "D");
+  EXPECT_EQ(cubit.undoCount(), entries + 2);
+  waitForScroll(panel->contentsList());
+
+  // Below the end of the list: the row goes last.
+  dragRow(0, rowTop(3) + PinListView::kRowHeight + 20);
+  EXPECT_EQ(order(), "BCAD");
+}
+
+TEST_F(LeftWidgetTest, OnlyAMovingHandleReorders) {
+  addNamed("ABC");
+  cubit.setSelPin(contents(2));
+  int snapshots = 0;
+  const int counter = cubit.subscribe([&](const MainState&) { ++snapshots; });
+
+  // A click on the handle does nothing at all.
+  QTest::mouseClick(panel->contentsList()->row(0)->dragHandle(), Qt::LeftButton);
+  EXPECT_EQ(snapshots, 0);
+  EXPECT_EQ(selectedNames(), "C");
+
+  // Pressing the row itself and moving is no drag: the release is a click on the row.
+  PinRow* row = panel->contentsList()->row(0);
+  QTest::mousePress(row, Qt::LeftButton, Qt::NoModifier, QPoint(60, 10));
+  QTest::mouseMove(row, QPoint(60, 30));
+  QTest::mouseRelease(row, Qt::LeftButton, Qt::NoModifier, QPoint(60, 30));
+  EXPECT_EQ(order(), "ABC");
+  EXPECT_EQ(selectedNames(), "A");
+  cubit.unsubscribe(counter);
+}
+
+TEST_F(LeftWidgetTest, ScrollingFollowsAddsAndLocateAndSurvivesRefreshes) {
+  std::string names;
+  for (int i = 0; i < 40; ++i) names += static_cast<char>('A' + i % 26);
+  addNamed(names);
+  PinListView* list = panel->contentsList();
+  ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
+  const int viewport = list->viewport()->height();
+  const auto rowVisible = [&](int i) {
+    return rowTop(i) >= list->scrollValue() && rowTop(i) + PinListView::kRowHeight <= list->scrollValue() + viewport;
+  };
+
+  // Add with nothing selected: the new last row is scrolled into view.
+  QTest::mouseClick(panel->contentsAddButton(), Qt::LeftButton);
+  waitForScroll(list);
+  EXPECT_EQ(list->scrollValue(), list->verticalScrollBar()->maximum());
+  EXPECT_TRUE(rowVisible(40));
+
+  // Locate: the last selected contents pin (searching from the end).
+  cubit.selPinList->assign({contents(20), contents(3)});
+  cubit.update();
+  QTest::mouseClick(panel->locateButton(), Qt::LeftButton);
+  waitForScroll(list);
+  EXPECT_TRUE(rowVisible(20));
+
+  // Refreshes keep the scroll position.
+  const int kept = list->scrollValue();
+  clickRow(list, 20);
+  cubit.updateContentsPin(0, contents(0)->copyWith(Rect{1, 1, 2, 2}), true);
+  EXPECT_EQ(list->scrollValue(), kept);
+
+  // A second request waits for the first: both run, the last one decides where it ends.
+  cubit.setSelPin(contents(0));
+  QTest::mouseClick(panel->locateButton(), Qt::LeftButton);
+  EXPECT_TRUE(list->isScrolling());
+  cubit.setSelPin(contents(39));
+  QTest::mouseClick(panel->locateButton(), Qt::LeftButton);
+  waitForScroll(list);
+  EXPECT_TRUE(rowVisible(39));
+  EXPECT_FALSE(rowVisible(0));
+
+  // Only a mini-map pin selected: locate does nothing.
+  cubit.addMiniMapContentsPin(MiniMapPin::create({0, 0, 1, 1}));
+  const int before = list->scrollValue();
+  QTest::mouseClick(panel->locateButton(), Qt::LeftButton);
+  EXPECT_FALSE(list->isScrolling());
+  EXPECT_EQ(list->scrollValue(), before);
+}
+
+// Opens the setting dialog with the settings button and hands it to `drive` while it runs.
+void runSettingDialog(LeftWidget* panel, const std::function<void(MiniMapSettingDialog*)>& drive) {
+  bool driven = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<MiniMapSettingDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    driven = true;
+    // The platform may report the window active before the application has caught up.
+    QElapsedTimer timer;
+    timer.start();
+    while (!dialog->isActiveWindow() && timer.elapsed() < 3000) QTest::qWait(5);
+    ASSERT_TRUE(dialog->isActiveWindow());
+    drive(dialog);
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the dialog stayed open";
+      dialog->reject();
+    }
+  });
+  QTest::mouseClick(panel->settingsButton(), Qt::LeftButton);
+  EXPECT_TRUE(driven);
+}
+
+void typeInto(MiniMapSettingDialog* dialog, const QString& text) {
+  QLineEdit* edit = dialog->field()->lineEdit();
+  QTest::mouseClick(edit, Qt::LeftButton);
+  edit->selectAll();
+  edit->del();
+  QTest::keyClicks(edit, text);
+}
+
+TEST_F(LeftWidgetTest, OpacityDialogShowsTheSettingAndStoresIntegersOnly) {
+  ASSERT_EQ(miniMapOpacity(), 50);  // the value at every start
+  runSettingDialog(panel, [](MiniMapSettingDialog* dialog) {
+    EXPECT_EQ(dialog->titleLabel()->text(), QString("미니맵 설정"));
+    EXPECT_EQ(dialog->field()->label(), QString("opactity (0 ~ 100)"));
+    EXPECT_EQ(dialog->field()->text(), "50");
+    ASSERT_EQ(dialog->buttons().size(), 2u);
+    EXPECT_EQ(dialog->buttons()[0]->text(), QString("예"));
+    EXPECT_TRUE(dialog->buttons()[0]->font().bold());
+    EXPECT_EQ(dialog->buttons()[1]->text(), QString("아니오"));
+    QTest::mouseClick(dialog->buttons()[1], Qt::LeftButton);
+  });
+
+  struct Case {
+    QString text;
+    int stored;
+  };
+  const std::vector<Case> cases = {
+      {"abc", 50}, {"12.5", 50}, {" 30 ", 30},         {"", 50},       {"0x20", 32},
+      {"-5", -5},  {"250", 250}, {"99999999999", INT_MAX}, {"99999999999999999999999", 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    setMiniMapOpacity(77);
+    runSettingDialog(panel, [&](MiniMapSettingDialog* dialog) {
+      EXPECT_EQ(dialog->field()->text(), "77");
+      typeInto(dialog, c.text);
+      // Leaving the field commits; the field then shows what was stored.
+      dialog->field()->lineEdit()->clearFocus();
+      EXPECT_EQ(miniMapOpacity(), c.stored);
+      EXPECT_EQ(dialog->field()->text(), std::to_string(c.stored));
+      QTest::mouseClick(dialog->buttons()[0], Qt::LeftButton);
+    });
+    EXPECT_EQ(miniMapOpacity(), c.stored);
+  }
+}
+
+TEST_F(LeftWidgetTest, OpacityDialogCommitsTheFieldBeforeItCloses) {
+  // Enter in the field: committed, and the dialog answers yes.
+  runSettingDialog(panel, [](MiniMapSettingDialog* dialog) {
+    typeInto(dialog, "30");
+    QTest::keyClick(dialog->field()->lineEdit(), Qt::Key_Return);
+  });
+  EXPECT_EQ(miniMapOpacity(), 30);
+
+  // "예" while the field still has the focus (the buttons take none).
+  runSettingDialog(panel, [](MiniMapSettingDialog* dialog) {
+    typeInto(dialog, "40");
+    ASSERT_TRUE(dialog->field()->lineEdit()->hasFocus());
+    QTest::mouseClick(dialog->buttons()[0], Qt::LeftButton);
+  });
+  EXPECT_EQ(miniMapOpacity(), 40);
+
+  // "아니오" after a change keeps the new value; it restores nothing.
+  runSettingDialog(panel, [](MiniMapSettingDialog* dialog) {
+    typeInto(dialog, "70");
+    dialog->field()->lineEdit()->clearFocus();
+    QTest::mouseClick(dialog->buttons()[1], Qt::LeftButton);
+  });
+  EXPECT_EQ(miniMapOpacity(), 70);
+
+  // The document and its history know nothing of it.
+  EXPECT_EQ(cubit.undoCount(), 0);
+}
+
+}  // namespace
