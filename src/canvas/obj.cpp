@@ -1,7 +1,14 @@
 // Drawing of the pin wrappers. Hit testing lives in obj_pick.cpp.
+//
+// A frame may hold thousands of pins, so the line art avoids Qt's general stroker: outlines
+// and handles are filled shapes (a rectangle when the pin is not turned, a polygon when it
+// is), turned by mapping their corners rather than by turning the painter. Only the mini-map
+// image is drawn under a turned painter.
 
+#include <QPainterPath>
 #include <QPen>
 #include <QRectF>
+#include <QTransform>
 #include <algorithm>
 
 #include "canvas/obj.h"
@@ -22,113 +29,168 @@ constexpr double kRotateOffsetPx = 20.0;
 
 QRectF toQRectF(const Rect& r) { return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)); }
 
-// Everything of one pin is drawn in the pin's own, unrotated frame; the canvas is turned
-// about the rectangle's centre (positive = clockwise, as y grows downward) and put back
-// afterwards, together with pen, brush, opacity and hints.
+// The pin's own frame: its unturned rectangle, turned about the rectangle's centre by the
+// angle in degrees (positive = clockwise on the screen, as y grows downward).
 class PinFrame {
  public:
-  PinFrame(QPainter& canvas, const QRectF& rect, double angle) : canvas_(canvas) {
-    canvas_.save();
-    if (angle != 0.0) {
+  PinFrame(const QRectF& rect, double angle) : rect_(rect), turned_(angle != 0.0) {
+    if (turned_) {
       const QPointF c = rect.center();
-      canvas_.translate(c);
-      canvas_.rotate(angle);
-      canvas_.translate(-c);
+      turn_.translate(c.x(), c.y());
+      turn_.rotate(angle);
+      turn_.translate(-c.x(), -c.y());
     }
-    canvas_.setRenderHint(QPainter::Antialiasing, false);
   }
-  ~PinFrame() { canvas_.restore(); }
-  PinFrame(const PinFrame&) = delete;
-  PinFrame& operator=(const PinFrame&) = delete;
+  const QRectF& rect() const { return rect_; }
+  bool turned() const { return turned_; }
+  const QTransform& transform() const { return turn_; }
+  QPointF map(QPointF p) const { return turned_ ? turn_.map(p) : p; }
+
+  // Fills an axis-parallel rectangle of the pin's frame.
+  void fill(QPainter& canvas, const QRectF& r, const QBrush& brush) const {
+    if (!turned_) {
+      canvas.fillRect(r, brush);
+      return;
+    }
+    QPainterPath path;
+    path.addPolygon(turn_.map(QPolygonF(r)));
+    canvas.fillPath(path, brush);
+  }
+
+  // The rectangle's outline, `width` map units wide and centred on its edges, with square
+  // corners. A rectangle typed in with a negative width or height has the same four edges.
+  void fillOutline(QPainter& canvas, double width, const QBrush& brush) const {
+    const double h = width / 2.0;
+    const QRectF edges = rect_.normalized();
+    const QRectF outer = edges.adjusted(-h, -h, h, h);
+    const QRectF inner = edges.adjusted(h, h, -h, -h);
+    if (!(inner.width() > 0.0 && inner.height() > 0.0)) {
+      fill(canvas, outer, brush);  // thinner than its stroke: all outline
+      return;
+    }
+    if (!turned_) {
+      // Top and bottom bands span the corners; the sides fill in between.
+      canvas.fillRect(QRectF(outer.left(), outer.top(), outer.width(), width), brush);
+      canvas.fillRect(QRectF(outer.left(), inner.bottom(), outer.width(), width), brush);
+      canvas.fillRect(QRectF(outer.left(), inner.top(), width, inner.height()), brush);
+      canvas.fillRect(QRectF(inner.right(), inner.top(), width, inner.height()), brush);
+      return;
+    }
+    QPainterPath path;  // odd-even: the inner rectangle is a hole
+    path.addPolygon(turn_.map(QPolygonF(outer)));
+    path.addPolygon(turn_.map(QPolygonF(inner)));
+    canvas.fillPath(path, brush);
+  }
+
+ private:
+  QRectF rect_;
+  bool turned_;
+  QTransform turn_;
+};
+
+// Line art is never smoothed, whatever the canvas was set to; the setting is put back after.
+class NoAntialiasing {
+ public:
+  explicit NoAntialiasing(QPainter& canvas)
+      : canvas_(canvas), was_(canvas.testRenderHint(QPainter::Antialiasing)) {
+    if (was_) canvas_.setRenderHint(QPainter::Antialiasing, false);
+  }
+  ~NoAntialiasing() {
+    if (was_) canvas_.setRenderHint(QPainter::Antialiasing, true);
+  }
+  NoAntialiasing(const NoAntialiasing&) = delete;
+  NoAntialiasing& operator=(const NoAntialiasing&) = delete;
 
  private:
   QPainter& canvas_;
+  bool was_;
 };
 
-// A stroke whose width is given in display pixels; square corners on the outline and flat
-// ends on the diagonals.
-QPen strokePen(const QColor& color, double displayPx, double zoom) {
-  QPen pen(color, displayPx / zoom, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-  return pen;
+// The two diagonals, top-left to bottom-right then top-right to bottom-left, with flat ends.
+void strokeDiagonals(QPainter& canvas, const PinFrame& frame, const QColor& color, double width) {
+  const QPen previous = canvas.pen();
+  canvas.setPen(QPen(color, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  const QRectF& r = frame.rect();
+  canvas.drawLine(frame.map(r.topLeft()), frame.map(r.bottomRight()));
+  canvas.drawLine(frame.map(r.topRight()), frame.map(r.bottomLeft()));
+  canvas.setPen(previous);
 }
 
-void strokeOutline(QPainter& canvas, const QRectF& rect) {
-  canvas.setBrush(Qt::NoBrush);
-  canvas.drawRect(rect);
-}
-
-void strokeDiagonals(QPainter& canvas, const QRectF& rect) {
-  canvas.drawLine(rect.topLeft(), rect.bottomRight());
-  canvas.drawLine(rect.topRight(), rect.bottomLeft());
-}
-
-// The nine handles, in the order the hit test also knows them by position.
-void fillHandles(QPainter& canvas, const QRectF& rect, const QColor& color, double zoom) {
-  const double s = kHandlePx / zoom;
-  const double h = s / 2.0;
-  const double cx = rect.center().x();
-  const double cy = rect.center().y();
+// The nine handles, each a square of `size` map units: corners, edge middles, centre.
+void fillHandles(QPainter& canvas, const PinFrame& frame, const QBrush& brush, double size) {
+  const QRectF& r = frame.rect();
+  const double h = size / 2.0;
+  const double cx = r.center().x();
+  const double cy = r.center().y();
   const QPointF points[9] = {
-      rect.topLeft(),           rect.topRight(),           rect.bottomLeft(),
-      rect.bottomRight(),       QPointF(cx, rect.top()),   QPointF(cx, rect.bottom()),
-      QPointF(rect.left(), cy), QPointF(rect.right(), cy), QPointF(cx, cy),
+      r.topLeft(),           r.topRight(),           r.bottomLeft(),
+      r.bottomRight(),       QPointF(cx, r.top()),   QPointF(cx, r.bottom()),
+      QPointF(r.left(), cy), QPointF(r.right(), cy), QPointF(cx, cy),
   };
-  for (const QPointF& p : points) canvas.fillRect(QRectF(p.x() - h, p.y() - h, s, s), color);
+  if (!frame.turned()) {
+    for (const QPointF& p : points) canvas.fillRect(QRectF(p.x() - h, p.y() - h, size, size), brush);
+    return;
+  }
+  QPainterPath path;
+  path.setFillRule(Qt::WindingFill);  // squares overlapping on a small pin stay filled
+  for (const QPointF& p : points) path.addPolygon(frame.transform().map(QPolygonF(QRectF(p.x() - h, p.y() - h, size, size))));
+  canvas.fillPath(path, brush);
 }
 
-void fillRotateCircle(QPainter& canvas, const QRectF& rect, const QColor& color, double zoom) {
-  const double r = kRotateRadiusPx / zoom;
-  const QPointF centre(rect.right() + kRotateOffsetPx / zoom, rect.center().y());
-  canvas.setPen(Qt::NoPen);
-  canvas.setBrush(color);
-  canvas.drawEllipse(centre, r, r);
+// A filled circle 20 display px beyond the middle of the right edge, along the pin's own x
+// axis; a circle looks the same turned, so only its centre is turned.
+void fillRotateCircle(QPainter& canvas, const PinFrame& frame, const QBrush& brush, double zoom) {
+  const QRectF& r = frame.rect();
+  const double radius = kRotateRadiusPx / zoom;
+  const QPointF centre = frame.map(QPointF(r.right() + kRotateOffsetPx / zoom, r.center().y()));
+  QPainterPath path;
+  path.addEllipse(centre, radius, radius);
+  canvas.fillPath(path, brush);
 }
 
 // Unselected contents pin: black outline.
-void _drawContents(QPainter& canvas, const QRectF& rect, double angle, double zoom) {
-  PinFrame frame(canvas, rect, angle);
-  canvas.setPen(strokePen(kOutlineColor, kOutlinePx, zoom));
-  strokeOutline(canvas, rect);
+void _drawContents(QPainter& canvas, const PinFrame& frame, double zoom) {
+  NoAntialiasing lineArt(canvas);
+  frame.fillOutline(canvas, kOutlinePx / zoom, QBrush(kOutlineColor));
 }
 
 // Selected and ghost contents pin: outline and handles in one colour.
-void _drawSelContents(QPainter& canvas, const QRectF& rect, double angle, const QColor& color, double zoom) {
-  PinFrame frame(canvas, rect, angle);
-  canvas.setPen(strokePen(color, kSelOutlinePx, zoom));
-  strokeOutline(canvas, rect);
-  fillHandles(canvas, rect, color, zoom);
+void _drawSelContents(QPainter& canvas, const PinFrame& frame, const QColor& color, double zoom) {
+  NoAntialiasing lineArt(canvas);
+  const QBrush brush(color);
+  frame.fillOutline(canvas, kSelOutlinePx / zoom, brush);
+  fillHandles(canvas, frame, brush, kHandlePx / zoom);
 }
 
 // Unselected mini-map pin: its image (if any) at the shared opacity, then the black outline
 // and diagonals over it.
-void _drawMiniMap(QPainter& canvas, const QRectF& rect, double angle, const QImage* image, double zoom) {
-  PinFrame frame(canvas, rect, angle);
+void _drawMiniMap(QPainter& canvas, const PinFrame& frame, const QImage* image, double zoom) {
   if (image != nullptr && !image->isNull()) {
     // Out-of-range settings are held to the range rather than wrapped: 150 % is opaque.
     const int alpha = std::clamp(miniMapOpacity(), 0, 100) * 255 / 100;
     if (alpha > 0) {
+      canvas.save();
+      if (frame.turned()) canvas.setTransform(frame.transform(), true);
       canvas.setRenderHint(QPainter::Antialiasing, true);
       canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
-      canvas.setOpacity(alpha / 255.0);
-      canvas.drawImage(rect, *image, QRectF(image->rect()));
-      canvas.setOpacity(1.0);
-      canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
-      canvas.setRenderHint(QPainter::Antialiasing, false);
+      canvas.setOpacity(canvas.opacity() * (alpha / 255.0));
+      canvas.drawImage(frame.rect(), *image, QRectF(image->rect()));
+      canvas.restore();
     }
   }
-  canvas.setPen(strokePen(kOutlineColor, kOutlinePx, zoom));
-  strokeOutline(canvas, rect);
-  strokeDiagonals(canvas, rect);
+  NoAntialiasing lineArt(canvas);
+  frame.fillOutline(canvas, kOutlinePx / zoom, QBrush(kOutlineColor));
+  strokeDiagonals(canvas, frame, kOutlineColor, kOutlinePx / zoom);
 }
 
 // Selected and ghost mini-map pin: outline, diagonals, handles and the rotation circle.
-void _drawSelMiniMap(QPainter& canvas, const QRectF& rect, double angle, const QColor& color, double zoom) {
-  PinFrame frame(canvas, rect, angle);
-  canvas.setPen(strokePen(color, kSelOutlinePx, zoom));
-  strokeOutline(canvas, rect);
-  strokeDiagonals(canvas, rect);
-  fillHandles(canvas, rect, color, zoom);
-  fillRotateCircle(canvas, rect, color, zoom);
+void _drawSelMiniMap(QPainter& canvas, const PinFrame& frame, const QColor& color, double zoom) {
+  NoAntialiasing lineArt(canvas);
+  const QBrush brush(color);
+  frame.fillOutline(canvas, kSelOutlinePx / zoom, brush);
+  strokeDiagonals(canvas, frame, color, kSelOutlinePx / zoom);
+  fillHandles(canvas, frame, brush, kHandlePx / zoom);
+  fillRotateCircle(canvas, frame, brush, zoom);
 }
 
 }  // namespace
@@ -137,26 +199,26 @@ int miniMapOpacity() { return gMiniMapOpacity; }
 void setMiniMapOpacity(int percent) { gMiniMapOpacity = percent; }
 
 void ContentsObj::draw(QPainter& canvas, CenterResource&, const Maper& maper) const {
-  _drawContents(canvas, toQRectF(pin->bound), pin->angle, maper.zoom);
+  _drawContents(canvas, PinFrame(toQRectF(pin->bound), pin->angle), maper.zoom);
 }
 
 void ContentsObj::drawSel(QPainter& canvas, const Maper& maper) const {
-  _drawSelContents(canvas, toQRectF(pin->bound), pin->angle, kSelColor, maper.zoom);
+  _drawSelContents(canvas, PinFrame(toQRectF(pin->bound), pin->angle), kSelColor, maper.zoom);
 }
 
 void ContentsObj::drawGhost(QPainter& canvas, const Rect& rect, double angle, const Maper& maper) const {
-  _drawSelContents(canvas, toQRectF(rect), angle, kGhostColor, maper.zoom);
+  _drawSelContents(canvas, PinFrame(toQRectF(rect), angle), kGhostColor, maper.zoom);
 }
 
 void MiniMapObj::draw(QPainter& canvas, CenterResource& resource, const Maper& maper) const {
   const QImage* image = resource.getImage(pin->imagePath);
-  _drawMiniMap(canvas, toQRectF(pin->bound), pin->angle, image, maper.zoom);
+  _drawMiniMap(canvas, PinFrame(toQRectF(pin->bound), pin->angle), image, maper.zoom);
 }
 
 void MiniMapObj::drawSel(QPainter& canvas, const Maper& maper) const {
-  _drawSelMiniMap(canvas, toQRectF(pin->bound), pin->angle, kSelColor, maper.zoom);
+  _drawSelMiniMap(canvas, PinFrame(toQRectF(pin->bound), pin->angle), kSelColor, maper.zoom);
 }
 
 void MiniMapObj::drawGhost(QPainter& canvas, const Rect& rect, double angle, const Maper& maper) const {
-  _drawSelMiniMap(canvas, toQRectF(rect), angle, kGhostColor, maper.zoom);
+  _drawSelMiniMap(canvas, PinFrame(toQRectF(rect), angle), kGhostColor, maper.zoom);
 }

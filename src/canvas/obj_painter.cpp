@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLineF>
+#include <QBrush>
+#include <QTransform>
 #include <QPaintDevice>
 #include <QPen>
 #include <algorithm>
@@ -50,15 +52,67 @@ long long indexCeil(double v, long long lo, long long hi) {
   return std::clamp(static_cast<long long>(std::ceil(v)), lo, hi);
 }
 
-// Hairlines (one device pixel at any zoom) along every multiple of step from 0 to the
-// extent, horizontal ones first; only those that cross the visible area are handed on.
+// Draws hairlines (one device pixel wide at any zoom) exactly where Qt's cosmetic pen puts
+// them, as filled device-pixel rectangles: Qt draws a cosmetic line pixel by pixel, which
+// for a grid of a thousand screen-long lines costs several milliseconds a frame, while a
+// rectangle fill is a run of memory writes. Qt's non-antialiased cosmetic line from a to b
+// (device coordinates, axis-parallel) covers the pixels from floor(a) to floor(b) inclusive.
+class HairlineFiller {
+ public:
+  HairlineFiller(QPainter& canvas, const QColor& color)
+      : canvas_(canvas), brush_(color), toDevice_(canvas.deviceTransform()) {
+    const QPaintDevice* device = canvas.device();
+    dpr_ = device != nullptr ? device->devicePixelRatio() : 1.0;
+    if (!(dpr_ > 0.0)) dpr_ = 1.0;
+    // Device pixels: ends far outside are pulled in, which changes no pixel that shows.
+    limit_ = device != nullptr ? QRectF(-4.0, -4.0, device->width() * dpr_ + 8.0, device->height() * dpr_ + 8.0)
+                               : QRectF();
+    usable_ = device != nullptr && toDevice_.type() <= QTransform::TxScale;
+    canvas_.save();
+    canvas_.setRenderHint(QPainter::Antialiasing, false);
+    if (usable_)
+      canvas_.resetTransform();
+    else
+      canvas_.setPen(QPen(color, 0));  // a turning or shearing caller: leave the lines to Qt
+  }
+  ~HairlineFiller() { canvas_.restore(); }
+  HairlineFiller(const HairlineFiller&) = delete;
+  HairlineFiller& operator=(const HairlineFiller&) = delete;
+
+  // An axis-parallel line in map units.
+  void line(QPointF a, QPointF b) {
+    if (!usable_) {
+      canvas_.drawLine(a, b);
+      return;
+    }
+    const QPointF da = clampToLimit(toDevice_.map(a));
+    const QPointF db = clampToLimit(toDevice_.map(b));
+    const double x0 = std::floor(std::min(da.x(), db.x()));
+    const double x1 = std::floor(std::max(da.x(), db.x()));
+    const double y0 = std::floor(std::min(da.y(), db.y()));
+    const double y1 = std::floor(std::max(da.y(), db.y()));
+    canvas_.fillRect(QRectF(x0 / dpr_, y0 / dpr_, (x1 - x0 + 1.0) / dpr_, (y1 - y0 + 1.0) / dpr_), brush_);
+  }
+
+ private:
+  QPointF clampToLimit(QPointF p) const {
+    return QPointF(std::clamp(p.x(), limit_.left(), limit_.right()), std::clamp(p.y(), limit_.top(), limit_.bottom()));
+  }
+
+  QPainter& canvas_;
+  QBrush brush_;
+  QTransform toDevice_;
+  double dpr_ = 1.0;
+  QRectF limit_;
+  bool usable_ = false;
+};
+
+// Hairlines along every multiple of step from 0 to the extent, horizontal ones first; only
+// those that cross the visible area are drawn.
 void drawLineGrid(QPainter& canvas, const QColor& color, int step, double width, double height,
                   const QRectF& visible) {
   // An empty area (or a transformation that folds the map flat) shows no line.
   if (width < 0 || height < 0 || !visible.isValid()) return;
-  canvas.setRenderHint(QPainter::Antialiasing, false);
-  canvas.setPen(QPen(color, 0));
-  std::vector<QLineF> lines;
   // A hairline's pixel may lie up to one device pixel beside its exact position.
   const QRectF reach = visible.adjusted(-step, -step, step, step);
   const long long rows = indexFloor(height / step, 0, kMaxIndex);
@@ -70,18 +124,17 @@ void drawLineGrid(QPainter& canvas, const QColor& color, int step, double width,
   // A line wholly beside the visible area along its own direction shows nothing either.
   if (reach.right() < 0 || reach.left() > width) yLast = yFirst - 1;
   if (reach.bottom() < 0 || reach.top() > height) xLast = xFirst - 1;
-  if (yLast >= yFirst) lines.reserve(static_cast<size_t>(yLast - yFirst + 1));
+  if (yLast < yFirst && xLast < xFirst) return;
+
+  HairlineFiller hairlines(canvas, color);
   for (long long i = yFirst; i <= yLast; ++i) {
     const double y = static_cast<double>(i * step);
-    lines.emplace_back(0.0, y, width, y);
+    hairlines.line(QPointF(0.0, y), QPointF(width, y));
   }
-  if (!lines.empty()) canvas.drawLines(lines.data(), static_cast<int>(lines.size()));
-  lines.clear();
   for (long long i = xFirst; i <= xLast; ++i) {
     const double x = static_cast<double>(i * step);
-    lines.emplace_back(x, 0.0, x, height);
+    hairlines.line(QPointF(x, 0.0), QPointF(x, height));
   }
-  if (!lines.empty()) canvas.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
 // How far beyond its rectangle a pin's drawing may reach, in display pixels: the rotation
@@ -177,9 +230,7 @@ void ObjPainter::drawRuler(QPainter& canvas) {
   }
   canvas.restore();
 
-  canvas.save();
   drawLineGrid(canvas, kRulerLineColor, kRulerStep, width, height, visible);
-  canvas.restore();
 }
 
 void ObjPainter::drawBackgroundImage(QPainter& canvas) {
@@ -198,10 +249,8 @@ void ObjPainter::drawGrid(QPainter& canvas) {
   const double width = static_cast<double>(background_->width);
   const double height = static_cast<double>(background_->height);
   const QRectF visible = visibleMapRect(canvas);
-  canvas.save();
   drawLineGrid(canvas, kFineGridColor, kFineGridStep, width, height, visible);
   drawLineGrid(canvas, kCoarseGridColor, kCoarseGridStep, width, height, visible);
-  canvas.restore();
 }
 
 void ObjPainter::drawAllObj(QPainter& canvas) {

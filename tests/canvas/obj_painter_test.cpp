@@ -188,6 +188,59 @@ TEST_F(PainterTest, AnUnevenWidthEndsRulerAtTheLastHundredAndFineGridAtTheEdge) 
   EXPECT_TRUE(inkIn(img, QRect(dp(950, 0).x() - 20, dp(0, -40).y(), 80, 38)).isEmpty());
 }
 
+// The ruler and grid lines are one device pixel wide, laid exactly where Qt's own cosmetic
+// pen puts a line, at any zoom, offset and device pixel ratio.
+TEST_F(PainterTest, GridAndRulerLinesMatchQtsHairlinesPixelForPixel) {
+  background = std::make_shared<const Background>(730, 455, "");
+  showGrid = true;
+  struct Case {
+    double zoom;
+    Point org;
+    double dpr;
+  };
+  const Case cases[] = {{1.0, {365, 227.5}, 1.0}, {0.37, {401.3, 250.7}, 1.0}, {2.6, {120.2, 80.9}, 1.0},
+                        {0.37, {401.3, 250.7}, 2.0}, {1.3, {300.1, 200.3}, 1.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.zoom) + " dpr " + std::to_string(c.dpr));
+    const QSize size(500, 360);
+    maper.zoom = c.zoom;
+    maper.orgPt = c.org;
+    QImage actual(size * c.dpr, QImage::Format_RGB32);
+    actual.setDevicePixelRatio(c.dpr);
+    actual.fill(Qt::white);
+    QImage reference = actual.copy();
+    {
+      QPainter p(&actual);
+      ObjPainter(res, background, objList, selPinList, maper, nullptr, nullptr, true, true).paint(p, QSizeF(size));
+    }
+    {
+      QPainter p(&reference);
+      p.translate(size.width() / 2.0, size.height() / 2.0);
+      p.scale(c.zoom, c.zoom);
+      p.translate(-c.org.x, -c.org.y);
+      for (const auto& [colour, step] : {std::pair{kRulerGrey, 100}, {kFineGrey, 10}, {kRulerGrey, 100}}) {
+        p.setPen(QPen(QColor(colour), 0));
+        for (int y = 0; y <= 455; y += step) p.drawLine(QLineF(0, y, 730, y));
+        for (int x = 0; x <= 730; x += step) p.drawLine(QLineF(x, 0, x, 455));
+      }
+    }
+    // Over the map itself (the labels lie outside it).
+    const QRect mapArea = QRectF(QPointF((0 - c.org.x) * c.zoom + size.width() / 2.0, (0 - c.org.y) * c.zoom + size.height() / 2.0) * c.dpr,
+                                 QPointF((730 - c.org.x) * c.zoom + size.width() / 2.0, (455 - c.org.y) * c.zoom + size.height() / 2.0) * c.dpr)
+                              .toAlignedRect()
+                              .adjusted(-1, -1, 1, 1)
+                              .intersected(actual.rect());
+    int differ = 0, lines = 0;
+    for (int y = mapArea.top(); y <= mapArea.bottom(); ++y)
+      for (int x = mapArea.left(); x <= mapArea.right(); ++x) {
+        differ += actual.pixel(x, y) != reference.pixel(x, y);
+        lines += reference.pixel(x, y) != kWhite;
+      }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(lines, 1000);
+  }
+}
+
 TEST_F(PainterTest, BackgroundImageCoversTheRulerLinesAndTheGridLiesOverIt) {
   // Larger than the 1000 x 800 background: drawn in full all the same.
   QImage map(1200, 900, QImage::Format_RGB32);
