@@ -278,16 +278,18 @@ TEST_F(QtHostTest, ReadFailuresAreDescribed) {
 
 TEST_F(QtHostTest, FailedWriteIsReportedAndLeavesTheOldFileAlone) {
   QTemporaryDir dir;
-  // A file whose name is so long that no temporary name fits beside it: the write cannot
-  // even start, whoever runs the test.
-  const QString longName = dir.filePath(QString(250, 'n'));
   const std::string old = "old contents";
   struct Case {
     const char* what;
     QString path;
     bool existing;
-  } cases[] = {{"missing folder", dir.filePath("no/such/folder/p.json"), false},
-               {"no room for the temporary name", longName, true}};
+  };
+  std::vector<Case> cases = {{"missing folder", dir.filePath("no/such/folder/p.json"), false}};
+#ifdef Q_OS_UNIX
+  // A file whose name is so long that no temporary name fits beside it (names end at 255
+  // bytes): the write cannot even start, whoever runs the test.
+  cases.push_back({"no room for the temporary name", dir.filePath(QString(250, 'n')), true});
+#endif
   for (const Case& c : cases) {
     if (c.existing) {
       ASSERT_EQ(host.writeFile(c.path.toStdString(), old), std::nullopt) << c.what;
