@@ -234,4 +234,15 @@ TEST_F(BackgroundDialogTest, SettingsButtonOpensTheDialogOnTheCurrentBackground)
   EXPECT_EQ(cubit.background->width, 640);
 }
 
+TEST_F(BackgroundDialogTest, ShowsADarkCardWithAWhiteTitle) {
+  openDialog();
+  QWidget* card = dlg->card();
+  const QImage img = card->grab().toImage();
+  // The left margin of the card, halfway down: plain card background.
+  EXPECT_EQ(img.pixelColor(8 * img.devicePixelRatio(), img.height() / 2), QColor(33, 33, 33));
+  EXPECT_EQ(dlg->titleLabel()->text(), "배경 설정");
+  EXPECT_TRUE(dlg->titleLabel()->isVisible());
+  EXPECT_EQ(dlg->titleLabel()->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+}
+
 }  // namespace

@@ -51,6 +51,9 @@ void ModalDialog::setCardColor(const QColor& color) {
   cardColor_ = color;
   const bool dark = color.lightness() < 128;
   const QString text = dark ? "#ffffff" : "#212121";
+  // Qt applies a replaced style sheet only to a widget that has been polished; without this
+  // a second colour set before the dialog is shown would be ignored.
+  card_->ensurePolished();
   card_->setStyleSheet(QString("#modalCard { background-color: %1; border-radius: 10px; }"
                                "#modalCard QLabel#modalText { color: %2; }"
                                "#modalCard QPushButton#modalButton { color: %3; background: transparent;"
