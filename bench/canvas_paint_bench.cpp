@@ -173,12 +173,16 @@ void BM_PaintFrame(benchmark::State& state) {
                     .arg(state.range(1)));
 }
 
+// "Time" is the wall time of a frame; "CPU" the CPU time of the whole process, which counts
+// the threads Qt fills large areas with and does not grow when other programs load the machine.
 BENCHMARK(BM_PaintFrame)
     ->ArgNames({"map10976", "full_size"})
     ->Args({0, 0})
     ->Args({0, 1})
     ->Args({1, 0})
     ->Args({1, 1})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // Where a frame's time goes: one step of the frame alone, under the frame's transformation.
@@ -215,6 +219,8 @@ void BM_PaintStep(benchmark::State& state) {
 BENCHMARK(BM_PaintStep)
     ->ArgNames({"map10976", "full_size", "step"})
     ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2, 3, 4}})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -27,10 +27,15 @@ void setAllocationLimitOnce() {
   std::call_once(once, [] { QImageReader::setAllocationLimit(kImageAllocationLimitMb); });
 }
 
-// An opaque image whose pixels are all grey is stored as 8-bit grey: a quarter of the
-// memory for the typical occupancy map, pixel for pixel the same picture. The scan stops at
-// the first coloured or translucent pixel, so colour images pay almost nothing.
+// A large opaque image whose pixels are all grey is stored as 8-bit grey: a quarter of the
+// memory for the typical occupancy map, pixel for pixel the same picture. Smaller images stay
+// at 32 bits, which Qt draws several times faster (mini-map tiles are drawn turned and
+// smoothed in every frame) for a few megabytes at most. The scan stops at the first coloured
+// or translucent pixel, so colour images pay almost nothing.
+constexpr qint64 kCompactFromPixels = 2048 * 2048;
+
 QImage compactGrey(QImage image) {
+  if (qint64(image.width()) * image.height() < kCompactFromPixels) return image;
   switch (image.format()) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:

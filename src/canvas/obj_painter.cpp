@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLineF>
+#include <QtMath>
 #include <QBrush>
 #include <QTransform>
 #include <QPaintDevice>
@@ -151,6 +152,85 @@ bool pinMayShow(const Pin& pin, const QRectF& visible, double zoom) {
   return QRectF(c.x - reach, c.y - reach, 2 * reach, 2 * reach).intersects(visible);
 }
 
+// The background as last shown: the device pixels that the map image gave for one view.
+// Most frames (hover, selection, dragging pins) keep the view, and then the map costs one
+// copy of the canvas' pixels instead of scaling a large image again, which for an 8-bit grey
+// map Qt does several times slower than for a 32-bit one. One entry, for the canvas painted
+// last; a change of image, view, size or pixel ratio renders it anew.
+struct BackgroundFrame {
+  qint64 imageKey = 0;
+  QTransform toDevice;
+  QRect area;  // device pixels
+  qreal dpr = 0.0;
+  QImage pixels;
+};
+
+BackgroundFrame& backgroundFrame() {
+  static BackgroundFrame frame;
+  return frame;
+}
+
+// Renders the image as the canvas would show it under toDevice, into the device pixels of
+// area. An image in a format Qt scales slowly (8-bit grey) is converted first when that is
+// cheap: at 100 % and above only the part that shows, at most a canvas' worth of pixels.
+void renderBackground(const QImage& image, const QTransform& toDevice, const QRect& area, QImage& target) {
+  const bool fastFormat = image.format() == QImage::Format_RGB32 ||
+                          image.format() == QImage::Format_ARGB32_Premultiplied;
+  // Transparent where the image does not reach: Qt decides the image's edge pixels.
+  target = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+  if (target.isNull()) return;
+  target.fill(Qt::transparent);
+  QPainter p(&target);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.setTransform(toDevice * QTransform::fromTranslate(-area.left(), -area.top()));
+  if (!fastFormat && toDevice.m11() >= 1.0 && toDevice.m22() >= 1.0) {
+    bool invertible = false;
+    const QTransform toImage = toDevice.inverted(&invertible);
+    if (invertible) {
+      const QRect shown = toImage.mapRect(QRectF(area)).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(image.rect());
+      if (shown.isEmpty()) return;
+      const QImage part =
+          image.copy(shown).convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+      // Same map position, so the same image pixel lands on each device pixel.
+      p.drawImage(QPointF(shown.left(), shown.top()), part);
+      return;
+    }
+  }
+  p.drawImage(QPointF(0, 0), image);
+}
+
+// Draws the image through the frame cache; false when the canvas is turned or sheared, and
+// the image is to be drawn directly.
+bool drawCachedBackground(QPainter& canvas, const QImage& image) {
+  const QPaintDevice* device = canvas.device();
+  const QTransform toDevice = canvas.deviceTransform();
+  if (device == nullptr || toDevice.type() > QTransform::TxScale) return false;
+  const qreal dpr = device->devicePixelRatio() > 0 ? device->devicePixelRatio() : 1.0;
+  QRect area = toDevice.mapRect(QRectF(image.rect())).toAlignedRect();
+  area &= QRect(0, 0, qCeil(device->width() * dpr), qCeil(device->height() * dpr));
+  if (canvas.hasClipping())
+    area &= toDevice.mapRect(canvas.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+  if (area.isEmpty()) return true;
+
+  BackgroundFrame& frame = backgroundFrame();
+  if (frame.imageKey != image.cacheKey() || frame.toDevice != toDevice || frame.area != area || frame.dpr != dpr ||
+      frame.pixels.isNull()) {
+    renderBackground(image, toDevice, area, frame.pixels);
+    if (frame.pixels.isNull()) {
+      frame = BackgroundFrame{};
+      return false;
+    }
+    frame.pixels.setDevicePixelRatio(dpr);
+    frame.imageKey = image.cacheKey();
+    frame.toDevice = toDevice;
+    frame.area = area;
+    frame.dpr = dpr;
+  }
+  canvas.resetTransform();
+  canvas.drawImage(QPointF(area.left() / dpr, area.top() / dpr), frame.pixels);
+  return true;
+}
+
 }  // namespace
 
 ObjPainter::ObjPainter(CenterResource& centerResource, BackgroundPtr background, const ObjList& objList,
@@ -240,7 +320,7 @@ void ObjPainter::drawBackgroundImage(QPainter& canvas) {
   canvas.save();
   canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
   canvas.setRenderHint(QPainter::Antialiasing, false);
-  canvas.drawImage(QPointF(0, 0), *image);
+  if (!drawCachedBackground(canvas, *image)) canvas.drawImage(QPointF(0, 0), *image);
   canvas.restore();
 }
 

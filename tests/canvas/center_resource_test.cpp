@@ -291,35 +291,49 @@ TEST_F(CenterResourceTest, MalformedAndTruncatedJpegsEndCleanly) {
 
 // --- memory form of decoded maps ---
 
-TEST_F(CenterResourceTest, GreyPicturesAreKeptInEightBitsPixelForPixel) {
-  QImage greyRgb(50, 40, QImage::Format_RGB32);
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 50; ++x) greyRgb.setPixel(x, y, qRgb((x * 5 + y) & 255, (x * 5 + y) & 255, (x * 5 + y) & 255));
+TEST_F(CenterResourceTest, LargeGreyPicturesAreKeptInEightBitsPixelForPixel) {
+  // 2048 x 2048 is where storing a grey picture in 8 bits starts to pay.
+  const int n = 2048;
+  QImage greyRgb(n, n, QImage::Format_RGB32);
+  for (int y = 0; y < n; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(greyRgb.scanLine(y));
+    for (int x = 0; x < n; ++x) line[x] = qRgb((x + y) & 255, (x + y) & 255, (x + y) & 255);
+  }
   ASSERT_TRUE(greyRgb.save(path("grey_rgb.png")));
   QImage colour = greyRgb.copy();
-  colour.setPixel(49, 39, qRgb(10, 11, 10));  // one off-grey pixel, the last one scanned
+  colour.setPixel(n - 1, n - 1, qRgb(10, 11, 10));  // one off-grey pixel, the last one scanned
   ASSERT_TRUE(colour.save(path("colour.png")));
   QImage translucent = greyRgb.convertToFormat(QImage::Format_ARGB32);
-  translucent.setPixel(0, 0, qRgba(0, 0, 0, 0));
+  translucent.setPixel(n - 1, n - 1, qRgba(0, 0, 0, 0));
   ASSERT_TRUE(translucent.save(path("translucent.png")));
-  ASSERT_TRUE(greyRgb.convertToFormat(QImage::Format_Grayscale8).save(path("grey8.png")));
+  const QImage smallGrey = greyRgb.copy(0, 0, 50, 40);
+  ASSERT_TRUE(smallGrey.save(path("small_grey_rgb.png")));
+  ASSERT_TRUE(smallGrey.convertToFormat(QImage::Format_Grayscale8).save(path("small_grey8.png")));
   openProjectIn(tmp.path());
 
-  for (const char* name : {"grey_rgb.png", "grey8.png"}) {
-    const QImage* image = loadAndWait(name);
-    ASSERT_NE(image, nullptr) << name;
-    EXPECT_EQ(image->format(), QImage::Format_Grayscale8) << name;
-    for (const QPoint p : {QPoint(0, 0), QPoint(13, 7), QPoint(49, 39)})
-      EXPECT_EQ(image->pixel(p), greyRgb.pixel(p)) << name;
-  }
+  const QImage* g = loadAndWait("grey_rgb.png");
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->format(), QImage::Format_Grayscale8);
+  for (const QPoint p : {QPoint(0, 0), QPoint(13, 7), QPoint(n - 1, n - 1), QPoint(1000, 77)})
+    EXPECT_EQ(g->pixel(p), greyRgb.pixel(p));
+
   const QImage* c = loadAndWait("colour.png");
   ASSERT_NE(c, nullptr);
   EXPECT_NE(c->format(), QImage::Format_Grayscale8);
-  EXPECT_EQ(c->pixel(49, 39), qRgb(10, 11, 10));
+  EXPECT_EQ(c->pixel(n - 1, n - 1), qRgb(10, 11, 10));
   const QImage* t = loadAndWait("translucent.png");
   ASSERT_NE(t, nullptr);
   EXPECT_TRUE(t->hasAlphaChannel());
-  EXPECT_EQ(qAlpha(t->pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(t->pixel(n - 1, n - 1)), 0);
+
+  // Small pictures stay as decoded: a grey PNG in 8 bits, an RGB one at 32.
+  const QImage* s8 = loadAndWait("small_grey8.png");
+  ASSERT_NE(s8, nullptr);
+  EXPECT_EQ(s8->format(), QImage::Format_Grayscale8);
+  const QImage* s32 = loadAndWait("small_grey_rgb.png");
+  ASSERT_NE(s32, nullptr);
+  EXPECT_NE(s32->format(), QImage::Format_Grayscale8);
+  EXPECT_EQ(s32->pixel(13, 7), greyRgb.pixel(13, 7));
 }
 
 TEST_F(CenterResourceTest, MapLargerThanQtsDefaultLimitLoads) {

@@ -300,6 +300,76 @@ TEST_F(PainterTest, BackgroundImageIsUnscaledOneMapUnitPerPixel) {
   }
 }
 
+// The background shows exactly what Qt's own unsmoothed drawing of the image gives, for
+// every kind of image and view, on the first frame of a view and on the frames after it.
+TEST_F(PainterTest, BackgroundMatchesQtsOwnImageDrawingInEveryView) {
+  QImage grey(300, 200, QImage::Format_Grayscale8);
+  QImage colour(300, 200, QImage::Format_RGB32);
+  QImage translucent(300, 200, QImage::Format_ARGB32);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const int v = (x * 7 + y * 13 + (x * y) % 5) & 255;
+      grey.setPixel(x, y, v);
+      colour.setPixel(x, y, qRgb(v, (x * 3) & 255, (y * 5) & 255));
+      translucent.setPixel(x, y, qRgba(v, 40, 200, x < 10 ? 255 : (x * y) & 255));
+    }
+  cacheImage(grey, "grey.png");
+  cacheImage(colour, "colour.png");
+  cacheImage(translucent, "translucent.png");
+  ASSERT_EQ(res.getImage("grey.png")->format(), QImage::Format_Grayscale8);
+
+  struct View {
+    double zoom;
+    Point org;
+    double dpr;
+  };
+  // Among them a pan that keeps the image over the whole canvas.
+  const View views[] = {{1.0, {150.3, 100.7}, 1.0}, {0.37, {200.1, 120.2}, 1.0}, {2.6, {120.2, 80.9}, 1.0},
+                        {2.6, {127.5, 84.0}, 1.0},  {1.0, {150.3, 100.7}, 1.5},  {0.5, {151.0, 99.9}, 2.0},
+                        {3.0, {10.2, 190.4}, 1.0}};
+  const QSize size(400, 300);
+  for (const char* name : {"grey.png", "colour.png", "translucent.png"}) {
+    const QImage& source = *res.getImage(name);
+    background = std::make_shared<const Background>(0, 0, name);  // no ruler over the map
+    for (const View& v : views) {
+      SCOPED_TRACE(std::string(name) + " zoom " + std::to_string(v.zoom) + " dpr " + std::to_string(v.dpr));
+      maper.zoom = v.zoom;
+      maper.orgPt = v.org;
+      QImage reference(size * v.dpr, QImage::Format_ARGB32_Premultiplied);
+      reference.setDevicePixelRatio(v.dpr);
+      reference.fill(Qt::white);
+      {
+        QPainter p(&reference);
+        p.translate(size.width() / 2.0, size.height() / 2.0);
+        p.scale(v.zoom, v.zoom);
+        p.translate(-v.org.x, -v.org.y);
+        p.drawImage(QPointF(0, 0), source);
+      }
+      for (int frame = 0; frame < 2; ++frame) {
+        QImage actual(size * v.dpr, QImage::Format_ARGB32_Premultiplied);
+        actual.setDevicePixelRatio(v.dpr);
+        actual.fill(Qt::white);
+        {
+          QPainter p(&actual);
+          ObjPainter(res, background, objList, selPinList, maper, nullptr, nullptr, true, false).paint(p, QSizeF(size));
+        }
+        // The zero-sized background still marks its origin with a ruler dot.
+        const QPoint origin((size.width() / 2.0 - v.org.x * v.zoom) * v.dpr, (size.height() / 2.0 - v.org.y * v.zoom) * v.dpr);
+        int differ = 0;
+        for (int y = 0; y < actual.height(); ++y)
+          for (int x = 0; x < actual.width(); ++x) {
+            if (QPoint(x, y) == origin) continue;
+            const QRgb a = actual.pixel(x, y), b = reference.pixel(x, y);
+            // Translucent pixels may round differently by one level.
+            differ += std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1 ||
+                      std::abs(qBlue(a) - qBlue(b)) > 1;
+          }
+        EXPECT_EQ(differ, 0) << "frame " << frame;
+      }
+    }
+  }
+}
+
 TEST_F(PainterTest, SelectedPinsAreDrawnOverAllOthersAndFoundByIdentity) {
   const MiniMapPinPtr under = miniMapPin({200, 200, 400, 400});
   const ContentsPinPtr over = contentsPin({350, 250, 550, 450});
