@@ -397,7 +397,11 @@ void typeInto(MiniMapSettingDialog* dialog, const QString& text) {
 TEST_F(LeftWidgetTest, OpacityDialogShowsTheSettingAndStoresIntegersOnly) {
   ASSERT_EQ(miniMapOpacity(), 50);  // the value at every start
   runSettingDialog(panel, [](MiniMapSettingDialog* dialog) {
+    // A dark card under white text.
+    const QImage card = dialog->card()->grab().toImage();
+    EXPECT_EQ(card.pixelColor(card.width() / 2, 6), QColor(0x21, 0x21, 0x21));
     EXPECT_EQ(dialog->titleLabel()->text(), QString("미니맵 설정"));
+    EXPECT_TRUE(dialog->titleLabel()->isVisible());
     EXPECT_EQ(dialog->field()->label(), QString("opactity (0 ~ 100)"));
     EXPECT_EQ(dialog->field()->text(), "50");
     ASSERT_EQ(dialog->buttons().size(), 2u);
