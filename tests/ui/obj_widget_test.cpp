@@ -308,4 +308,29 @@ TEST_F(CanvasTest, LoadedMapRepaintsWithoutInput) {
   canvas()->removeEventFilter(&counter);
 }
 
+TEST_F(CanvasTest, MapImageLiesAtTheMapOriginWhereverTheCanvasSitsInItsWindow) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage map(200, 100, QImage::Format_RGB32);
+  map.fill(QColor(200, 30, 30));
+  ASSERT_TRUE(map.save(dir.filePath("map.png")));
+  cubit.filePath = dir.filePath("project.json").toStdString();
+  cubit.updateBackground(cubit.background->copyWith(200, 100, std::string("map.png")));
+  cubit.updateMapOrgPt({100, 50}, true);
+  paint();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return center->centerResource().getImage("map.png") != nullptr; }, 5000));
+
+  // The whole panel, toolbar included: the canvas sits 40 px below the panel's top.
+  const QImage shot = center->grab().toImage();
+  const qreal dpr = shot.devicePixelRatio();
+  auto at = [&](Point lp) {
+    const QPoint p = canvas()->mapTo(center.get(), dp(lp));
+    return shot.pixelColor(static_cast<int>(p.x() * dpr), static_cast<int>(p.y() * dpr));
+  };
+  EXPECT_EQ(at({5, 5}), QColor(200, 30, 30));
+  EXPECT_EQ(at({195, 95}), QColor(200, 30, 30));
+  EXPECT_NE(at({195, 120}), QColor(200, 30, 30));  // below the image
+  EXPECT_NE(at({220, 50}), QColor(200, 30, 30));   // right of it
+}
+
 }  // namespace
