@@ -147,7 +147,9 @@ Maper maperFor(const Scene& scene, bool fullSize) {
   return maper;
 }
 
-// state.range(0): 0 = generated 4096 map, 1 = 10976 map; state.range(1): 0 = fit, 1 = 100 %.
+// state.range(0): 0 = generated 4096 map, 1 = 10976 map; state.range(1): 0 = fit, 1 = 100 %;
+// state.range(2): 1 = the view moves by a pixel every frame (panning), 0 = it stays (hover,
+// selection, dragging pins).
 void BM_PaintFrame(benchmark::State& state) {
   Scene& scene = sceneFor(static_cast<int>(state.range(0)));
   if (!scene.ready) {
@@ -157,7 +159,10 @@ void BM_PaintFrame(benchmark::State& state) {
   Maper maper = maperFor(scene, state.range(1) != 0);
   state.SetLabel(QStringLiteral("zoom %1").arg(maper.zoom).toStdString());
   QImage canvas(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
+  const bool panning = state.range(2) != 0;
+  int frame = 0;
   for (auto _ : state) {
+    if (panning) maper.orgPt.x += ((++frame / 50) % 2 == 0 ? 1.0 : -1.0) / maper.zoom;
     canvas.fill(QColor(255, 255, 255));
     QPainter p(&canvas);
     ObjPainter painter(scene.res, scene.background, scene.objList, scene.selPinList, maper, &scene.navigator,
@@ -167,20 +172,18 @@ void BM_PaintFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(canvas.constBits());
   }
   if (!qEnvironmentVariableIsEmpty("PINMAP_BENCH_SAVE"))
-    canvas.save(QStringLiteral("%1/frame_%2_%3.png")
+    canvas.save(QStringLiteral("%1/frame_%2_%3_%4.png")
                     .arg(qEnvironmentVariable("PINMAP_BENCH_SAVE"))
                     .arg(state.range(0))
-                    .arg(state.range(1)));
+                    .arg(state.range(1))
+                    .arg(state.range(2)));
 }
 
 // "Time" is the wall time of a frame; "CPU" the CPU time of the whole process, which counts
 // the threads Qt fills large areas with and does not grow when other programs load the machine.
 BENCHMARK(BM_PaintFrame)
-    ->ArgNames({"map10976", "full_size"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"map10976", "full_size", "panning"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

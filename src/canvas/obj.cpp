@@ -171,7 +171,10 @@ void _drawMiniMap(QPainter& canvas, const PinFrame& frame, const QImage* image, 
     if (alpha > 0) {
       canvas.save();
       if (frame.turned()) canvas.setTransform(frame.transform(), true);
-      canvas.setRenderHint(QPainter::Antialiasing, true);
+      // Smoothly resampled. Its edges need no antialiasing of their own: the opaque outline
+      // drawn next covers a display pixel on each side of them, and smoothing the edges of a
+      // turned image would make Qt draw it several times slower.
+      canvas.setRenderHint(QPainter::Antialiasing, false);
       canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
       canvas.setOpacity(canvas.opacity() * (alpha / 255.0));
       canvas.drawImage(frame.rect(), *image, QRectF(image->rect()));

@@ -95,7 +95,49 @@ class HairlineFiller {
     canvas_.fillRect(QRectF(x0 / dpr_, y0 / dpr_, (x1 - x0 + 1.0) / dpr_, (y1 - y0 + 1.0) / dpr_), brush_);
   }
 
+  // Vertical lines at the map x positions, all from top to bottom. They share their rows, so
+  // many of them are one fill with a pattern a pixel high that is opaque in their columns and
+  // clear between them: a dense grid then costs one pass over its rows, not one per line.
+  void columns(const std::vector<double>& xs, double top, double bottom) {
+    if (!usable_ || dpr_ != 1.0 || xs.size() < 16) {
+      for (const double x : xs) line(QPointF(x, top), QPointF(x, bottom));
+      return;
+    }
+    const int width = static_cast<int>(limit_.right());
+    QImage& stripe = stripeScratch();
+    if (stripe.width() < width || stripe.format() != QImage::Format_ARGB32_Premultiplied)
+      stripe = QImage(width, 1, QImage::Format_ARGB32_Premultiplied);
+    if (stripe.isNull()) {
+      for (const double x : xs) line(QPointF(x, top), QPointF(x, bottom));
+      return;
+    }
+    stripe.fill(Qt::transparent);
+    QRgb* pixels = reinterpret_cast<QRgb*>(stripe.scanLine(0));
+    const QRgb colour = brush_.color().rgba();  // opaque, so premultiplied alike
+    double y0 = 0.0, y1 = -1.0, xMin = 0.0, xMax = -1.0;
+    for (const double x : xs) {
+      const QPointF da = clampToLimit(toDevice_.map(QPointF(x, top)));
+      const QPointF db = clampToLimit(toDevice_.map(QPointF(x, bottom)));
+      const double column = std::floor(da.x());
+      y0 = std::floor(std::min(da.y(), db.y()));
+      y1 = std::floor(std::max(da.y(), db.y()));
+      if (column < 0 || column >= stripe.width()) continue;  // outside the device
+      pixels[static_cast<int>(column)] = colour;
+      if (xMax < xMin) xMin = xMax = column;
+      xMin = std::min(xMin, column);
+      xMax = std::max(xMax, column);
+    }
+    if (xMax < xMin || y1 < y0) return;
+    // The pattern's x is the device x: the brush is laid from the device origin.
+    canvas_.fillRect(QRectF(xMin, y0, xMax - xMin + 1.0, y1 - y0 + 1.0), QBrush(stripe));
+  }
+
  private:
+  static QImage& stripeScratch() {
+    static QImage stripe;
+    return stripe;
+  }
+
   QPointF clampToLimit(QPointF p) const {
     return QPointF(std::clamp(p.x(), limit_.left(), limit_.right()), std::clamp(p.y(), limit_.top(), limit_.bottom()));
   }
@@ -132,10 +174,10 @@ void drawLineGrid(QPainter& canvas, const QColor& color, int step, double width,
     const double y = static_cast<double>(i * step);
     hairlines.line(QPointF(0.0, y), QPointF(width, y));
   }
-  for (long long i = xFirst; i <= xLast; ++i) {
-    const double x = static_cast<double>(i * step);
-    hairlines.line(QPointF(x, 0.0), QPointF(x, height));
-  }
+  std::vector<double> xs;
+  if (xLast >= xFirst) xs.reserve(static_cast<size_t>(xLast - xFirst + 1));
+  for (long long i = xFirst; i <= xLast; ++i) xs.push_back(static_cast<double>(i * step));
+  hairlines.columns(xs, 0.0, height);
 }
 
 // How far beyond its rectangle a pin's drawing may reach, in display pixels: the rotation
@@ -163,6 +205,7 @@ struct BackgroundFrame {
   QRect area;  // device pixels
   qreal dpr = 0.0;
   QImage pixels;
+  QImage converted;  // scratch for the shown part of an image in a slow format
 };
 
 BackgroundFrame& backgroundFrame() {
@@ -170,33 +213,57 @@ BackgroundFrame& backgroundFrame() {
   return frame;
 }
 
+// Makes image an w x h image of the format, reusing its memory when it already has that
+// shape: fresh memory of many megabytes costs more to touch the first time than to draw on.
+bool reshape(QImage& image, QSize size, QImage::Format format) {
+  if (image.size() != size || image.format() != format) image = QImage(size, format);
+  if (image.isNull()) return false;
+  image.setDevicePixelRatio(1.0);
+  return true;
+}
+
+// The part `shown` of an 8-bit grey image as opaque 32-bit pixels in `out` (top-left).
+bool convertGrey(const QImage& grey, const QRect& shown, QImage& out) {
+  const QSize need = shown.size();
+  if (out.format() != QImage::Format_RGB32 || out.width() < need.width() || out.height() < need.height()) {
+    out = QImage(need.expandedTo(out.size()), QImage::Format_RGB32);
+    if (out.isNull()) return false;
+  }
+  out.setDevicePixelRatio(1.0);
+  for (int y = 0; y < need.height(); ++y) {
+    const uchar* src = grey.constScanLine(shown.top() + y) + shown.left();
+    QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < need.width(); ++x) dst[x] = 0xff000000u | (0x010101u * src[x]);
+  }
+  return true;
+}
+
 // Renders the image as the canvas would show it under toDevice, into the device pixels of
-// area. An image in a format Qt scales slowly (8-bit grey) is converted first when that is
-// cheap: at 100 % and above only the part that shows, at most a canvas' worth of pixels.
-void renderBackground(const QImage& image, const QTransform& toDevice, const QRect& area, QImage& target) {
-  const bool fastFormat = image.format() == QImage::Format_RGB32 ||
-                          image.format() == QImage::Format_ARGB32_Premultiplied;
+// the frame's area. An 8-bit grey image, which Qt scales slowly, is first turned into 32-bit
+// pixels where that is cheap: at 100 % and above, only the part that shows.
+bool renderBackground(const QImage& image, BackgroundFrame& frame) {
+  const QRect& area = frame.area;
   // Transparent where the image does not reach: Qt decides the image's edge pixels.
-  target = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-  if (target.isNull()) return;
-  target.fill(Qt::transparent);
-  QPainter p(&target);
+  if (!reshape(frame.pixels, area.size(), QImage::Format_ARGB32_Premultiplied)) return false;
+  frame.pixels.fill(Qt::transparent);
+  QPainter p(&frame.pixels);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  p.setTransform(toDevice * QTransform::fromTranslate(-area.left(), -area.top()));
-  if (!fastFormat && toDevice.m11() >= 1.0 && toDevice.m22() >= 1.0) {
+  p.setTransform(frame.toDevice * QTransform::fromTranslate(-area.left(), -area.top()));
+  if (image.format() == QImage::Format_Grayscale8 && frame.toDevice.m11() >= 1.0 && frame.toDevice.m22() >= 1.0) {
     bool invertible = false;
-    const QTransform toImage = toDevice.inverted(&invertible);
+    const QTransform toImage = frame.toDevice.inverted(&invertible);
     if (invertible) {
       const QRect shown = toImage.mapRect(QRectF(area)).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(image.rect());
-      if (shown.isEmpty()) return;
-      const QImage part =
-          image.copy(shown).convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-      // Same map position, so the same image pixel lands on each device pixel.
-      p.drawImage(QPointF(shown.left(), shown.top()), part);
-      return;
+      if (shown.isEmpty()) return true;
+      if (convertGrey(image, shown, frame.converted)) {
+        // At the same map position, so the same image pixel lands on each device pixel.
+        p.drawImage(QPointF(shown.left(), shown.top()), frame.converted, QRectF(QPointF(0, 0), QSizeF(shown.size())));
+        return true;
+      }
     }
   }
   p.drawImage(QPointF(0, 0), image);
+  return true;
 }
 
 // Draws the image through the frame cache; false when the canvas is turned or sheared, and
@@ -215,17 +282,17 @@ bool drawCachedBackground(QPainter& canvas, const QImage& image) {
   BackgroundFrame& frame = backgroundFrame();
   if (frame.imageKey != image.cacheKey() || frame.toDevice != toDevice || frame.area != area || frame.dpr != dpr ||
       frame.pixels.isNull()) {
-    renderBackground(image, toDevice, area, frame.pixels);
-    if (frame.pixels.isNull()) {
+    frame.imageKey = 0;
+    frame.toDevice = toDevice;
+    frame.area = area;
+    if (!renderBackground(image, frame)) {
       frame = BackgroundFrame{};
       return false;
     }
-    frame.pixels.setDevicePixelRatio(dpr);
     frame.imageKey = image.cacheKey();
-    frame.toDevice = toDevice;
-    frame.area = area;
     frame.dpr = dpr;
   }
+  frame.pixels.setDevicePixelRatio(dpr);
   canvas.resetTransform();
   canvas.drawImage(QPointF(area.left() / dpr, area.top() / dpr), frame.pixels);
   return true;
