@@ -140,6 +140,24 @@ TEST(ObjDrawTest, ContentsLooksKeepTheirDisplaySizesAtEveryZoom) {
   }
 }
 
+// Widths and heights typed in as negative numbers are kept; such a pin shows the same
+// outline and handles as its sorted rectangle.
+TEST(ObjDrawTest, RectangleWithNegativeSizeShowsItsEdges) {
+  CenterResource res;
+  const Maper m = maperAt(1.0);
+  const Rect sorted = mapRectAt(m, 100, 100, 300, 260);
+  const Rect inverted{sorted.right, sorted.bottom, sorted.left, sorted.top};
+  for (const Look& look : kLooks) {
+    SCOPED_TRACE(look.name);
+    const ContentsObj a(contentsPin(sorted));
+    const ContentsObj b(contentsPin(inverted));
+    const QImage expected = render(m, [&](QPainter& p) { drawLook(p, a, look, sorted, res, m); });
+    const QImage actual = render(m, [&](QPainter& p) { drawLook(p, b, look, inverted, res, m); });
+    EXPECT_EQ(countInRow(actual, 130, 90, 110, look.colour), look.strokePx);
+    EXPECT_TRUE(actual == expected);
+  }
+}
+
 TEST(ObjDrawTest, MiniMapLooksAddDiagonalsAndARotationCircle) {
   CenterResource res;
   const Maper m = maperAt(2.0);
