@@ -1,13 +1,12 @@
 #include "canvas/obj_painter.h"
 
+#include <QBrush>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QLineF>
-#include <QtMath>
-#include <QBrush>
-#include <QTransform>
 #include <QPaintDevice>
 #include <QPen>
+#include <QTransform>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
