@@ -47,39 +47,39 @@ class PinFrame {
   QPointF map(QPointF p) const { return turned_ ? turn_.map(p) : p; }
 
   // Fills an axis-parallel rectangle of the pin's frame.
-  void fill(QPainter& canvas, const QRectF& r, const QBrush& brush) const {
+  void fill(QPainter& canvas, const QRectF& r, const QColor& color) const {
     if (!turned_) {
-      canvas.fillRect(r, brush);
+      canvas.fillRect(r, color);
       return;
     }
     QPainterPath path;
     path.addPolygon(turn_.map(QPolygonF(r)));
-    canvas.fillPath(path, brush);
+    canvas.fillPath(path, color);
   }
 
   // The rectangle's outline, `width` map units wide and centred on its edges, with square
   // corners. A rectangle typed in with a negative width or height has the same four edges.
-  void fillOutline(QPainter& canvas, double width, const QBrush& brush) const {
+  void fillOutline(QPainter& canvas, double width, const QColor& color) const {
     const double h = width / 2.0;
     const QRectF edges = rect_.normalized();
     const QRectF outer = edges.adjusted(-h, -h, h, h);
     const QRectF inner = edges.adjusted(h, h, -h, -h);
     if (!(inner.width() > 0.0 && inner.height() > 0.0)) {
-      fill(canvas, outer, brush);  // thinner than its stroke: all outline
+      fill(canvas, outer, color);  // thinner than its stroke: all outline
       return;
     }
     if (!turned_) {
       // Top and bottom bands span the corners; the sides fill in between.
-      canvas.fillRect(QRectF(outer.left(), outer.top(), outer.width(), width), brush);
-      canvas.fillRect(QRectF(outer.left(), inner.bottom(), outer.width(), width), brush);
-      canvas.fillRect(QRectF(outer.left(), inner.top(), width, inner.height()), brush);
-      canvas.fillRect(QRectF(inner.right(), inner.top(), width, inner.height()), brush);
+      canvas.fillRect(QRectF(outer.left(), outer.top(), outer.width(), width), color);
+      canvas.fillRect(QRectF(outer.left(), inner.bottom(), outer.width(), width), color);
+      canvas.fillRect(QRectF(outer.left(), inner.top(), width, inner.height()), color);
+      canvas.fillRect(QRectF(inner.right(), inner.top(), width, inner.height()), color);
       return;
     }
     QPainterPath path;  // odd-even: the inner rectangle is a hole
     path.addPolygon(turn_.map(QPolygonF(outer)));
     path.addPolygon(turn_.map(QPolygonF(inner)));
-    canvas.fillPath(path, brush);
+    canvas.fillPath(path, color);
   }
 
  private:
@@ -117,7 +117,7 @@ void strokeDiagonals(QPainter& canvas, const PinFrame& frame, const QColor& colo
 }
 
 // The nine handles, each a square of `size` map units: corners, edge middles, centre.
-void fillHandles(QPainter& canvas, const PinFrame& frame, const QBrush& brush, double size) {
+void fillHandles(QPainter& canvas, const PinFrame& frame, const QColor& color, double size) {
   const QRectF& r = frame.rect();
   const double h = size / 2.0;
   const double cx = r.center().x();
@@ -128,38 +128,37 @@ void fillHandles(QPainter& canvas, const PinFrame& frame, const QBrush& brush, d
       QPointF(r.left(), cy), QPointF(r.right(), cy), QPointF(cx, cy),
   };
   if (!frame.turned()) {
-    for (const QPointF& p : points) canvas.fillRect(QRectF(p.x() - h, p.y() - h, size, size), brush);
+    for (const QPointF& p : points) canvas.fillRect(QRectF(p.x() - h, p.y() - h, size, size), color);
     return;
   }
   QPainterPath path;
   path.setFillRule(Qt::WindingFill);  // squares overlapping on a small pin stay filled
   for (const QPointF& p : points) path.addPolygon(frame.transform().map(QPolygonF(QRectF(p.x() - h, p.y() - h, size, size))));
-  canvas.fillPath(path, brush);
+  canvas.fillPath(path, color);
 }
 
 // A filled circle 20 display px beyond the middle of the right edge, along the pin's own x
 // axis; a circle looks the same turned, so only its centre is turned.
-void fillRotateCircle(QPainter& canvas, const PinFrame& frame, const QBrush& brush, double zoom) {
+void fillRotateCircle(QPainter& canvas, const PinFrame& frame, const QColor& color, double zoom) {
   const QRectF& r = frame.rect();
   const double radius = kRotateRadiusPx / zoom;
   const QPointF centre = frame.map(QPointF(r.right() + kRotateOffsetPx / zoom, r.center().y()));
   QPainterPath path;
   path.addEllipse(centre, radius, radius);
-  canvas.fillPath(path, brush);
+  canvas.fillPath(path, color);
 }
 
 // Unselected contents pin: black outline.
 void _drawContents(QPainter& canvas, const PinFrame& frame, double zoom) {
   NoAntialiasing lineArt(canvas);
-  frame.fillOutline(canvas, kOutlinePx / zoom, QBrush(kOutlineColor));
+  frame.fillOutline(canvas, kOutlinePx / zoom, kOutlineColor);
 }
 
 // Selected and ghost contents pin: outline and handles in one colour.
 void _drawSelContents(QPainter& canvas, const PinFrame& frame, const QColor& color, double zoom) {
   NoAntialiasing lineArt(canvas);
-  const QBrush brush(color);
-  frame.fillOutline(canvas, kSelOutlinePx / zoom, brush);
-  fillHandles(canvas, frame, brush, kHandlePx / zoom);
+  frame.fillOutline(canvas, kSelOutlinePx / zoom, color);
+  fillHandles(canvas, frame, color, kHandlePx / zoom);
 }
 
 // Unselected mini-map pin: its image (if any) at the shared opacity, then the black outline
@@ -182,18 +181,17 @@ void _drawMiniMap(QPainter& canvas, const PinFrame& frame, const QImage* image, 
     }
   }
   NoAntialiasing lineArt(canvas);
-  frame.fillOutline(canvas, kOutlinePx / zoom, QBrush(kOutlineColor));
+  frame.fillOutline(canvas, kOutlinePx / zoom, kOutlineColor);
   strokeDiagonals(canvas, frame, kOutlineColor, kOutlinePx / zoom);
 }
 
 // Selected and ghost mini-map pin: outline, diagonals, handles and the rotation circle.
 void _drawSelMiniMap(QPainter& canvas, const PinFrame& frame, const QColor& color, double zoom) {
   NoAntialiasing lineArt(canvas);
-  const QBrush brush(color);
-  frame.fillOutline(canvas, kSelOutlinePx / zoom, brush);
+  frame.fillOutline(canvas, kSelOutlinePx / zoom, color);
   strokeDiagonals(canvas, frame, color, kSelOutlinePx / zoom);
-  fillHandles(canvas, frame, brush, kHandlePx / zoom);
-  fillRotateCircle(canvas, frame, brush, zoom);
+  fillHandles(canvas, frame, color, kHandlePx / zoom);
+  fillRotateCircle(canvas, frame, color, zoom);
 }
 
 }  // namespace
