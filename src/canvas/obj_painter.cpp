@@ -212,6 +212,24 @@ BackgroundFrame& backgroundFrame() {
   return frame;
 }
 
+// The whole map scaled down for one zoom, so that panning at that zoom copies pixels
+// instead of scaling the large image again in every frame. It is rendered for the fraction
+// of a device pixel by which the map is offset; panning moves the map by whole pixels and
+// keeps that fraction, so the copy gives exactly the pixels a direct drawing would. Only
+// kept while it is no larger than this many pixels (32 MB).
+constexpr qint64 kScaledMapMaxPixels = 8 * 1024 * 1024;
+
+struct ScaledMap {
+  qint64 imageKey = 0;
+  double scaleX = 0.0, scaleY = 0.0, phaseX = 0.0, phaseY = 0.0;
+  QImage pixels;
+};
+
+ScaledMap& scaledMap() {
+  static ScaledMap map;
+  return map;
+}
+
 // Makes image an w x h image of the format, reusing its memory when it already has that
 // shape: fresh memory of many megabytes costs more to touch the first time than to draw on.
 bool reshape(QImage& image, QSize size, QImage::Format format) {
@@ -248,7 +266,42 @@ bool renderBackground(const QImage& image, BackgroundFrame& frame) {
   QPainter p(&frame.pixels);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.setTransform(frame.toDevice * QTransform::fromTranslate(-area.left(), -area.top()));
-  if (image.format() == QImage::Format_Grayscale8 && frame.toDevice.m11() >= 1.0 && frame.toDevice.m22() >= 1.0) {
+  const double sx = frame.toDevice.m11(), sy = frame.toDevice.m22();
+  if (sx > 0.0 && sx < 1.0 && sy > 0.0 && sy < 1.0) {
+    const double fx = std::floor(frame.toDevice.dx()), fy = std::floor(frame.toDevice.dy());
+    const double px = frame.toDevice.dx() - fx, py = frame.toDevice.dy() - fy;
+    const double w = std::ceil(image.width() * sx + px), h = std::ceil(image.height() * sy + py);
+    if (w * h <= static_cast<double>(kScaledMapMaxPixels)) {
+      ScaledMap& map = scaledMap();
+      // A phase equal to within a billionth of a pixel picks the same image pixels.
+      constexpr double kSamePhase = 1e-9;
+      if (map.imageKey != image.cacheKey() || map.scaleX != sx || map.scaleY != sy ||
+          std::abs(map.phaseX - px) > kSamePhase || std::abs(map.phaseY - py) > kSamePhase ||
+          map.pixels.size() != QSize(static_cast<int>(w), static_cast<int>(h))) {
+        map.imageKey = 0;
+        if (reshape(map.pixels, QSize(static_cast<int>(w), static_cast<int>(h)), QImage::Format_ARGB32_Premultiplied)) {
+          map.pixels.fill(Qt::transparent);
+          {
+            QPainter scaler(&map.pixels);
+            scaler.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            scaler.setTransform(QTransform(sx, 0, 0, sy, px, py));
+            scaler.drawImage(QPointF(0, 0), image);
+          }
+          map.imageKey = image.cacheKey();
+          map.scaleX = sx;
+          map.scaleY = sy;
+          map.phaseX = px;
+          map.phaseY = py;
+        }
+      }
+      if (map.imageKey == image.cacheKey()) {
+        p.resetTransform();
+        p.drawImage(QPointF(fx - area.left(), fy - area.top()), map.pixels);
+        return true;
+      }
+    }
+  }
+  if (image.format() == QImage::Format_Grayscale8 && sx >= 1.0 && sy >= 1.0) {
     bool invertible = false;
     const QTransform toImage = frame.toDevice.inverted(&invertible);
     if (invertible) {

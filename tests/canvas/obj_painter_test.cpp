@@ -323,8 +323,10 @@ TEST_F(PainterTest, BackgroundMatchesQtsOwnImageDrawingInEveryView) {
     Point org;
     double dpr;
   };
-  // Among them a pan that keeps the image over the whole canvas.
-  const View views[] = {{1.0, {150.3, 100.7}, 1.0}, {0.37, {200.1, 120.2}, 1.0}, {2.6, {120.2, 80.9}, 1.0},
+  // Among them pans by whole display pixels, which keep the image over the whole canvas or
+  // keep the zoom below 100 %.
+  const View views[] = {{1.0, {150.3, 100.7}, 1.0}, {0.37, {200.1, 120.2}, 1.0},
+                        {0.37, {200.1 + 50 / 0.37, 120.2 - 20 / 0.37}, 1.0}, {2.6, {120.2, 80.9}, 1.0},
                         {2.6, {127.5, 84.0}, 1.0},  {1.0, {150.3, 100.7}, 1.5},  {0.5, {151.0, 99.9}, 2.0},
                         {3.0, {10.2, 190.4}, 1.0}};
   const QSize size(400, 300);
