@@ -238,7 +238,9 @@ void BackgroundSettingDialog::refreshContent() {
 void BackgroundSettingDialog::commitFocusedField() {
   // The buttons take no focus, so a field being edited still holds its typed text: it counts.
   for (InputWidget* field : {widthField_, heightField_, imageField_}) {
-    if (field->lineEdit()->hasFocus()) {
+    // focusWidget() too: while the window is not the active one, hasFocus() answers false
+    // although the field still owns the dialog's focus.
+    if (field->lineEdit()->hasFocus() || focusWidget() == field->lineEdit()) {
       field->commit();
       break;
     }
