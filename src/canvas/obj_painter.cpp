@@ -35,10 +35,25 @@ QRectF visibleMapRect(const QPainter& canvas) {
   bool invertible = false;
   const QTransform toMap = canvas.combinedTransform().inverted(&invertible);
   if (!invertible) return {};
-  QRectF visible = toMap.mapRect(QRectF(0, 0, device->width(), device->height()));
+  // Devices give their size in pixels (images) or in logical units (widgets); the larger
+  // reading only skips less.
+  const qreal dpr = device->devicePixelRatio() > 1.0 ? device->devicePixelRatio() : 1.0;
+  QRectF visible = toMap.mapRect(QRectF(0, 0, device->width() * dpr, device->height() * dpr));
   if (canvas.hasClipping()) visible = visible.intersected(canvas.clipBoundingRect());
   return visible;
 }
+
+// The device's pixel ratio as the painter sees it (1 when unknown).
+qreal pixelRatio(const QPainter& canvas) {
+  const QPaintDevice* device = canvas.device();
+  const qreal dpr = device != nullptr ? device->devicePixelRatio() : 1.0;
+  return dpr > 0.0 ? dpr : 1.0;
+}
+
+// From the painter's current coordinates to its pixel grid (the pixel ratio included); after
+// resetTransform() only the ratio is left. Not deviceTransform(): on a widget that also holds
+// the widget's offset within its window, which the painter adds again to whatever it draws.
+QTransform toPixels(const QPainter& canvas) { return canvas.combinedTransform(); }
 
 // floor(v) or ceil(v) held to [lo, hi], safe for values far outside the range of long long.
 long long indexFloor(double v, long long lo, long long hi) {
@@ -60,10 +75,9 @@ long long indexCeil(double v, long long lo, long long hi) {
 class HairlineFiller {
  public:
   HairlineFiller(QPainter& canvas, const QColor& color)
-      : canvas_(canvas), brush_(color), toDevice_(canvas.deviceTransform()) {
+      : canvas_(canvas), brush_(color), toDevice_(toPixels(canvas)) {
     const QPaintDevice* device = canvas.device();
-    dpr_ = device != nullptr ? device->devicePixelRatio() : 1.0;
-    if (!(dpr_ > 0.0)) dpr_ = 1.0;
+    dpr_ = pixelRatio(canvas);
     // Device pixels: ends far outside are pulled in, which changes no pixel that shows.
     limit_ = device != nullptr ? QRectF(-4.0, -4.0, device->width() * dpr_ + 8.0, device->height() * dpr_ + 8.0)
                                : QRectF();
@@ -322,9 +336,9 @@ bool renderBackground(const QImage& image, BackgroundFrame& frame) {
 // the image is to be drawn directly.
 bool drawCachedBackground(QPainter& canvas, const QImage& image) {
   const QPaintDevice* device = canvas.device();
-  const QTransform toDevice = canvas.deviceTransform();
+  const QTransform toDevice = toPixels(canvas);
   if (device == nullptr || toDevice.type() > QTransform::TxScale) return false;
-  const qreal dpr = device->devicePixelRatio() > 0 ? device->devicePixelRatio() : 1.0;
+  const qreal dpr = pixelRatio(canvas);
   QRect area = toDevice.mapRect(QRectF(image.rect())).toAlignedRect();
   area &= QRect(0, 0, qCeil(device->width() * dpr), qCeil(device->height() * dpr));
   if (canvas.hasClipping())

@@ -372,6 +372,67 @@ TEST_F(PainterTest, BackgroundMatchesQtsOwnImageDrawingInEveryView) {
   }
 }
 
+// A paint device drawn through another at an offset, as a widget is drawn into its window's
+// backing store: the painter's device transformation then holds the offset too.
+class OffsetDevice : public QPaintDevice {
+ public:
+  OffsetDevice(QImage& target, QPoint at, QSize logicalSize) : target_(target), at_(at), size_(logicalSize) {}
+  QPaintEngine* paintEngine() const override { return target_.paintEngine(); }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth: return size_.width();
+      case PdmHeight: return size_.height();
+      case PdmWidthMM: return size_.width() * 254 / 960;
+      case PdmHeightMM: return size_.height() * 254 / 960;
+      case PdmNumColors: return target_.colorCount();
+      case PdmDepth: return target_.depth();
+      case PdmDpiX:
+      case PdmPhysicalDpiX: return target_.logicalDpiX();
+      case PdmDpiY:
+      case PdmPhysicalDpiY: return target_.logicalDpiY();
+      case PdmDevicePixelRatio: return static_cast<int>(target_.devicePixelRatio());
+      case PdmDevicePixelRatioScaled: return static_cast<int>(target_.devicePixelRatio() * devicePixelRatioFScale());
+    }
+    return 0;
+  }
+  QPaintDevice* redirected(QPoint* offset) const override {
+    *offset = -at_;
+    return &target_;
+  }
+
+ private:
+  QImage& target_;
+  QPoint at_;
+  QSize size_;
+};
+
+TEST_F(PainterTest, FrameLandsWhereThePainterPutsItsOrigin) {
+  QImage map(120, 90, QImage::Format_RGB32);
+  map.fill(QColor(40, 90, 160));
+  cacheImage(map, "offset_map.png");
+  background = std::make_shared<const Background>(300, 200, "offset_map.png");
+  showGrid = true;
+  objList = {std::make_shared<ContentsObj>(contentsPin({20, 30, 140, 110}))};
+  selPinList = {objList[0]->getPin()};
+  const QSize size(260, 180);
+  maper.zoom = 0.8;
+  maper.orgPt = {150.2, 100.3};
+
+  const QImage expected = paint(size);
+  QImage window(size + QSize(70, 50), QImage::Format_RGB32);
+  window.fill(Qt::white);
+  const QPoint at(37, 23);
+  OffsetDevice device(window, at, size);
+  {
+    QPainter p(&device);
+    ObjPainter(res, background, objList, selPinList, maper, nullptr, nullptr, true, true).paint(p, QSizeF(size));
+  }
+  EXPECT_TRUE(window.copy(QRect(at, size)) == expected);
+  EXPECT_EQ(window.pixel(at.x() - 1, at.y() + 50), kWhite);  // nothing outside the canvas
+}
+
 TEST_F(PainterTest, SelectedPinsAreDrawnOverAllOthersAndFoundByIdentity) {
   const MiniMapPinPtr under = miniMapPin({200, 200, 400, 400});
   const ContentsPinPtr over = contentsPin({350, 250, 550, 450});
