@@ -420,17 +420,29 @@ TEST_F(PainterTest, FrameLandsWhereThePainterPutsItsOrigin) {
   maper.zoom = 0.8;
   maper.orgPt = {150.2, 100.3};
 
-  const QImage expected = paint(size);
-  QImage window(size + QSize(70, 50), QImage::Format_RGB32);
-  window.fill(Qt::white);
-  const QPoint at(37, 23);
-  OffsetDevice device(window, at, size);
-  {
-    QPainter p(&device);
-    ObjPainter(res, background, objList, selPinList, maper, nullptr, nullptr, true, true).paint(p, QSizeF(size));
+  for (const int dpr : {1, 2}) {
+    SCOPED_TRACE(dpr);
+    QImage expected(size * dpr, QImage::Format_RGB32);
+    expected.setDevicePixelRatio(dpr);
+    expected.fill(Qt::white);
+    {
+      QPainter p(&expected);
+      ObjPainter(res, background, objList, selPinList, maper, nullptr, nullptr, true, true).paint(p, QSizeF(size));
+    }
+    QImage window((size + QSize(70, 50)) * dpr, QImage::Format_RGB32);
+    window.setDevicePixelRatio(dpr);
+    window.fill(Qt::white);
+    const QPoint at(37, 23);  // logical, as a widget's position
+    OffsetDevice device(window, at, size);
+    {
+      QPainter p(&device);
+      ObjPainter(res, background, objList, selPinList, maper, nullptr, nullptr, true, true).paint(p, QSizeF(size));
+    }
+    QImage placed = window.copy(QRect(at * dpr, size * dpr));
+    placed.setDevicePixelRatio(dpr);
+    EXPECT_TRUE(placed == expected);
+    EXPECT_EQ(window.pixel(at.x() * dpr - 1, (at.y() + 50) * dpr), kWhite);  // nothing outside the canvas
   }
-  EXPECT_TRUE(window.copy(QRect(at, size)) == expected);
-  EXPECT_EQ(window.pixel(at.x() - 1, at.y() + 50), kWhite);  // nothing outside the canvas
 }
 
 TEST_F(PainterTest, SelectedPinsAreDrawnOverAllOthersAndFoundByIdentity) {
