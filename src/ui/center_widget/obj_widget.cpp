@@ -5,7 +5,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
-#include <QtMath>
 
 #include "canvas/obj_painter.h"
 
@@ -150,26 +149,14 @@ void ObjWidget::wheelEvent(QWheelEvent* event) {
 }
 
 void ObjWidget::paintEvent(QPaintEvent*) {
-  // The frame is painted into an image of its own and then copied onto the widget. A painter
-  // on a widget carries the widget's offset within its window, and the canvas painter's
-  // device-pixel drawing (background and hairlines) would land shifted by that offset; an
-  // image is the device the canvas painter is built and tested for.
-  const qreal dpr = devicePixelRatioF();
-  const QSize pixels(qCeil(width() * dpr), qCeil(height() * dpr));
-  if (frame_.size() != pixels || frame_.devicePixelRatio() != dpr) {
-    frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    frame_.setDevicePixelRatio(dpr);
-  }
-  if (frame_.isNull()) return;
-  frame_.fill(kCanvasColor);
-  if (inputs_.background) {
-    QPainter canvas(&frame_);
-    ObjPainter painter(centerResource_, inputs_.background, inputs_.objList, selPinList(), maper_, &maperNavigator_,
-                       &objManipulator_, inputs_.showBackground, inputs_.showGrid);
-    painter.paint(canvas, QSizeF(width(), height()));
-  }
-  QPainter out(this);
-  out.drawImage(QPointF(0, 0), frame_);
+  // Painted straight into the window's backing store: the canvas painter needs no device of
+  // its own, and an intermediate frame would cost a full fill and copy per paint.
+  QPainter canvas(this);
+  canvas.fillRect(rect(), kCanvasColor);
+  if (!inputs_.background) return;
+  ObjPainter painter(centerResource_, inputs_.background, inputs_.objList, selPinList(), maper_, &maperNavigator_,
+                     &objManipulator_, inputs_.showBackground, inputs_.showGrid);
+  painter.paint(canvas, QSizeF(width(), height()));
 }
 
 // ---- routing: the navigator always before the manipulator ---------------------------------

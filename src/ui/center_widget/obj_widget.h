@@ -4,7 +4,6 @@
 // for as long as it lives.
 
 #include <QCursor>
-#include <QImage>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -85,5 +84,4 @@ class ObjWidget : public QWidget {
   MaperNavigator maperNavigator_;
   ObjManipulator objManipulator_;
   QCursor cursor_{Qt::ArrowCursor};
-  QImage frame_;  // reused between paints while the size stays
 };
