@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/document_trial.h"
 #include "core/json_io.h"
 
 namespace {
@@ -443,7 +444,7 @@ void MainCubit::_fromExtraJson(const std::string& text) {
   mapZoom = extra.mapZoom;
 }
 
-bool MainCubit::_verifyLoad(const std::string& path) {
+bool MainCubit::_verifyFile(const std::string& path, const std::function<void(const Json&)>& check) {
   if (host_ == nullptr) return false;
   const ReadResult file = host_->readFile(path);
   if (!file.ok) {
@@ -451,16 +452,21 @@ bool MainCubit::_verifyLoad(const std::string& path) {
     return false;
   }
   try {
-    const Json root = parseJson(file.data);
+    check(parseJson(file.data));
+  } catch (const std::exception& e) {
+    host_->showErrorDlg(describeFailure(e));
+    return false;
+  }
+  return true;
+}
+
+bool MainCubit::_verifyLoad(const std::string& path) {
+  return _verifyFile(path, [](const Json& root) {
     requireObject(root, "the top level");
     auto tag = root.find("uuid");
     if (tag == root.end() || !tag->is_string() || tag->get_ref<const std::string&>() != kProjectFormatTag)
       throw FormatError("error: unknown format");
-  } catch (const FormatError& e) {
-    host_->showErrorDlg(e.what());
-    return false;
-  }
-  return true;
+  });
 }
 
 void MainCubit::_reset(bool newBackground) {

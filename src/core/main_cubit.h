@@ -108,6 +108,9 @@ class MainCubit {
  private:
   std::optional<std::string> _showSaveFileDlg(const std::string& title);
   std::optional<std::string> _showOpenFileDlg();
+  // Reads and parses a whole file and runs `check` on its top level; any failure shows the
+  // error dialog with its description. True when everything passed.
+  bool _verifyFile(const std::string& path, const std::function<void(const Json&)>& check);
 
   Host* host_ = nullptr;
   std::vector<std::pair<int, Listener>> listeners_;

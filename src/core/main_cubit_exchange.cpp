@@ -132,21 +132,10 @@ void MainCubit::_fromMiniMapJson(const std::string& text) {
 }
 
 bool MainCubit::_verifyImport(const std::string& path) {
-  if (host_ == nullptr) return false;
-  const ReadResult file = host_->readFile(path);
-  if (!file.ok) {
-    host_->showErrorDlg(file.error);
-    return false;
-  }
-  try {
-    const Json root = parseJson(file.data);
-    // Only the top level is tested here; the elements are read by the import itself.
+  // Only the top level is tested here; the elements are read by the import itself.
+  return _verifyFile(path, [](const Json& root) {
     if (!root.is_array())
       throw FormatError(std::string("type error: the top level must be an array, but is ") + root.type_name());
     if (root.empty()) throw FormatError("error: unknown format or empty");
-  } catch (const std::exception& e) {
-    host_->showErrorDlg(describeFailure(e));
-    return false;
-  }
-  return true;
+  });
 }
