@@ -189,7 +189,8 @@ BENCHMARK(BM_PaintFrame)
     ->Unit(benchmark::kMillisecond);
 
 // Where a frame's time goes: one step of the frame alone, under the frame's transformation.
-// state.range(2): 0 ruler, 1 background image, 2 grid, 3 all pins, 4 selected pins.
+// state.range(2): 0 ruler, 1 background image, 2 grid, 3 all pins, 4 selected pins;
+// state.range(3): 1 = the view moves by a pixel every frame, as in BM_PaintFrame.
 void BM_PaintStep(benchmark::State& state) {
   Scene& scene = sceneFor(static_cast<int>(state.range(0)));
   if (!scene.ready) {
@@ -201,7 +202,10 @@ void BM_PaintStep(benchmark::State& state) {
   canvas.fill(QColor(255, 255, 255));
   ObjPainter painter(scene.res, scene.background, scene.objList, scene.selPinList, maper, nullptr, nullptr, true,
                      true);
+  const bool panning = state.range(3) != 0;
+  int frame = 0;
   for (auto _ : state) {
+    if (panning) maper.orgPt.x += ((++frame / 50) % 2 == 0 ? 1.0 : -1.0) / maper.zoom;
     QPainter p(&canvas);
     p.setClipRect(QRectF(0, 0, kCanvasWidth, kCanvasHeight));
     p.translate(kCanvasWidth / 2.0, kCanvasHeight / 2.0);
@@ -220,8 +224,8 @@ void BM_PaintStep(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PaintStep)
-    ->ArgNames({"map10976", "full_size", "step"})
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2, 3, 4}})
+    ->ArgNames({"map10976", "full_size", "step", "panning"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2, 3, 4}, {0, 1}})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

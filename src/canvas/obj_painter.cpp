@@ -269,10 +269,31 @@ bool convertGrey(const QImage& grey, const QRect& shown, QImage& out) {
   return true;
 }
 
+// An 8-bit grey image moved by whole device pixels and not scaled fills the frame's area
+// with its own pixels: it is turned into opaque 32-bit pixels straight in the frame, one pass
+// where drawing it would take a clear, a conversion and a copy.
+bool renderGreyUnscaled(const QImage& grey, BackgroundFrame& frame) {
+  const QTransform& t = frame.toDevice;
+  if (grey.format() != QImage::Format_Grayscale8 || t.m11() != 1.0 || t.m22() != 1.0) return false;
+  if (t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return false;
+  const QRect& area = frame.area;
+  const QRect shown = area.translated(-static_cast<int>(t.dx()), -static_cast<int>(t.dy()));
+  // The area lies within the image's own rectangle; anything else is left to Qt.
+  if (!grey.rect().contains(shown)) return false;
+  if (!reshape(frame.pixels, area.size(), QImage::Format_RGB32)) return false;
+  for (int y = 0; y < shown.height(); ++y) {
+    const uchar* src = grey.constScanLine(shown.top() + y) + shown.left();
+    QRgb* dst = reinterpret_cast<QRgb*>(frame.pixels.scanLine(y));
+    for (int x = 0; x < shown.width(); ++x) dst[x] = 0xff000000u | (0x010101u * src[x]);
+  }
+  return true;
+}
+
 // Renders the image as the canvas would show it under toDevice, into the device pixels of
 // the frame's area. An 8-bit grey image, which Qt scales slowly, is first turned into 32-bit
 // pixels where that is cheap: at 100 % and above, only the part that shows.
 bool renderBackground(const QImage& image, BackgroundFrame& frame) {
+  if (renderGreyUnscaled(image, frame)) return true;
   const QRect& area = frame.area;
   // Transparent where the image does not reach: Qt decides the image's edge pixels.
   if (!reshape(frame.pixels, area.size(), QImage::Format_ARGB32_Premultiplied)) return false;
@@ -281,40 +302,6 @@ bool renderBackground(const QImage& image, BackgroundFrame& frame) {
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.setTransform(frame.toDevice * QTransform::fromTranslate(-area.left(), -area.top()));
   const double sx = frame.toDevice.m11(), sy = frame.toDevice.m22();
-  if (sx > 0.0 && sx < 1.0 && sy > 0.0 && sy < 1.0) {
-    const double fx = std::floor(frame.toDevice.dx()), fy = std::floor(frame.toDevice.dy());
-    const double px = frame.toDevice.dx() - fx, py = frame.toDevice.dy() - fy;
-    const double w = std::ceil(image.width() * sx + px), h = std::ceil(image.height() * sy + py);
-    if (w * h <= static_cast<double>(kScaledMapMaxPixels)) {
-      ScaledMap& map = scaledMap();
-      // A phase equal to within a billionth of a pixel picks the same image pixels.
-      constexpr double kSamePhase = 1e-9;
-      if (map.imageKey != image.cacheKey() || map.scaleX != sx || map.scaleY != sy ||
-          std::abs(map.phaseX - px) > kSamePhase || std::abs(map.phaseY - py) > kSamePhase ||
-          map.pixels.size() != QSize(static_cast<int>(w), static_cast<int>(h))) {
-        map.imageKey = 0;
-        if (reshape(map.pixels, QSize(static_cast<int>(w), static_cast<int>(h)), QImage::Format_ARGB32_Premultiplied)) {
-          map.pixels.fill(Qt::transparent);
-          {
-            QPainter scaler(&map.pixels);
-            scaler.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            scaler.setTransform(QTransform(sx, 0, 0, sy, px, py));
-            scaler.drawImage(QPointF(0, 0), image);
-          }
-          map.imageKey = image.cacheKey();
-          map.scaleX = sx;
-          map.scaleY = sy;
-          map.phaseX = px;
-          map.phaseY = py;
-        }
-      }
-      if (map.imageKey == image.cacheKey()) {
-        p.resetTransform();
-        p.drawImage(QPointF(fx - area.left(), fy - area.top()), map.pixels);
-        return true;
-      }
-    }
-  }
   if (image.format() == QImage::Format_Grayscale8 && sx >= 1.0 && sy >= 1.0) {
     bool invertible = false;
     const QTransform toImage = frame.toDevice.inverted(&invertible);
@@ -332,18 +319,62 @@ bool renderBackground(const QImage& image, BackgroundFrame& frame) {
   return true;
 }
 
-// Draws the image through the frame cache; false when the canvas is turned or sheared, and
-// the image is to be drawn directly.
+// Below 100 %: draws the map's scaled copy for this zoom and pixel phase straight onto the
+// canvas. Still and panning frames alike then cost one copy of the shown pixels; only a new
+// zoom or phase scales the image again. False when the copy would be too large to keep.
+bool drawScaledMap(QPainter& canvas, const QImage& image, const QTransform& toDevice, qreal dpr) {
+  const double sx = toDevice.m11(), sy = toDevice.m22();
+  if (!(sx > 0.0 && sx < 1.0 && sy > 0.0 && sy < 1.0)) return false;
+  const double fx = std::floor(toDevice.dx()), fy = std::floor(toDevice.dy());
+  const double px = toDevice.dx() - fx, py = toDevice.dy() - fy;
+  const double w = std::ceil(image.width() * sx + px), h = std::ceil(image.height() * sy + py);
+  if (w * h > static_cast<double>(kScaledMapMaxPixels)) return false;
+  ScaledMap& map = scaledMap();
+  // A phase equal to within a billionth of a pixel picks the same image pixels.
+  constexpr double kSamePhase = 1e-9;
+  if (map.imageKey != image.cacheKey() || map.scaleX != sx || map.scaleY != sy ||
+      std::abs(map.phaseX - px) > kSamePhase || std::abs(map.phaseY - py) > kSamePhase ||
+      map.pixels.size() != QSize(static_cast<int>(w), static_cast<int>(h))) {
+    map.imageKey = 0;
+    if (!reshape(map.pixels, QSize(static_cast<int>(w), static_cast<int>(h)), QImage::Format_ARGB32_Premultiplied))
+      return false;
+    // Transparent where the image does not reach: Qt decides the image's edge pixels.
+    map.pixels.fill(Qt::transparent);
+    {
+      QPainter scaler(&map.pixels);
+      scaler.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      scaler.setTransform(QTransform(sx, 0, 0, sy, px, py));
+      scaler.drawImage(QPointF(0, 0), image);
+    }
+    map.imageKey = image.cacheKey();
+    map.scaleX = sx;
+    map.scaleY = sy;
+    map.phaseX = px;
+    map.phaseY = py;
+  }
+  map.pixels.setDevicePixelRatio(dpr);
+  canvas.resetTransform();
+  canvas.drawImage(QPointF(fx / dpr, fy / dpr), map.pixels);
+  return true;
+}
+
+// Draws the image through the caches; false when the image is to be drawn directly: the
+// canvas is turned or sheared, or the image is already in a format Qt copies at 100 %.
 bool drawCachedBackground(QPainter& canvas, const QImage& image) {
   const QPaintDevice* device = canvas.device();
   const QTransform toDevice = toPixels(canvas);
   if (device == nullptr || toDevice.type() > QTransform::TxScale) return false;
+  // Unscaled 32-bit pixels are copied by Qt as fast as any cache could give them back.
+  if (toDevice.m11() == 1.0 && toDevice.m22() == 1.0 &&
+      (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied))
+    return false;
   const qreal dpr = pixelRatio(canvas);
   QRect area = toDevice.mapRect(QRectF(image.rect())).toAlignedRect();
   area &= QRect(0, 0, qCeil(device->width() * dpr), qCeil(device->height() * dpr));
   if (canvas.hasClipping())
     area &= toDevice.mapRect(canvas.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
   if (area.isEmpty()) return true;
+  if (drawScaledMap(canvas, image, toDevice, dpr)) return true;
 
   BackgroundFrame& frame = backgroundFrame();
   if (frame.imageKey != image.cacheKey() || frame.toDevice != toDevice || frame.area != area || frame.dpr != dpr ||

@@ -328,7 +328,10 @@ TEST_F(PainterTest, BackgroundMatchesQtsOwnImageDrawingInEveryView) {
   const View views[] = {{1.0, {150.3, 100.7}, 1.0}, {0.37, {200.1, 120.2}, 1.0},
                         {0.37, {200.1 + 50 / 0.37, 120.2 - 20 / 0.37}, 1.0}, {2.6, {120.2, 80.9}, 1.0},
                         {2.6, {127.5, 84.0}, 1.0},  {1.0, {150.3, 100.7}, 1.5},  {0.5, {151.0, 99.9}, 2.0},
-                        {3.0, {10.2, 190.4}, 1.0}};
+                        {3.0, {10.2, 190.4}, 1.0},
+                        // Unscaled at whole device pixels, the map partly beyond each edge.
+                        {1.0, {150.0, 100.0}, 1.0}, {1.0, {300.0, 250.0}, 1.0}, {1.0, {-20.0, -40.0}, 1.0},
+                        {0.5, {150.0, 100.0}, 2.0}};
   const QSize size(400, 300);
   for (const char* name : {"grey.png", "colour.png", "translucent.png"}) {
     const QImage& source = *res.getImage(name);
