@@ -269,31 +269,10 @@ bool convertGrey(const QImage& grey, const QRect& shown, QImage& out) {
   return true;
 }
 
-// An 8-bit grey image moved by whole device pixels and not scaled fills the frame's area
-// with its own pixels: it is turned into opaque 32-bit pixels straight in the frame, one pass
-// where drawing it would take a clear, a conversion and a copy.
-bool renderGreyUnscaled(const QImage& grey, BackgroundFrame& frame) {
-  const QTransform& t = frame.toDevice;
-  if (grey.format() != QImage::Format_Grayscale8 || t.m11() != 1.0 || t.m22() != 1.0) return false;
-  if (t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return false;
-  const QRect& area = frame.area;
-  const QRect shown = area.translated(-static_cast<int>(t.dx()), -static_cast<int>(t.dy()));
-  // The area lies within the image's own rectangle; anything else is left to Qt.
-  if (!grey.rect().contains(shown)) return false;
-  if (!reshape(frame.pixels, area.size(), QImage::Format_RGB32)) return false;
-  for (int y = 0; y < shown.height(); ++y) {
-    const uchar* src = grey.constScanLine(shown.top() + y) + shown.left();
-    QRgb* dst = reinterpret_cast<QRgb*>(frame.pixels.scanLine(y));
-    for (int x = 0; x < shown.width(); ++x) dst[x] = 0xff000000u | (0x010101u * src[x]);
-  }
-  return true;
-}
-
 // Renders the image as the canvas would show it under toDevice, into the device pixels of
 // the frame's area. An 8-bit grey image, which Qt scales slowly, is first turned into 32-bit
 // pixels where that is cheap: at 100 % and above, only the part that shows.
 bool renderBackground(const QImage& image, BackgroundFrame& frame) {
-  if (renderGreyUnscaled(image, frame)) return true;
   const QRect& area = frame.area;
   // Transparent where the image does not reach: Qt decides the image's edge pixels.
   if (!reshape(frame.pixels, area.size(), QImage::Format_ARGB32_Premultiplied)) return false;
@@ -316,6 +295,51 @@ bool renderBackground(const QImage& image, BackgroundFrame& frame) {
     }
   }
   p.drawImage(QPointF(0, 0), image);
+  return true;
+}
+
+// An 8-bit grey map shown unscaled at whole device pixels: a part of it, somewhat larger
+// than the canvas, kept as opaque 32-bit pixels. Panning copies from it at the new offset
+// and converts again only when the view leaves that part.
+constexpr int kGreyWindowMargin = 256;
+
+struct GreyWindow {
+  qint64 imageKey = 0;
+  QRect rect;  // image pixels
+  QImage pixels;
+};
+
+GreyWindow& greyWindow() {
+  static GreyWindow window;
+  return window;
+}
+
+bool drawGreyUnscaled(QPainter& canvas, const QImage& grey, const QTransform& toDevice, const QRect& area, qreal dpr) {
+  if (grey.format() != QImage::Format_Grayscale8 || toDevice.m11() != 1.0 || toDevice.m22() != 1.0) return false;
+  if (toDevice.dx() != std::floor(toDevice.dx()) || toDevice.dy() != std::floor(toDevice.dy())) return false;
+  // Offsets beyond the range of int are far from any image a device can show.
+  if (std::abs(toDevice.dx()) > 1e9 || std::abs(toDevice.dy()) > 1e9) return false;
+  const QRect shown = area.translated(-static_cast<int>(toDevice.dx()), -static_cast<int>(toDevice.dy()));
+  // The area lies within the image's rectangle; anything else is left to Qt.
+  if (!grey.rect().contains(shown)) return false;
+  GreyWindow& window = greyWindow();
+  if (window.imageKey != grey.cacheKey() || !window.rect.contains(shown) || window.pixels.isNull()) {
+    window.imageKey = 0;
+    QRect rect = shown.adjusted(-kGreyWindowMargin, -kGreyWindowMargin, kGreyWindowMargin, kGreyWindowMargin) & grey.rect();
+    if (static_cast<qint64>(rect.width()) * rect.height() > kScaledMapMaxPixels) rect = shown;
+    if (!reshape(window.pixels, rect.size(), QImage::Format_RGB32)) return false;
+    for (int y = 0; y < rect.height(); ++y) {
+      const uchar* src = grey.constScanLine(rect.top() + y) + rect.left();
+      QRgb* dst = reinterpret_cast<QRgb*>(window.pixels.scanLine(y));
+      for (int x = 0; x < rect.width(); ++x) dst[x] = 0xff000000u | (0x010101u * src[x]);
+    }
+    window.rect = rect;
+    window.imageKey = grey.cacheKey();
+  }
+  window.pixels.setDevicePixelRatio(dpr);
+  canvas.resetTransform();
+  canvas.drawImage(QPointF(area.left() / dpr, area.top() / dpr), window.pixels,
+                   QRectF(shown.translated(-window.rect.topLeft())));
   return true;
 }
 
@@ -375,6 +399,7 @@ bool drawCachedBackground(QPainter& canvas, const QImage& image) {
     area &= toDevice.mapRect(canvas.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
   if (area.isEmpty()) return true;
   if (drawScaledMap(canvas, image, toDevice, dpr)) return true;
+  if (drawGreyUnscaled(canvas, image, toDevice, area, dpr)) return true;
 
   BackgroundFrame& frame = backgroundFrame();
   if (frame.imageKey != image.cacheKey() || frame.toDevice != toDevice || frame.area != area || frame.dpr != dpr ||

@@ -375,6 +375,47 @@ TEST_F(PainterTest, BackgroundMatchesQtsOwnImageDrawingInEveryView) {
   }
 }
 
+// Panning across a grey map much larger than the canvas at 100 %: the part kept converted is
+// left behind in both directions and rebuilt, and every frame still matches Qt's drawing.
+TEST_F(PainterTest, PanningAcrossALargeGreyMapKeepsMatchingQtsDrawing) {
+  QImage grey(1400, 1000, QImage::Format_Grayscale8);
+  for (int y = 0; y < grey.height(); ++y)
+    for (int x = 0; x < grey.width(); ++x) grey.setPixel(x, y, (x * 5 + y * 3 + (x ^ y)) & 255);
+  cacheImage(grey, "large_grey.png");
+  ASSERT_EQ(res.getImage("large_grey.png")->format(), QImage::Format_Grayscale8);
+  const QImage& source = *res.getImage("large_grey.png");
+  background = std::make_shared<const Background>(0, 0, "large_grey.png");
+  maper.zoom = 1.0;
+  const QSize size(200, 150);
+  const Point path[] = {{300, 200}, {301, 200}, {300, 199}, {650, 480}, {1300, 930}, {1320, 960},
+                        {120, 90},  {90, 60},   {700, 500}, {702, 501}};
+  for (const Point& org : path) {
+    SCOPED_TRACE(std::to_string(org.x) + "," + std::to_string(org.y));
+    maper.orgPt = org;
+    QImage reference(size, QImage::Format_ARGB32_Premultiplied);
+    reference.fill(Qt::white);
+    {
+      QPainter p(&reference);
+      p.translate(size.width() / 2.0 - org.x, size.height() / 2.0 - org.y);
+      p.drawImage(QPointF(0, 0), source);
+    }
+    QImage actual(size, QImage::Format_ARGB32_Premultiplied);
+    actual.fill(Qt::white);
+    {
+      QPainter p(&actual);
+      ObjPainter(res, background, objList, selPinList, maper, nullptr, nullptr, true, false).paint(p, QSizeF(size));
+    }
+    // The zero-sized background still marks its origin with a ruler dot, off the canvas here
+    // except near the map's top-left corner.
+    const QPoint origin(size.width() / 2 - static_cast<int>(org.x), size.height() / 2 - static_cast<int>(org.y));
+    int differ = 0;
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x)
+        differ += QPoint(x, y) != origin && actual.pixel(x, y) != reference.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+  }
+}
+
 // A paint device drawn through another at an offset, as a widget is drawn into its window's
 // backing store: the painter's device transformation then holds the offset too.
 class OffsetDevice : public QPaintDevice {
