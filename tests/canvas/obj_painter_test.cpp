@@ -331,7 +331,7 @@ TEST_F(PainterTest, BackgroundMatchesQtsOwnImageDrawingInEveryView) {
                         {3.0, {10.2, 190.4}, 1.0},
                         // Unscaled at whole device pixels, the map partly beyond each edge.
                         {1.0, {150.0, 100.0}, 1.0}, {1.0, {300.0, 250.0}, 1.0}, {1.0, {-20.0, -40.0}, 1.0},
-                        {0.5, {150.0, 100.0}, 2.0}};
+                        {0.5, {150.0, 100.0}, 2.0}, {0.3, {200.1, 120.2}, 2.0}};
   const QSize size(400, 300);
   for (const char* name : {"grey.png", "colour.png", "translucent.png"}) {
     const QImage& source = *res.getImage(name);
