@@ -15,28 +15,11 @@
 
 #include "core/path_rules.h"
 #include "support/fake_host.h"
+#include "support/ui_test_helpers.h"
 #include "ui/input_widget/input_widget.h"
 #include "ui/navigator_key.h"
 
 namespace {
-
-// The platform may report a window active before the application has caught up; clicks
-// give the focus only once it has.
-bool waitActive(QWidget* w) {
-  w->activateWindow();
-  QElapsedTimer timer;
-  timer.start();
-  while (!w->isActiveWindow() && timer.elapsed() < 3000) QTest::qWait(5);
-  return w->isActiveWindow();
-}
-
-// The examples are written as POSIX paths; on a Windows host they become C:\... paths.
-std::string native(std::string posix) {
-  if (hostPathStyle() != PathStyle::windows) return posix;
-  for (char& c : posix)
-    if (c == '/') c = '\\';
-  return "C:" + posix;
-}
 
 // A click at the far right of the field: the cursor lands after the text.
 void clickInto(QLineEdit* edit) {

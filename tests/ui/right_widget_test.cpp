@@ -17,29 +17,13 @@
 #include "core/main_cubit.h"
 #include "core/path_rules.h"
 #include "support/fake_host.h"
+#include "support/ui_test_helpers.h"
 #include "ui/input_widget/input_widget.h"
 #include "ui/main_widget.h"
 #include "ui/navigator_key.h"
 #include "ui/right_widget/right_widget.h"
 
 namespace {
-
-// The platform may report a window active before the application has caught up; clicks
-// give the focus only once it has.
-bool waitActive(QWidget* w) {
-  w->activateWindow();
-  QElapsedTimer timer;
-  timer.start();
-  while (!w->isActiveWindow() && timer.elapsed() < 3000) QTest::qWait(5);
-  return w->isActiveWindow();
-}
-
-std::string native(std::string posix) {
-  if (hostPathStyle() != PathStyle::windows) return posix;
-  for (char& c : posix)
-    if (c == '/') c = '\\';
-  return "C:" + posix;
-}
 
 QStringList labelsOf(const RightWidget& panel) {
   QStringList labels;
