@@ -1,5 +1,6 @@
 #include "ui/qt_host.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -19,11 +20,17 @@ namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& q) { return q.toStdString(); }
 
-// "json" -> "json (*.json)": the label the operator sees is the bare extension.
+// One filter holding every extension ("jpg, png (*.jpg *.png)"; "json (*.json)"): an image
+// pick must show JPEG and PNG files side by side, not one kind per filter entry.
 QStringList nameFilters(const std::vector<std::string>& extensions) {
-  QStringList filters;
-  for (const std::string& ext : extensions) filters << QString("%1 (*.%1)").arg(q(ext));
-  return filters;
+  QStringList labels;
+  QStringList patterns;
+  for (const std::string& ext : extensions) {
+    labels << q(ext);
+    patterns << "*." + q(ext);
+  }
+  if (patterns.isEmpty()) return {};
+  return {QString("%1 (%2)").arg(labels.join(", "), patterns.join(' '))};
 }
 
 // The dialogs start in the folder that `startPath` names or, when it names a file (the
@@ -32,6 +39,14 @@ void setStartLocation(QFileDialog& dialog, const std::string& startPath) {
   if (startPath.empty()) return;
   const QFileInfo info(q(startPath));
   dialog.setDirectory(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+}
+
+// A dialog opens over whatever is modal at that moment: an error raised from inside a
+// setting dialog (a picked image outside the project folder) must dim that dialog too, not
+// paint the bare window over it. With nothing modal, the main window.
+QWidget* dialogOwner(QWidget* window) {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return window;
 }
 
 }  // namespace
@@ -48,7 +63,7 @@ QWidget* QtHost::window() const {
 }
 
 std::optional<bool> QtHost::showCloseConfirmDlg() {
-  ModalDialog dialog(window());
+  ModalDialog dialog(dialogOwner(window()));
   dialog.setContentText(QString::fromUtf8("정말로 종료할까요?"));
   dialog.addButton(QString::fromUtf8("예"), [&] { dialog.finish(1); });
   dialog.addButton(QString::fromUtf8("아니오"), [&] { dialog.finish(0); });
@@ -58,7 +73,7 @@ std::optional<bool> QtHost::showCloseConfirmDlg() {
 }
 
 std::optional<int> QtHost::showSaveConfirmDlg() {
-  ModalDialog dialog(window());
+  ModalDialog dialog(dialogOwner(window()));
   dialog.setContentText(QString::fromUtf8("컨텐츠가 이전과 다릅니다. 컨텐츠를 저장할까요?"));
   dialog.addButton(QString::fromUtf8("예"), [&] { dialog.finish(1); });
   dialog.addButton(QString::fromUtf8("아니오"), [&] { dialog.finish(0); });
@@ -67,7 +82,7 @@ std::optional<int> QtHost::showSaveConfirmDlg() {
 }
 
 void QtHost::showErrorDlg(const std::string& text) {
-  ModalDialog dialog(window());
+  ModalDialog dialog(dialogOwner(window()));
   dialog.setContentText(q(text));
   dialog.addButton(QString::fromUtf8("확인"), [&] { dialog.reject(); });
   dialog.run();

@@ -168,6 +168,36 @@ TEST_F(QtHostTest, DialogFrameCoversTheWindowWithARoundedCard) {
   EXPECT_LT(barrierPixel.lightness(), 128) << "the barrier dims the window";
 }
 
+// An error raised from inside a setting dialog (a picked image outside the project folder)
+// opens over that dialog: the setting dialog stays in sight, dimmed, behind the error.
+TEST_F(QtHostTest, ErrorOverAnOpenDialogKeepsThatDialogInSight) {
+  ModalDialog outer(&window);
+  outer.setCardColor(QColor(0, 200, 0));
+  auto* content = new QWidget();
+  content->setFixedSize(600, 400);
+  outer.setContent(content);
+  outer.addButton("x");
+
+  QWidget* errorOwner = nullptr;
+  QColor besideTheErrorCard;
+  whenModal<ModalDialog>([&](ModalDialog* d) {
+    ASSERT_EQ(d, &outer);
+    whenModal<ModalDialog>([&](ModalDialog* error) {
+      QTest::qWait(20);
+      errorOwner = error->parentWidget();
+      const QPoint insideOuterCard = outer.card()->geometry().topLeft() + QPoint(30, 30);
+      ASSERT_FALSE(error->card()->geometry().contains(insideOuterCard));
+      besideTheErrorCard = error->grab().toImage().pixelColor(insideOuterCard);
+      QTest::keyClick(error, Qt::Key_Return);
+    });
+    host.showErrorDlg("error: unknown format");
+    outer.reject();
+  });
+  outer.run();
+  EXPECT_EQ(errorOwner, &outer);
+  EXPECT_GT(besideTheErrorCard.green(), besideTheErrorCard.red() + 20) << "the setting dialog's card shows through";
+}
+
 TEST_F(QtHostTest, KeypadEnterIsNotTheEnterKey) {
   std::optional<bool> stillOpen;
   whenModal<ModalDialog>([&](ModalDialog* d) {
@@ -234,6 +264,19 @@ TEST_F(QtHostTest, OpenFileDialogAnswersTheChosenFileOrNothing) {
 
   whenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
   EXPECT_EQ(host.showOpenFileDlg({"json"}, dir.path().toStdString()), std::nullopt);
+}
+
+// The image pick offers JPEG and PNG files together under the one filter in force.
+TEST_F(QtHostTest, ImagePickShowsBothImageKinds) {
+  QTemporaryDir dir;
+  QString activeFilter;
+  whenModal<QFileDialog>([&](QFileDialog* d) {
+    activeFilter = d->selectedNameFilter();
+    d->reject();
+  });
+  EXPECT_EQ(host.showOpenFileDlg({"jpg", "png"}, dir.path().toStdString()), std::nullopt);
+  EXPECT_TRUE(activeFilter.contains("*.jpg")) << activeFilter.toStdString();
+  EXPECT_TRUE(activeFilter.contains("*.png")) << activeFilter.toStdString();
 }
 
 TEST_F(QtHostTest, ToastSitsAboveTheBottomEdgeIsReplacedAndGoesAway) {
