@@ -125,6 +125,27 @@ TEST_F(InputWidgetTest, WithoutSourcePathThereAreNoButtons) {
   EXPECT_TRUE(field->findChildren<QToolButton*>().isEmpty());
 }
 
+// On the dark panels the white glyphs of the two buttons stay visible under the pointer.
+TEST_F(InputWidgetTest, ButtonGlyphsStayVisibleWhenHovered) {
+  QPalette dark = window->palette();
+  dark.setColor(QPalette::Window, QColor(0x21, 0x21, 0x21));
+  window->setPalette(dark);
+  window->setAutoFillBackground(true);
+  InputWidget* field = addField("img/a.png", native("/maps/site.json"));
+  for (QToolButton* button : {field->pickButton(), field->openButton()}) {
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    const QImage image =
+        window->grab(QRect(button->mapTo(window.get(), QPoint(0, 0)), button->size())).toImage();
+    button->setAttribute(Qt::WA_UnderMouse, false);
+    // Left of the glyph: the hover panel, which must stay dark under a white glyph.
+    EXPECT_LT(image.pixelColor(3, image.height() / 2).lightness(), 128) << button->objectName().toStdString();
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) white += image.pixelColor(x, y).lightness() > 230 ? 1 : 0;
+    EXPECT_GT(white, 10) << button->objectName().toStdString();
+  }
+}
+
 TEST_F(InputWidgetTest, OpenButtonToolTipNamesTheFullPathOfTheValue) {
   InputWidget* field = addField("img/pin1.png", native("/maps/site.json"));
   ASSERT_NE(field->pickButton(), nullptr);

@@ -40,6 +40,11 @@ QToolButton* makeIconButton(QWidget* parent, const QString& glyphName, const QSt
   button->setIconSize(QSize(24, 24));
   button->setFixedSize(kButtonSize, kButtonSize);
   button->setToolTip(toolTip);
+  // The platform style's hover panel is light: the white glyph would vanish in it.
+  button->setStyleSheet(
+      "QToolButton { border: none; background: transparent; }"
+      "QToolButton:hover { background: rgba(255, 255, 255, 30); border-radius: 18px; }"
+      "QToolButton:pressed { background: rgba(255, 255, 255, 60); border-radius: 18px; }");
   return button;
 }
 
