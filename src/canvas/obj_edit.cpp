@@ -31,7 +31,13 @@ bool isFinite(const Rect& r) {
 
 // Rounded by the program's one rule for decimals (the exact binary value, halves away from
 // zero) before formatting, so the label does not depend on the platform's printf.
-QString ObjEditFunc::formatOneDecimal(double value) { return QString::number(Pin::toFixedDouble(value, 1), 'f', 1); }
+QString ObjEditFunc::formatOneDecimal(double value) {
+  QString text = QString::number(Pin::toFixedDouble(value, 1), 'f', 1);
+  // A move of less than a twentieth of a unit left or up (one display pixel at a high zoom)
+  // rounds to zero, and Qt drops the sign of a zero; the label still says which way it went.
+  if (value < 0.0 && !text.startsWith(QLatin1Char('-'))) text.prepend(QLatin1Char('-'));
+  return text;
+}
 
 QString ObjEditFunc::deltaText(Point d) {
   return QStringLiteral("(%1, %2)").arg(formatOneDecimal(d.x), formatOneDecimal(d.y));

@@ -146,6 +146,10 @@ TEST(EditShapeTest, LabelNumbersHaveOneDecimal) {
   EXPECT_EQ(ObjEditFunc::formatOneDecimal(0.15), "0.1");
   EXPECT_EQ(ObjEditFunc::formatOneDecimal(1234567.0), "1234567.0");
   EXPECT_EQ(ObjEditFunc::deltaText({5, -2}), "(5.0, -2.0)");
+  // One display pixel left at zoom 25 is -0.04 units: it rounds to zero but keeps its sign.
+  EXPECT_EQ(ObjEditFunc::formatOneDecimal(-0.04), "-0.0");
+  EXPECT_EQ(ObjEditFunc::formatOneDecimal(0.04), "0.0");
+  EXPECT_EQ(ObjEditFunc::deltaText({-0.04, 0}), "(-0.0, 0.0)");
 }
 
 // ---- commit ----
