@@ -190,7 +190,7 @@ void RightWidget::clearBlock() {
   block_ = nullptr;
 }
 
-QWidget* RightWidget::buildGroup(const std::vector<FieldSpec>& specs, Kind kind) {
+QWidget* RightWidget::buildGroup(const std::vector<FieldDef>& defs, Kind kind) {
   auto* group = new QFrame();
   group->setObjectName("propertyGroup");
   group->setStyleSheet("#propertyGroup { background-color: #303030; border-radius: 15px; }");
@@ -200,8 +200,8 @@ QWidget* RightWidget::buildGroup(const std::vector<FieldSpec>& specs, Kind kind)
 
   MainCubit* cubit = &mainCubit_;
   const std::shared_ptr<Binding> binding = binding_;
-  for (const FieldSpec& spec : specs) {
-    const MakeFn make = spec.make;
+  for (const FieldDef& def : defs) {
+    const MakeFn make = def.make;
     // The callback holds no pointer to the panel: a pick may finish after the panel is gone.
     auto onCommit = [cubit, binding, make, kind](const std::string& text) {
       const PinPtr shown = binding->shown;
@@ -213,47 +213,47 @@ QWidget* RightWidget::buildGroup(const std::vector<FieldSpec>& specs, Kind kind)
         updateMiniMapObj(*cubit, miniMapPtr(shown), miniMapPtr(replacement));
     };
     std::optional<std::string> source;
-    if (spec.imagePath) source = state_.filePath;
-    auto* field = new InputWidget(spec.label, spec.show(*binding_->shown), std::move(onCommit), source,
+    if (def.imagePath) source = state_.filePath;
+    auto* field = new InputWidget(def.label, def.show(*binding_->shown), std::move(onCommit), source,
                                   {"jpg", "png"}, group);
     column->addWidget(field);
     fieldWidgets_.push_back(field);
-    fieldShows_.push_back(spec.show);
+    fieldShows_.push_back(def.show);
   }
   return group;
 }
 
 void RightWidget::buildContentsObj() {
   const auto edgeField = [](const char* label, Edge edge) {
-    return FieldSpec{label, [edge](const Pin& pin) { return edgeText(pin, edge); },
+    return FieldDef{label, [edge](const Pin& pin) { return edgeText(pin, edge); },
                      [edge](const PinPtr& shown, const std::string& text) -> PinPtr {
                        const ContentsPin& pin = asContents(*shown);
                        return pin.copyWith(moveEdge(pin.bound, edge, text));
                      }};
   };
   const auto nameField = [](const char* label, std::size_t index) {
-    return FieldSpec{label, [index](const Pin& pin) { return nameAt(asContents(pin), index); },
+    return FieldDef{label, [index](const Pin& pin) { return nameAt(asContents(pin), index); },
                      [index](const PinPtr& shown, const std::string& text) -> PinPtr {
                        const ContentsPin& pin = asContents(*shown);
                        return pin.copyWith(std::nullopt, std::nullopt, withName(pin, index, text));
                      }};
   };
 
-  const std::vector<FieldSpec> group1 = {edgeField("left", Edge::left), edgeField("top", Edge::top),
+  const std::vector<FieldDef> group1 = {edgeField("left", Edge::left), edgeField("top", Edge::top),
                                          edgeField("width", Edge::width), edgeField("height", Edge::height)};
-  const std::vector<FieldSpec> group2 = {nameField("name", 0), nameField("name (english)", 1),
+  const std::vector<FieldDef> group2 = {nameField("name", 0), nameField("name (english)", 1),
                                          nameField("name (china)", 2), nameField("name (japan)", 3)};
-  const std::vector<FieldSpec> group3 = {
-      FieldSpec{"image path", [](const Pin& pin) { return asContents(pin).imagePath; },
+  const std::vector<FieldDef> group3 = {
+      FieldDef{"image path", [](const Pin& pin) { return asContents(pin).imagePath; },
                 [](const PinPtr& shown, const std::string& text) -> PinPtr {
                   return asContents(*shown).copyWith(std::nullopt, text);
                 },
                 true},
-      FieldSpec{"서비스 등급 기본: A", [](const Pin& pin) { return asContents(pin).serviceRank; },
+      FieldDef{"서비스 등급 기본: A", [](const Pin& pin) { return asContents(pin).serviceRank; },
                 [](const PinPtr& shown, const std::string& text) -> PinPtr {
                   return asContents(*shown).copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, text);
                 }},
-      FieldSpec{"활성화 시간 기본: 5초", [](const Pin& pin) { return std::to_string(asContents(pin).remainTime); },
+      FieldDef{"활성화 시간 기본: 5초", [](const Pin& pin) { return std::to_string(asContents(pin).remainTime); },
                 [](const PinPtr& shown, const std::string& text) -> PinPtr {
                   // Not an integer: an equal copy, which records nothing; the refresh puts
                   // the old number back.
@@ -286,22 +286,22 @@ void RightWidget::buildContentsObj() {
 
 void RightWidget::buildMiniMapObj() {
   const auto edgeField = [](const char* label, Edge edge) {
-    return FieldSpec{label, [edge](const Pin& pin) { return edgeText(pin, edge); },
+    return FieldDef{label, [edge](const Pin& pin) { return edgeText(pin, edge); },
                      [edge](const PinPtr& shown, const std::string& text) -> PinPtr {
                        const MiniMapPin& pin = asMiniMap(*shown);
                        return pin.copyWith(std::nullopt, moveEdge(pin.bound, edge, text));
                      }};
   };
-  const std::vector<FieldSpec> group1 = {
+  const std::vector<FieldDef> group1 = {
       edgeField("left", Edge::left), edgeField("top", Edge::top), edgeField("width", Edge::width),
       edgeField("height", Edge::height),
-      FieldSpec{"angle", [](const Pin& pin) { return showFixed(pin.angle); },
+      FieldDef{"angle", [](const Pin& pin) { return showFixed(pin.angle); },
                 [](const PinPtr& shown, const std::string& text) -> PinPtr {
                   return asMiniMap(*shown).copyWith(parseReal(text).value_or(0.0));
                 }},
   };
-  const std::vector<FieldSpec> group2 = {
-      FieldSpec{"path", [](const Pin& pin) { return asMiniMap(pin).imagePath; },
+  const std::vector<FieldDef> group2 = {
+      FieldDef{"path", [](const Pin& pin) { return asMiniMap(pin).imagePath; },
                 [](const PinPtr& shown, const std::string& text) -> PinPtr {
                   return asMiniMap(*shown).copyWith(std::nullopt, std::nullopt, text);
                 },

@@ -39,7 +39,7 @@ class RightWidget : public QWidget {
   // Builds the replacement record for a committed text.
   using MakeFn = std::function<PinPtr(const PinPtr& shown, const std::string& text)>;
   using ShowFn = std::function<std::string(const Pin& pin)>;
-  struct FieldSpec {
+  struct FieldDef {
     QString label;
     ShowFn show;
     MakeFn make;
@@ -48,7 +48,7 @@ class RightWidget : public QWidget {
 
   void buildContentsObj();
   void buildMiniMapObj();
-  QWidget* buildGroup(const std::vector<FieldSpec>& specs, Kind kind);
+  QWidget* buildGroup(const std::vector<FieldDef>& defs, Kind kind);
   void clearBlock();
   void refreshFields();
 
