@@ -165,8 +165,12 @@ TEST(JsonParser, ConformanceCorpus) {
     } catch (const FormatError& e) {
       EXPECT_NE(std::string(e.what()), "") << name;
     }
-    if (name.starts_with("y_")) EXPECT_TRUE(accepted) << name;
-    if (name.starts_with("n_")) EXPECT_FALSE(accepted) << name;
+    if (name.starts_with("y_")) {
+      EXPECT_TRUE(accepted) << name;
+    }
+    if (name.starts_with("n_")) {
+      EXPECT_FALSE(accepted) << name;
+    }
   }
   EXPECT_GT(files, 100);
 }

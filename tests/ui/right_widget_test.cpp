@@ -34,7 +34,9 @@ QStringList labelsOf(const RightWidget& panel) {
 // Every number of the document is a finite value and nothing became null.
 void expectDocumentNumbersFinite(const nlohmann::ordered_json& node) {
   if (node.is_null()) ADD_FAILURE() << "null in the document";
-  if (node.is_number_float()) EXPECT_TRUE(std::isfinite(node.get<double>()));
+  if (node.is_number_float()) {
+    EXPECT_TRUE(std::isfinite(node.get<double>()));
+  }
   if (node.is_structured())
     for (const auto& child : node) expectDocumentNumbersFinite(child);
 }

@@ -45,7 +45,9 @@ class TopWidgetTest : public ::testing::Test {
   QMenu* openMenu() {
     QTest::mouseClick(bar.menuButton(), Qt::LeftButton);
     QMenu* menu = bar.menu();
-    if (menu) EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+    if (menu) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+    }
     return menu;
   }
   // The entries as shown: "-" for a divider.
@@ -123,7 +125,9 @@ TEST_F(TopWidgetTest, OpenProjectMenuHasAllCommandsWithLiveCounts) {
   ASSERT_EQ(actions.size(), 19);
   for (QAction* a : actions) {
     EXPECT_TRUE(a->isEnabled());
-    if (!a->isSeparator() && a != actions[0]) EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+    if (!a->isSeparator() && a != actions[0]) {
+      EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+    }
     EXPECT_EQ(menu->actionGeometry(a).height(), a->isSeparator() ? 16 : 48) << a->text().toStdString();
   }
   // The mini-map import shows the same arrow out of a box as the two exports.
