@@ -17,6 +17,7 @@
 #include "canvas/center_resource.h"
 #include "canvas/maper.h"
 #include "canvas/obj.h"
+#include "support/pin_fixtures.h"
 
 namespace {
 
@@ -26,14 +27,6 @@ const QRgb kRed = qRgb(255, 82, 82);
 const QRgb kCyan = qRgb(0, 188, 212);
 
 constexpr int kViewSize = 400;
-
-ContentsPinPtr contentsPin(Rect bound, double angle = 0.0) {
-  return std::make_shared<const ContentsPin>(bound, angle, std::vector<std::string>{"", "", "", ""}, "", "A", 5);
-}
-
-MiniMapPinPtr miniMapPin(Rect bound, double angle = 0.0, std::string image = "") {
-  return std::make_shared<const MiniMapPin>(bound, angle, std::move(image));
-}
 
 Maper maperAt(double zoom) {
   Maper m;

@@ -16,6 +16,7 @@
 #include "canvas/obj_edit.h"
 #include "canvas/obj_manipulator.h"
 #include "core/main_cubit.h"
+#include "support/pin_fixtures.h"
 
 namespace {
 
@@ -42,16 +43,6 @@ class ManipulatorTest : public ::testing::Test {
     cubit.subscribe([this](const MainState&) { ++emitted; });
   }
 
-  ContentsPinPtr addContents(Rect b) {
-    auto p = std::make_shared<const ContentsPin>(b, 0.0, std::vector<std::string>{"", "", "", ""}, "", "A", 5);
-    cubit.insertContentsPin(cubit.contentsPinList->size(), p);
-    return p;
-  }
-  MiniMapPinPtr addMiniMap(Rect b, double angle = 0.0) {
-    auto p = std::make_shared<const MiniMapPin>(b, angle, "");
-    cubit.addMiniMapContentsPin(p);
-    return p;
-  }
   // What the center panel builds on every snapshot: mini-map pins first.
   ObjList objList() const {
     ObjList list;
@@ -73,7 +64,7 @@ class ManipulatorTest : public ::testing::Test {
 };
 
 TEST_F(ManipulatorTest, PressBeforeAnyHoverDoesNothing) {
-  addContents({100, 100, 200, 200});
+  addContents(cubit, {100, 100, 200, 200});
   emitted = 0;
   down({100, 150});
   EXPECT_TRUE(idle());
@@ -84,8 +75,8 @@ TEST_F(ManipulatorTest, PressBeforeAnyHoverDoesNothing) {
 }
 
 TEST_F(ManipulatorTest, PressOnUnselectedPinSelectsItAtOnce) {
-  addContents({100, 100, 200, 200});
-  const auto other = addContents({300, 100, 400, 200});
+  addContents(cubit, {100, 100, 200, 200});
+  const auto other = addContents(cubit, {300, 100, 400, 200});
   cubit.setSelPin((*cubit.contentsPinList)[0]);
   ASSERT_NE(dynamic_cast<const ObjMoveOver*>(hover({399, 199}).get()), nullptr);
   emitted = 0;
@@ -98,9 +89,9 @@ TEST_F(ManipulatorTest, PressOnUnselectedPinSelectsItAtOnce) {
 }
 
 TEST_F(ManipulatorTest, DraggingOneHandleResizesTheWholeSelectionAsOneStep) {
-  const auto a = addContents({100, 100, 200, 200});
-  const auto b = addContents({300, 100, 350, 150});
-  const auto c = addMiniMap({500, 100, 600, 160}, 90);
+  const auto a = addContents(cubit, {100, 100, 200, 200});
+  const auto b = addContents(cubit, {300, 100, 350, 150});
+  const auto c = addMiniMap(cubit, {500, 100, 600, 160}, 90);
   cubit.clearSelPin();
   *cubit.selPinList = {a, b, c};
   cubit.update();
@@ -126,8 +117,8 @@ TEST_F(ManipulatorTest, DraggingOneHandleResizesTheWholeSelectionAsOneStep) {
 }
 
 TEST_F(ManipulatorTest, BandOnEmptyMapReplacesTheSelection) {
-  const auto a = addContents({100, 100, 200, 200});
-  const auto b = addContents({300, 100, 400, 200});
+  const auto a = addContents(cubit, {100, 100, 200, 200});
+  const auto b = addContents(cubit, {300, 100, 400, 200});
   cubit.setSelPin(a);
   const auto over = hover({250, 50});
   EXPECT_NE(dynamic_cast<const ObjSelectOver*>(over.get()), nullptr);
@@ -143,7 +134,7 @@ TEST_F(ManipulatorTest, BandOnEmptyMapReplacesTheSelection) {
 }
 
 TEST_F(ManipulatorTest, OtherButtonsAndStrayEventsStartNothing) {
-  addContents({100, 100, 200, 200});
+  addContents(cubit, {100, 100, 200, 200});
   hover({150, 100});
   down({150, 100}, kSecondaryButton);
   down({150, 100}, 4);
@@ -158,7 +149,7 @@ TEST_F(ManipulatorTest, OtherButtonsAndStrayEventsStartNothing) {
 }
 
 TEST_F(ManipulatorTest, WheelMovesTheBandCornerButNotAnEdit) {
-  addContents({100, 100, 200, 200});
+  addContents(cubit, {100, 100, 200, 200});
   MaperNavigator navigator;
   hover({500, 500});
   down({500, 500});
@@ -194,7 +185,7 @@ TEST_F(ManipulatorTest, PointerPositionsAreRoundedHalvesAwayFromZero) {
 
 TEST_F(ManipulatorTest, UpdateObjOverRePicksTheStoredPoint) {
   EXPECT_EQ(m.updateObjOver(resource, objList(), *cubit.selPinList, maper), nullptr);
-  addContents({100, 100, 200, 200});
+  addContents(cubit, {100, 100, 200, 200});
   hover({150, 100});
   down({150, 100});  // the top edge's middle
   move({150, -100});  // the top edge goes up 200
@@ -211,7 +202,7 @@ TEST_F(ManipulatorTest, UpdateObjOverRePicksTheStoredPoint) {
 const QColor kCyan(0, 188, 212);
 
 TEST_F(ManipulatorTest, HoverOutlineGivesWayToTheEditPreview) {
-  addContents({100, 100, 200, 200});
+  addContents(cubit, {100, 100, 200, 200});
   auto paint = [&] {
     QImage image(800, 600, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -258,7 +249,7 @@ TEST_F(ManipulatorTest, DegenerateGesturesKeepTheDocumentFinite) {
     cubit.clearSelPin();
     cubit.miniMapPinList->clear();
     cubit.update();
-    addMiniMap(c.bound, c.angle);
+    addMiniMap(cubit, c.bound, c.angle);
     maper.zoom = c.zoom;
     maper.orgPt = c.bound.center();
     const Point grab = maper.lpToDp(c.grab);

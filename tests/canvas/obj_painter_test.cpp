@@ -20,6 +20,7 @@
 #include "canvas/obj.h"
 #include "canvas/obj_manipulator.h"
 #include "canvas/obj_painter.h"
+#include "support/pin_fixtures.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ const QRgb kRed = qRgb(255, 82, 82);
 const QRgb kCyan = qRgb(0, 188, 212);
 const QRgb kRulerGrey = qRgb(117, 117, 117);
 const QRgb kFineGrey = qRgb(224, 224, 224);
-
-ContentsPinPtr contentsPin(Rect bound, double angle = 0.0) {
-  return std::make_shared<const ContentsPin>(bound, angle, std::vector<std::string>{"", "", "", ""}, "", "A", 5);
-}
-
-MiniMapPinPtr miniMapPin(Rect bound, double angle = 0.0, std::string image = "") {
-  return std::make_shared<const MiniMapPin>(bound, angle, std::move(image));
-}
 
 // Everything a frame is painted from, with the map origin (0, 0) shown at display (150, 150)
 // unless the test moves the view.

@@ -12,16 +12,9 @@
 #include "canvas/maper.h"
 #include "canvas/obj.h"
 #include "canvas/obj_over_func.h"
+#include "support/pin_fixtures.h"
 
 namespace {
-
-ContentsPinPtr contentsPin(Rect bound, double angle = 0.0) {
-  return std::make_shared<const ContentsPin>(bound, angle, std::vector<std::string>{"", "", "", ""}, "", "A", 5);
-}
-
-MiniMapPinPtr miniMapPin(Rect bound, double angle = 0.0) {
-  return std::make_shared<const MiniMapPin>(bound, angle, "");
-}
 
 const char* typeName(ObjEditType t) {
   static const char* names[] = {"center",  "top",      "bottom",     "left",        "right",

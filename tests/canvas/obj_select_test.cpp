@@ -13,16 +13,9 @@
 #include "canvas/obj.h"
 #include "canvas/obj_select.h"
 #include "core/main_cubit.h"
+#include "support/pin_fixtures.h"
 
 namespace {
-
-ContentsPinPtr contentsPin(Rect bound, double angle = 0.0) {
-  return std::make_shared<const ContentsPin>(bound, angle, std::vector<std::string>{"", "", "", ""}, "", "A", 5);
-}
-
-MiniMapPinPtr miniMapPin(Rect bound, double angle = 0.0) {
-  return std::make_shared<const MiniMapPin>(bound, angle, "");
-}
 
 TEST(BandMeetTest, BandMeetsWithinToleranceOfTheOutline) {
   const Rect pin{0, 0, 100, 100};
@@ -50,16 +43,6 @@ class SelectTest : public ::testing::Test {
  protected:
   SelectTest() { cubit.subscribe([this](const MainState&) { ++emitted; }); }
 
-  ContentsPinPtr addContents(Rect b, double angle = 0.0) {
-    auto p = contentsPin(b, angle);
-    cubit.insertContentsPin(cubit.contentsPinList->size(), p);
-    return p;
-  }
-  MiniMapPinPtr addMiniMap(Rect b, double angle = 0.0) {
-    auto p = miniMapPin(b, angle);
-    cubit.addMiniMapContentsPin(p);
-    return p;
-  }
   void band(Point a, Point b) {
     emitted = 0;
     ObjSelectFunc::selectObj(ObjSelectDown{a}, ObjSelectDrag{b}, cubit, maper);
@@ -71,7 +54,7 @@ class SelectTest : public ::testing::Test {
 };
 
 TEST_F(SelectTest, ClickOnAnEmptySpotClearsTheSelection) {
-  const auto c = addContents({0, 0, 100, 100});
+  const auto c = addContents(cubit, {0, 0, 100, 100});
   ASSERT_EQ(*cubit.selPinList, PinList{c});
   band({300, 300}, {300, 300});
   EXPECT_TRUE(cubit.selPinList->empty());
@@ -79,9 +62,9 @@ TEST_F(SelectTest, ClickOnAnEmptySpotClearsTheSelection) {
 }
 
 TEST_F(SelectTest, BandReplacesTheSelectionMiniMapPinsFirst) {
-  const auto c1 = addContents({0, 0, 100, 100});
-  const auto c2 = addContents({500, 500, 600, 600});
-  const auto m = addMiniMap({150, 0, 250, 100});
+  const auto c1 = addContents(cubit, {0, 0, 100, 100});
+  const auto c2 = addContents(cubit, {500, 500, 600, 600});
+  const auto m = addMiniMap(cubit, {150, 0, 250, 100});
   cubit.setSelPin(c2);
   // From the middle of c1 across the middle of m: crosses both outlines, not c2.
   band({50, 50}, {200, 60});
@@ -90,21 +73,21 @@ TEST_F(SelectTest, BandReplacesTheSelectionMiniMapPinsFirst) {
 }
 
 TEST_F(SelectTest, BandInsideALargePinDoesNotSelectIt) {
-  addContents({0, 0, 1000, 1000});
+  addContents(cubit, {0, 0, 1000, 1000});
   band({100, 100}, {400, 400});
   EXPECT_TRUE(cubit.selPinList->empty());
 }
 
 TEST_F(SelectTest, TurnedPinIsTestedByItsUnturnedBound) {
   // Turned by 90 degrees it is drawn over x 40..60, y -40..60, far from the point below.
-  const auto m = addMiniMap({0, 0, 100, 20}, 90);
+  const auto m = addMiniMap(cubit, {0, 0, 100, 20}, 90);
   cubit.clearSelPin();
   band({95, 15}, {95, 15});  // within 10 of the unturned right edge only
   EXPECT_EQ(*cubit.selPinList, PinList{m});
 }
 
 TEST_F(SelectTest, ToleranceIsTenDisplayPixels) {
-  addContents({0, 0, 100, 100});
+  addContents(cubit, {0, 0, 100, 100});
   struct Case {
     double zoom;
     double distance;  // from the left edge, outside
@@ -119,7 +102,7 @@ TEST_F(SelectTest, ToleranceIsTenDisplayPixels) {
 }
 
 TEST_F(SelectTest, MissingRecordsDoNothing) {
-  const auto c = addContents({0, 0, 100, 100});
+  const auto c = addContents(cubit, {0, 0, 100, 100});
   emitted = 0;
   ObjSelectFunc::selectObj(std::nullopt, ObjSelectDrag{{300, 300}}, cubit, maper);
   ObjSelectFunc::selectObj(ObjSelectDown{{300, 300}}, std::nullopt, cubit, maper);

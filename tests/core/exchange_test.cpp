@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -52,6 +53,30 @@ class ExchangeTest : public ::testing::Test {
     host.saveConfirmAnswers = {0};
     host.openFileAnswers = {path};
     cubit.importMiniMap();
+  }
+
+  struct BadFile {
+    const char* what;
+    std::string text;
+    const char* error;  // the exact dialog text, when it is fixed
+  };
+  // Each file ends in exactly one error dialog and leaves the editor exactly as it was,
+  // without a snapshot.
+  void expectRefusedUnchanged(const std::vector<BadFile>& cases, const std::function<void(const std::string&)>& import) {
+    const Everything before = everything();
+    const int snapshotsBefore = snapshots;
+    for (const auto& c : cases) {
+      host.errors.clear();
+      host.files["/maps/in.json"] = c.text;
+      import("/maps/in.json");
+      ASSERT_EQ(host.errors.size(), 1u) << c.what;
+      EXPECT_FALSE(host.errors[0].empty()) << c.what;
+      if (c.error) {
+        EXPECT_EQ(host.errors[0], c.error) << c.what;
+      }
+      EXPECT_EQ(everything(), before) << c.what;
+    }
+    EXPECT_EQ(snapshots, snapshotsBefore);
   }
 
   struct Everything {
@@ -253,11 +278,7 @@ TEST_F(ExchangeTest, ContentsImportReadsTheOlderToolsForms) {
 // dialog with the editor exactly as it was: no half-imported document, no lost pins.
 TEST_F(ExchangeTest, UnreadableContentsFilesLeaveEverythingAsItWas) {
   fillDocument();
-  const struct {
-    const char* what;
-    std::string text;
-    const char* error;
-  } cases[] = {
+  const std::vector<BadFile> cases = {
       {"empty array", "[]", "error: unknown format or empty"},
       {"object", "{\"pinNum\": 1}", nullptr},
       {"empty file", "", nullptr},
@@ -278,20 +299,7 @@ TEST_F(ExchangeTest, UnreadableContentsFilesLeaveEverythingAsItWas) {
       {"remain time real", "[" + replaced(kOldToolElement, "\"remainTime\": 9", "\"remainTime\": 9.0") + "]", nullptr},
       {"good element, then a bad one", "[" + kOldToolElement + ", {}]", nullptr},
   };
-  const Everything before = everything();
-  const int snapshotsBefore = snapshots;
-  for (const auto& c : cases) {
-    host.errors.clear();
-    host.files["/maps/in.json"] = c.text;
-    importContentsFrom("/maps/in.json");
-    ASSERT_EQ(host.errors.size(), 1u) << c.what;
-    EXPECT_FALSE(host.errors[0].empty()) << c.what;
-    if (c.error) {
-      EXPECT_EQ(host.errors[0], c.error) << c.what;
-    }
-    EXPECT_EQ(everything(), before) << c.what;
-  }
-  EXPECT_EQ(snapshots, snapshotsBefore);
+  expectRefusedUnchanged(cases, [this](const std::string& path) { importContentsFrom(path); });
 }
 
 TEST_F(ExchangeTest, EmptyContentsExportIsRefusedOnImport) {
@@ -366,11 +374,7 @@ TEST_F(ExchangeTest, MiniMapElementsMayLeaveOutImageAndBound) {
 TEST_F(ExchangeTest, UnreadableMiniMapFilesLeaveEverythingAsItWas) {
   fillDocument();
   const std::string good = R"({"image_path": "a.png", "bound": {"x": 1.0, "y": 2.0, "w": 3.0, "h": 4.0}, "angle": 0.0})";
-  const struct {
-    const char* what;
-    std::string text;
-    const char* error;
-  } cases[] = {
+  const std::vector<BadFile> cases = {
       {"empty array", "[]", "error: unknown format or empty"},
       {"project file", "{\"uuid\": \"" + std::string(kProjectFormatTag) + "\"}", nullptr},
       {"text", "\"mini\"", nullptr},
@@ -381,20 +385,7 @@ TEST_F(ExchangeTest, UnreadableMiniMapFilesLeaveEverythingAsItWas) {
       {"bound beyond the range of numbers", "[" + replaced(replaced(good, "1.0", "1.7e308"), "3.0", "1.7e308") + "]", nullptr},
       {"good element, then a bad one", "[" + good + ", {\"bound\": 1}]", nullptr},
   };
-  const Everything before = everything();
-  const int snapshotsBefore = snapshots;
-  for (const auto& c : cases) {
-    host.errors.clear();
-    host.files["/maps/in.json"] = c.text;
-    importMiniMapFrom("/maps/in.json");
-    ASSERT_EQ(host.errors.size(), 1u) << c.what;
-    EXPECT_FALSE(host.errors[0].empty()) << c.what;
-    if (c.error) {
-      EXPECT_EQ(host.errors[0], c.error) << c.what;
-    }
-    EXPECT_EQ(everything(), before) << c.what;
-  }
-  EXPECT_EQ(snapshots, snapshotsBefore);
+  expectRefusedUnchanged(cases, [this](const std::string& path) { importMiniMapFrom(path); });
 }
 
 TEST_F(ExchangeTest, EmptyMiniMapExportIsRefusedOnImport) {
