@@ -5,12 +5,16 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ui/center_widget/center_widget.h"
+#include "ui/center_widget/obj_widget.h"
+#include "ui/checks/reveal_problem.h"
 #include "ui/left_widget/left_widget.h"
 #include "ui/navigator_key.h"
 #include "ui/right_widget/right_widget.h"
+#include "ui/status_bar/status_bar_widget.h"
 #include "ui/top_widget/top_widget.h"
 
 namespace {
@@ -64,6 +68,11 @@ MainWidget::MainWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
   bottomBar_->setObjectName("bottomBar");
   bottomBar_->setFixedHeight(kBottomBarHeight);
   column->addWidget(bottomBar_);
+  statusBar_ = installStatusBar(mainCubit_, bottomBar_);
+  // A chosen problem: its pin is selected, and the pin list shows it as the locate button does.
+  connect(statusBar_, &StatusBarWidget::problemActivated, this, [this](const CheckProblem& problem) {
+    if (revealProblem(mainCubit_, problem) && leftWidget_) leftWidget_->locateButton()->click();
+  });
 
   // Exactly Control plus the letter: QKeySequence matches the modifiers exactly, so
   // Ctrl+Shift+Z and Alt+Z pass by, and auto-repeat is on so holding the keys steps on.
@@ -113,6 +122,7 @@ void MainWidget::createPanels() {
   row->addWidget(leftWidget_);
   row->addWidget(centerWidget_, 1);
   row->addWidget(rightWidget_);
+  connect(centerWidget_->objWidget(), &ObjWidget::pointerMapPointChanged, statusBar_, &StatusBarWidget::showPointer);
   workArea_->addWidget(panelRow_);
 }
 

@@ -13,6 +13,7 @@ class LeftWidget;
 class QShortcut;
 class QStackedLayout;
 class RightWidget;
+class StatusBarWidget;
 class TopWidget;
 
 class MainWidget : public QWidget {
@@ -35,6 +36,7 @@ class MainWidget : public QWidget {
   CenterWidget* centerWidget() const { return centerWidget_; }
   RightWidget* rightWidget() const { return rightWidget_; }
   QWidget* bottomBar() const { return bottomBar_; }
+  StatusBarWidget* statusBar() const { return statusBar_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -57,6 +59,7 @@ class MainWidget : public QWidget {
   CenterWidget* centerWidget_ = nullptr;
   RightWidget* rightWidget_ = nullptr;
   QWidget* bottomBar_;
+  StatusBarWidget* statusBar_;
   QShortcut* undoShortcut_;
   QShortcut* redoShortcut_;
 };

@@ -17,8 +17,10 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "canvas/material_icons.h"
+#include "core/map_meta.h"
 #include "core/path_rules.h"
 #include "core/text_number.h"
+#include "ui/center_widget/map_description_pick.h"
 #include "ui/input_widget/input_widget.h"
 
 namespace {
@@ -202,10 +204,17 @@ BackgroundSettingDialog::BackgroundSettingDialog(const MainState& state, MainCub
   imageField_ = new InputWidget(
       "SLAM map image", workBackground_->image,
       [this](const std::string& text) {
+        // A robot map description stands for the image it names (after this commit's focus
+        // change has settled, as it may open dialogs).
+        if (isMapMetaPath(text)) {
+          QTimer::singleShot(0, this, [this, text] { takeMapDescription(*this, text); });
+          refreshContent();
+          return;
+        }
         workBackground_ = workBackground_->copyWith(std::nullopt, std::nullopt, text);
         refreshContent();
       },
-      filePath_, {"jpg", "png"}, content);
+      filePath_, {"jpg", "png", "pgm", "yaml"}, content);
   addRow(imageField_, nullptr);
   column->addStretch(1);
   setContent(content);
@@ -224,6 +233,11 @@ BackgroundSettingDialog::BackgroundSettingDialog(const MainState& state, MainCub
 BackgroundSettingDialog::~BackgroundSettingDialog() {
   for (InputWidget* field : {widthField_, heightField_, imageField_})
     if (field) field->detach();
+}
+
+void BackgroundSettingDialog::setWorkBackground(BackgroundPtr background) {
+  workBackground_ = std::move(background);
+  refreshContent();
 }
 
 void BackgroundSettingDialog::refreshContent() {

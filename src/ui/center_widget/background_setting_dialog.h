@@ -50,6 +50,9 @@ class BackgroundSettingDialog : public ModalDialog {
   ~BackgroundSettingDialog() override;
 
   const BackgroundPtr& workBackground() const { return workBackground_; }
+  // Replaces the working copy and shows it in the fields.
+  void setWorkBackground(BackgroundPtr background);
+  const std::string& filePath() const { return filePath_; }
   InputWidget* widthField() const { return widthField_; }
   InputWidget* heightField() const { return heightField_; }
   InputWidget* imageField() const { return imageField_; }

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "canvas/obj_painter.h"
 
@@ -129,6 +130,12 @@ void ObjWidget::mouseMoveEvent(QMouseEvent* event) {
   else
     dispatch([&] { _onPointerMove(pe); });
   event->accept();
+  emit pointerMapPointChanged(maper_.dpToLp({std::round(pe.position.x), std::round(pe.position.y)}));
+}
+
+void ObjWidget::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  emit pointerMapPointChanged(std::nullopt);
 }
 
 void ObjWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -146,6 +153,7 @@ void ObjWidget::wheelEvent(QWheelEvent* event) {
   const std::optional<PointerEvent> pe = toPointerEvent(*event);
   if (!pe) return;
   dispatch([&] { _onPointerSignal(*pe, mainCubit_); });
+  emit pointerMapPointChanged(maper_.dpToLp({std::round(pe->position.x), std::round(pe->position.y)}));
 }
 
 void ObjWidget::paintEvent(QPaintEvent*) {

@@ -52,7 +52,13 @@ class ObjWidget : public QWidget {
   static std::optional<PointerEvent> toPointerEvent(const QWheelEvent& event);
   static int toButtonBits(Qt::MouseButtons buttons);
 
+ signals:
+  // The map point under the pointer after each move over the surface and each wheel step;
+  // nullopt when the pointer leaves. Listeners (the status bar) repaint nothing here.
+  void pointerMapPointChanged(std::optional<Point> mapPt);
+
  protected:
+  void leaveEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

@@ -1,0 +1,69 @@
+// Cost of the disk-free data checks, which the editor runs on the user-interface thread after
+// every change of the document. The goal is at most 20 ms at 20,000 pins.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/checks.h"
+
+namespace {
+
+struct Document {
+  BackgroundPtr background = std::make_shared<const Background>(12000, 9000, "maps/site.png");
+  std::vector<ContentsPinPtr> contents;
+  std::vector<MiniMapPinPtr> minis;
+};
+
+// A site as operators lay it out: nine contents pins to one mini-map tile, in rows over the
+// map, every fifth pin turned, neighbours close enough that a few hundred overlap, some names
+// repeated, a handful of pins off the map.
+Document site(int n) {
+  Document d;
+  for (int i = 0; i < n; ++i) {
+    const double x = (i % 160) * 72.0 + (i % 7) * 3.1 - 200.0 * (i % 997 == 0);
+    const double y = (i / 160) * 70.0 + (i % 5) * 2.3;
+    if (i % 10 == 9) {
+      d.minis.push_back(std::make_shared<const MiniMapPin>(Rect{x, y, x + 120.5, y + 80.25}, (i % 360) * 1.5,
+                                                           "tiles/tile_" + std::to_string(i) + ".png"));
+    } else {
+      const double w = 48.0 + (i % 13) * 2.0;
+      d.contents.push_back(std::make_shared<const ContentsPin>(
+          Rect{x, y, x + w, y + 40.0}, i % 5 == 0 ? (i % 90) * 1.0 : 0.0,
+          std::vector<std::string>{"전시물 " + std::to_string(i % 9000), "Exhibit", "展品", "展示物"},
+          "images/exhibit_" + std::to_string(i) + ".jpg", "A", 5 + i % 30));
+    }
+  }
+  return d;
+}
+
+void BM_CheckDocument(benchmark::State& state) {
+  const Document d = site(static_cast<int>(state.range(0)));
+  std::size_t problems = 0;
+  for (auto _ : state) {
+    auto found = checkDocument({*d.background, d.contents, d.minis});
+    problems = found.size();
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["problems"] = static_cast<double>(problems);
+}
+BENCHMARK(BM_CheckDocument)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// New pins land on the same spot: the worst heap of overlaps.
+void BM_CheckDocumentStacked(benchmark::State& state) {
+  Document d;
+  const int n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i)
+    d.contents.push_back(std::make_shared<const ContentsPin>(Rect{500, 500, 600, 560}, 0.0,
+                                                             std::vector<std::string>{std::to_string(i), "", "", ""},
+                                                             "", "A", 5));
+  for (auto _ : state) {
+    auto found = checkDocument({*d.background, d.contents, d.minis});
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_CheckDocumentStacked)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,388 @@
+#include "core/checks.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#include "core/path_rules.h"
+
+namespace {
+
+// Pins are stored with two decimals; anything thinner than this along every separating
+// direction is a shared edge, not an overlap (tiles laid edge to edge are fine).
+constexpr double kTouchTolerance = 1e-6;
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A pin's outline on the map: its rectangle (sides sorted) turned about its centre.
+struct Outline {
+  std::array<Point, 4> corner;
+  // Unit directions of the two sides.
+  Point axisU{1.0, 0.0};
+  Point axisV{0.0, 1.0};
+  bool turned = false;
+  // Axis-parallel box around the corners.
+  double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+};
+
+bool finitePin(const Pin& pin) {
+  const Rect& b = pin.bound;
+  return std::isfinite(b.left) && std::isfinite(b.top) && std::isfinite(b.right) && std::isfinite(b.bottom) &&
+         std::isfinite(pin.angle) && std::isfinite(b.width()) && std::isfinite(b.height());
+}
+
+bool hasArea(const Pin& pin) { return pin.bound.width() > 0.0 && pin.bound.height() > 0.0; }
+
+Outline outlineOf(const Pin& pin) {
+  const Rect r = Rect::fromPoints(pin.bound.topLeft(), {pin.bound.right, pin.bound.bottom});
+  Outline o;
+  o.corner = {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom}, Point{r.left, r.bottom}};
+  // The canvas turns by the angle as it is; a whole number of turns draws the pin upright.
+  const double turns = pin.angle / 360.0;
+  o.turned = turns != std::floor(turns);
+  if (o.turned) {
+    const double rad = pin.angle * kPi / 180.0;
+    const double c = std::cos(rad);
+    const double s = std::sin(rad);
+    const Point mid = r.center();
+    for (Point& p : o.corner) {
+      const double dx = p.x - mid.x;
+      const double dy = p.y - mid.y;
+      // Positive angles turn clockwise on the screen, where y grows downward.
+      p = {mid.x + dx * c - dy * s, mid.y + dx * s + dy * c};
+    }
+    o.axisU = {c, s};
+    o.axisV = {-s, c};
+  }
+  o.minX = o.maxX = o.corner[0].x;
+  o.minY = o.maxY = o.corner[0].y;
+  for (const Point& p : o.corner) {
+    o.minX = std::min(o.minX, p.x);
+    o.maxX = std::max(o.maxX, p.x);
+    o.minY = std::min(o.minY, p.y);
+    o.maxY = std::max(o.maxY, p.y);
+  }
+  return o;
+}
+
+void project(const std::array<Point, 4>& corners, Point axis, double& lo, double& hi) {
+  lo = std::numeric_limits<double>::infinity();
+  hi = -lo;
+  for (const Point& p : corners) {
+    const double d = p.x * axis.x + p.y * axis.y;
+    lo = std::min(lo, d);
+    hi = std::max(hi, d);
+  }
+}
+
+// Separating-axis test on one direction: true when the two shapes are apart (or only touch).
+bool apartAlong(const std::array<Point, 4>& a, const std::array<Point, 4>& b, Point axis) {
+  double aLo, aHi, bLo, bHi;
+  project(a, axis, aLo, aHi);
+  project(b, axis, bLo, bHi);
+  return aHi - bLo <= kTouchTolerance || bHi - aLo <= kTouchTolerance;
+}
+
+bool boxesApart(const Outline& a, const Outline& b) {
+  return a.maxX - b.minX <= kTouchTolerance || b.maxX - a.minX <= kTouchTolerance ||
+         a.maxY - b.minY <= kTouchTolerance || b.maxY - a.minY <= kTouchTolerance;
+}
+
+// Two convex rectangles overlap when no side direction of either separates them.
+bool outlinesOverlap(const Outline& a, const Outline& b) {
+  if (boxesApart(a, b)) return false;
+  if (!a.turned && !b.turned) return true;
+  return !apartAlong(a.corner, b.corner, a.axisU) && !apartAlong(a.corner, b.corner, a.axisV) &&
+         !apartAlong(a.corner, b.corner, b.axisU) && !apartAlong(a.corner, b.corner, b.axisV);
+}
+
+bool outsideBackground(const Outline& o, const Background& bg) {
+  Outline map;
+  map.corner = {Point{0.0, 0.0}, Point{double(bg.width), 0.0}, Point{double(bg.width), double(bg.height)},
+                Point{0.0, double(bg.height)}};
+  map.minX = 0.0;
+  map.minY = 0.0;
+  map.maxX = double(bg.width);
+  map.maxY = double(bg.height);
+  return !outlinesOverlap(o, map);
+}
+
+bool blank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; });
+}
+
+std::string primaryName(const ContentsPin& pin) { return pin.nameArr.empty() ? std::string() : pin.nameArr.front(); }
+
+CheckProblem pinProblem(CheckKind kind, CheckPinKind pinKind, int index, std::string name = {}) {
+  CheckProblem p;
+  p.kind = kind;
+  p.pinKind = pinKind;
+  p.index = index;
+  p.name = std::move(name);
+  return p;
+}
+
+// For every contents pin, the earliest contents pin before it in the list whose outline
+// overlaps its own, or -1. Pins go into a uniform grid of cells about the size of a pin, so
+// each pin is tested against its neighbours only.
+std::vector<int> earliestOverlaps(const std::vector<Outline>& outlines, const std::vector<bool>& usable) {
+  const int n = static_cast<int>(outlines.size());
+  std::vector<int> result(n, -1);
+  double minX = std::numeric_limits<double>::infinity(), minY = minX;
+  double maxX = -minX, maxY = -minX;
+  double sizeSum = 0.0;
+  int count = 0;
+  for (int i = 0; i < n; ++i) {
+    if (!usable[i]) continue;
+    const Outline& o = outlines[i];
+    minX = std::min(minX, o.minX);
+    minY = std::min(minY, o.minY);
+    maxX = std::max(maxX, o.maxX);
+    maxY = std::max(maxY, o.maxY);
+    sizeSum += std::max(o.maxX - o.minX, o.maxY - o.minY);
+    ++count;
+  }
+  if (count < 2) return result;
+
+  // Cells twice the mean pin size, but never so many cells that the grid outweighs the pins.
+  const double extentX = maxX - minX;
+  const double extentY = maxY - minY;
+  if (!std::isfinite(extentX) || !std::isfinite(extentY) || !std::isfinite(sizeSum)) return result;
+  double cell = std::max(2.0 * sizeSum / count, 1e-9);
+  const double maxCells = 4.0 * count + 16.0;
+  auto cellsFor = [&](double c) { return (std::floor(extentX / c) + 1.0) * (std::floor(extentY / c) + 1.0); };
+  while (cellsFor(cell) > maxCells) cell *= 1.5;
+  const int nx = static_cast<int>(std::floor(extentX / cell)) + 1;
+  const int ny = static_cast<int>(std::floor(extentY / cell)) + 1;
+  auto cellX = [&](double x) { return std::clamp(static_cast<int>(std::floor((x - minX) / cell)), 0, nx - 1); };
+  auto cellY = [&](double y) { return std::clamp(static_cast<int>(std::floor((y - minY) / cell)), 0, ny - 1); };
+
+  // Cell lists in one array (counting sort); each list holds pins in list order.
+  std::vector<int> start(static_cast<std::size_t>(nx) * ny + 1, 0);
+  for (int i = 0; i < n; ++i) {
+    if (!usable[i]) continue;
+    const Outline& o = outlines[i];
+    for (int cy = cellY(o.minY); cy <= cellY(o.maxY); ++cy)
+      for (int cx = cellX(o.minX); cx <= cellX(o.maxX); ++cx) ++start[static_cast<std::size_t>(cy) * nx + cx + 1];
+  }
+  for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+  std::vector<int> members(start.back());
+  std::vector<int> fill(start.begin(), start.end() - 1);
+  for (int i = 0; i < n; ++i) {
+    if (!usable[i]) continue;
+    const Outline& o = outlines[i];
+    for (int cy = cellY(o.minY); cy <= cellY(o.maxY); ++cy)
+      for (int cx = cellX(o.minX); cx <= cellX(o.maxX); ++cx)
+        members[fill[static_cast<std::size_t>(cy) * nx + cx]++] = i;
+  }
+
+  for (int i = 0; i < n; ++i) {
+    if (!usable[i]) continue;
+    const Outline& o = outlines[i];
+    int best = i;  // only earlier pins count
+    for (int cy = cellY(o.minY); cy <= cellY(o.maxY); ++cy) {
+      for (int cx = cellX(o.minX); cx <= cellX(o.maxX); ++cx) {
+        const std::size_t c = static_cast<std::size_t>(cy) * nx + cx;
+        for (int k = start[c]; k < start[c + 1]; ++k) {
+          const int j = members[k];
+          if (j >= best) break;  // lists are in list order
+          if (outlinesOverlap(o, outlines[j])) {
+            best = j;
+            break;
+          }
+        }
+      }
+    }
+    if (best < i) result[i] = best;
+  }
+  return result;
+}
+
+}  // namespace
+
+std::vector<CheckProblem> checkDocument(const CheckInput& input) {
+  std::vector<CheckProblem> out;
+  const Background& bg = input.background;
+  const bool bgHasArea = bg.width > 0 && bg.height > 0;
+
+  if (bg.image.empty()) out.push_back(pinProblem(CheckKind::backgroundImageNotSet, CheckPinKind::none, -1));
+
+  // The geometry checks share one rule: a pin without area is reported for its size only,
+  // as "outside" and "overlaps" mean nothing for it. Numbers too large to compute with (only
+  // a hand-made file holds them) are left out of the geometry checks.
+  auto geometry = [&](const Pin& pin, CheckPinKind kind, int index, const std::string& name,
+                      std::vector<CheckProblem>& sink, Outline* keep) {
+    if (!hasArea(pin)) {
+      sink.push_back(pinProblem(CheckKind::sizeNotPositive, kind, index, name));
+      return false;
+    }
+    if (!finitePin(pin)) return false;
+    const Outline o = outlineOf(pin);
+    if (bgHasArea && outsideBackground(o, bg))
+      sink.push_back(pinProblem(CheckKind::outsideBackground, kind, index, name));
+    if (keep) *keep = o;
+    return true;
+  };
+
+  const auto& minis = input.miniMapPins;
+  for (std::size_t i = 0; i < minis.size(); ++i) {
+    const MiniMapPin& pin = *minis[i];
+    const int index = static_cast<int>(i);
+    if (pin.imagePath.empty()) out.push_back(pinProblem(CheckKind::miniMapImageNotSet, CheckPinKind::miniMap, index));
+    geometry(pin, CheckPinKind::miniMap, index, {}, out, nullptr);
+  }
+
+  // Geometry first, so that the overlap search runs once over all contents pins; the
+  // problems are then written pin by pin.
+  const auto& contents = input.contentsPins;
+  const std::size_t n = contents.size();
+  std::vector<Outline> outlines(n);
+  std::vector<bool> usable(n, false);
+  std::vector<std::vector<CheckProblem>> geometryProblems(n);
+  for (std::size_t i = 0; i < n; ++i)
+    usable[i] = geometry(*contents[i], CheckPinKind::contents, static_cast<int>(i), primaryName(*contents[i]),
+                         geometryProblems[i], &outlines[i]);
+  const std::vector<int> overlapWith = earliestOverlaps(outlines, usable);
+
+  std::unordered_map<std::string, int> firstWithName;
+  firstWithName.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const ContentsPin& pin = *contents[i];
+    const int index = static_cast<int>(i);
+    const std::string name = primaryName(pin);
+    if (blank(name)) {
+      out.push_back(pinProblem(CheckKind::nameEmpty, CheckPinKind::contents, index, name));
+    } else {
+      const auto [it, first] = firstWithName.emplace(name, index);
+      if (!first) {
+        CheckProblem p = pinProblem(CheckKind::nameDuplicate, CheckPinKind::contents, index, name);
+        p.otherIndex = it->second;
+        p.otherName = name;
+        out.push_back(std::move(p));
+      }
+    }
+    for (CheckProblem& p : geometryProblems[i]) out.push_back(std::move(p));
+    if (overlapWith[i] >= 0) {
+      CheckProblem p = pinProblem(CheckKind::overlap, CheckPinKind::contents, index, name);
+      p.otherIndex = overlapWith[i];
+      p.otherName = primaryName(*contents[overlapWith[i]]);
+      out.push_back(std::move(p));
+    }
+    if (pin.remainTime <= 0)
+      out.push_back(pinProblem(CheckKind::remainTimeNotPositive, CheckPinKind::contents, index, name));
+  }
+  return out;
+}
+
+std::vector<CheckProblem> checkFiles(const CheckInput& input, const std::string& projectFilePath,
+                                     ImageProbe& probe) {
+  const std::string folder = projectFilePath.empty() ? std::string(".") : path_rules::folderPart(projectFilePath);
+  std::map<std::string, FileState> seen;
+  auto stateOf = [&](const std::string& path) {
+    const std::string resolved = path_rules::join(folder, path);
+    auto it = seen.find(resolved);
+    if (it == seen.end()) it = seen.emplace(resolved, probe.probe(resolved)).first;
+    return it->second;
+  };
+
+  std::vector<CheckProblem> out;
+  auto fileProblem = [&](const std::string& path, CheckKind missing, CheckKind unreadable, CheckPinKind kind,
+                         int index, const std::string& name) {
+    const FileState state = stateOf(path);
+    if (state == FileState::ok) return;
+    CheckProblem p = pinProblem(state == FileState::missing ? missing : unreadable, kind, index, name);
+    p.path = path;
+    out.push_back(std::move(p));
+  };
+
+  if (!input.background.image.empty())
+    fileProblem(input.background.image, CheckKind::backgroundImageMissing, CheckKind::backgroundImageUnreadable,
+                CheckPinKind::none, -1, {});
+  for (std::size_t i = 0; i < input.miniMapPins.size(); ++i) {
+    const MiniMapPin& pin = *input.miniMapPins[i];
+    if (!pin.imagePath.empty())
+      fileProblem(pin.imagePath, CheckKind::pinImageMissing, CheckKind::pinImageUnreadable, CheckPinKind::miniMap,
+                  static_cast<int>(i), {});
+  }
+  for (std::size_t i = 0; i < input.contentsPins.size(); ++i) {
+    const ContentsPin& pin = *input.contentsPins[i];
+    if (!pin.imagePath.empty())
+      fileProblem(pin.imagePath, CheckKind::pinImageMissing, CheckKind::pinImageUnreadable, CheckPinKind::contents,
+                  static_cast<int>(i), primaryName(pin));
+  }
+  return out;
+}
+
+std::vector<CheckProblem> mergeProblems(std::vector<CheckProblem> documentProblems,
+                                        const std::vector<CheckProblem>& fileProblems) {
+  // Background first, then mini-map pins, then contents pins; by position; then by kind.
+  auto rank = [](const CheckProblem& p) {
+    const int group = p.pinKind == CheckPinKind::none ? 0 : p.pinKind == CheckPinKind::miniMap ? 1 : 2;
+    return std::tuple(group, p.index, static_cast<int>(p.kind));
+  };
+  documentProblems.insert(documentProblems.end(), fileProblems.begin(), fileProblems.end());
+  std::stable_sort(documentProblems.begin(), documentProblems.end(),
+                   [&](const CheckProblem& a, const CheckProblem& b) { return rank(a) < rank(b); });
+  return documentProblems;
+}
+
+const char* checkKindName(CheckKind kind) {
+  switch (kind) {
+    case CheckKind::backgroundImageNotSet: return "background-image-not-set";
+    case CheckKind::backgroundImageMissing: return "background-image-missing";
+    case CheckKind::backgroundImageUnreadable: return "background-image-unreadable";
+    case CheckKind::pinImageMissing: return "image-missing";
+    case CheckKind::pinImageUnreadable: return "image-unreadable";
+    case CheckKind::miniMapImageNotSet: return "image-not-set";
+    case CheckKind::nameEmpty: return "name-empty";
+    case CheckKind::nameDuplicate: return "name-duplicate";
+    case CheckKind::outsideBackground: return "outside-background";
+    case CheckKind::sizeNotPositive: return "size-not-positive";
+    case CheckKind::overlap: return "overlap";
+    case CheckKind::remainTimeNotPositive: return "remain-time-not-positive";
+  }
+  return "unknown";
+}
+
+namespace {
+
+std::string contentsLabel(int index, const std::string& name) {
+  std::string text = "콘텐츠 " + std::to_string(index + 1);
+  if (!name.empty()) text += " '" + name + "'";
+  return text;
+}
+
+}  // namespace
+
+std::string checkSubjectText(const CheckProblem& problem) {
+  switch (problem.pinKind) {
+    case CheckPinKind::none: return "배경";
+    case CheckPinKind::miniMap: return "미니맵 " + std::to_string(problem.index + 1);
+    case CheckPinKind::contents: return contentsLabel(problem.index, problem.name);
+  }
+  return {};
+}
+
+std::string checkProblemText(const CheckProblem& problem) {
+  switch (problem.kind) {
+    case CheckKind::backgroundImageNotSet: return "배경 이미지가 지정되지 않았습니다.";
+    case CheckKind::backgroundImageMissing: return "배경 이미지 파일이 없습니다. ('" + problem.path + "')";
+    case CheckKind::backgroundImageUnreadable: return "배경 이미지 파일을 읽을 수 없습니다. ('" + problem.path + "')";
+    case CheckKind::pinImageMissing: return "이미지 파일이 없습니다. ('" + problem.path + "')";
+    case CheckKind::pinImageUnreadable: return "이미지 파일을 읽을 수 없습니다. ('" + problem.path + "')";
+    case CheckKind::miniMapImageNotSet: return "이미지가 지정되지 않았습니다.";
+    case CheckKind::nameEmpty: return "이름(name)이 비어 있습니다.";
+    case CheckKind::nameDuplicate: return "이름이 중복됩니다. (" + contentsLabel(problem.otherIndex, {}) + ")";
+    case CheckKind::outsideBackground: return "배경 밖에 있습니다.";
+    case CheckKind::sizeNotPositive: return "너비 또는 높이가 0 이하입니다.";
+    case CheckKind::overlap:
+      return "다른 콘텐츠와 겹칩니다. (" + contentsLabel(problem.otherIndex, problem.otherName) + ")";
+    case CheckKind::remainTimeNotPositive: return "활성화 시간이 0초 이하입니다.";
+  }
+  return {};
+}

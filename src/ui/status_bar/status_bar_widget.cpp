@@ -1,0 +1,152 @@
+#include "ui/status_bar/status_bar_widget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QToolButton>
+
+#include "canvas/qt_image_probe.h"
+#include "core/map_meta.h"
+#include "ui/checks/check_runner.h"
+#include "ui/checks/checks_dialog.h"
+#include "ui/status_bar/map_scale_watcher.h"
+
+namespace {
+
+const char* kTextStyle = "color: #bdbdbd; background: transparent;";
+
+// Fixed decimals; a value that rounds to zero is written without a minus sign.
+QString number(double value, int decimals) {
+  const QString text = QString::number(value, 'f', decimals);
+  return text.startsWith('-') && text.count(QRegularExpression("[1-9]")) == 0 ? text.mid(1) : text;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  QFont font = label->font();
+  font.setPixelSize(12);
+  label->setFont(font);
+  label->setStyleSheet(kTextStyle);
+  return label;
+}
+
+}  // namespace
+
+StatusBarWidget::StatusBarWidget(MainCubit& mainCubit, CheckRunner& checkRunner, MapScaleWatcher& scaleWatcher,
+                                 QWidget* parent)
+    : QWidget(parent), mainCubit_(mainCubit), checkRunner_(checkRunner), scaleWatcher_(scaleWatcher) {
+  setObjectName("statusBar");
+  auto* row = new QHBoxLayout(this);
+  // One pixel free at the top: the bar's white line stays visible.
+  row->setContentsMargins(12, 1, 6, 0);
+  row->setSpacing(16);
+
+  position_ = makeLabel(this, "statusPosition");
+  row->addWidget(position_);
+  row->addStretch(1);
+  counts_ = makeLabel(this, "statusCounts");
+  row->addWidget(counts_);
+
+  checks_ = new QToolButton(this);
+  checks_->setObjectName("statusChecks");
+  checks_->setAutoRaise(true);
+  checks_->setFocusPolicy(Qt::NoFocus);
+  checks_->setCursor(Qt::PointingHandCursor);
+  QFont font = checks_->font();
+  font.setPixelSize(12);
+  checks_->setFont(font);
+  checks_->setToolTip("데이터 검사 결과 보기");
+  checks_->setStyleSheet(
+      "QToolButton { color: #bdbdbd; background: transparent; border: none; border-radius: 4px; padding: 3px 8px; }"
+      "QToolButton:hover { background: rgba(255, 255, 255, 30); }");
+  row->addWidget(checks_);
+  connect(checks_, &QToolButton::clicked, this, &StatusBarWidget::showChecksDialog);
+
+  connect(&checkRunner_, &CheckRunner::problemsChanged, this, &StatusBarWidget::refreshChecks);
+  connect(&scaleWatcher_, &MapScaleWatcher::scaleChanged, this, [this] {
+    refreshPosition();
+    refreshCounts();
+  });
+  subscription_ = mainCubit_.subscribe([this](const MainState& state) { setState(state); });
+  setState(mainCubit_.state());
+  refreshChecks();
+}
+
+StatusBarWidget::~StatusBarWidget() { mainCubit_.unsubscribe(subscription_); }
+
+void StatusBarWidget::setState(const MainState& state) {
+  state_ = state;
+  // Nothing to show before a project is open.
+  setVisible(!state.filePath.empty());
+  refreshPosition();  // the background height or the scale may have changed under the pointer
+  refreshCounts();
+}
+
+void StatusBarWidget::showPointer(std::optional<Point> mapPt) {
+  pointer_ = mapPt;
+  refreshPosition();
+}
+
+void StatusBarWidget::refreshPosition() {
+  const auto& found = scaleWatcher_.found();
+  if (!pointer_) {
+    position_->clear();
+  } else {
+    QString text = QString("x %1  y %2").arg(number(pointer_->x, 1), number(pointer_->y, 1));
+    if (found && state_.background) {
+      const Point m = mapPointToMetres(found->meta, *pointer_, double(state_.background->height));
+      text += QString("     %1 m, %2 m").arg(number(m.x, 2), number(m.y, 2));
+    }
+    position_->setText(text);
+  }
+  QString tip;
+  if (found) {
+    tip = QString("지도 설명: %1\n해상도: %2 m/px")
+              .arg(QString::fromStdString(found->path), QString::number(found->meta.resolution));
+    if (found->meta.originYaw != 0.0)
+      tip += QString("\n원점의 회전(yaw %1 rad)은 미터 위치에 적용되지 않습니다.").arg(found->meta.originYaw);
+  }
+  position_->setToolTip(tip);
+}
+
+void StatusBarWidget::refreshCounts() {
+  if (!state_.contentsPinList) return;
+  QString text = QString("콘텐츠 %1 · 미니맵 %2 · 선택 %3")
+                     .arg(state_.contentsPinList->size())
+                     .arg(state_.miniMapPinList->size())
+                     .arg(state_.selPinList->size());
+  if (state_.selPinList->size() == 1) {
+    const Rect& b = state_.selPinList->front()->bound;
+    text += QString(" · %1 × %2").arg(number(b.width(), 1), number(b.height(), 1));
+    if (const auto& found = scaleWatcher_.found())
+      text += QString(" (%1 × %2 m)")
+                  .arg(number(mapLengthToMetres(found->meta, b.width()), 2),
+                       number(mapLengthToMetres(found->meta, b.height()), 2));
+  }
+  counts_->setText(text);
+}
+
+void StatusBarWidget::refreshChecks() {
+  const auto count = checkRunner_.problems().size();
+  if (count > 0)
+    checks_->setText(QString("검사 %1").arg(count));
+  else
+    checks_->setText(checkRunner_.filesPending() ? QString("검사 …") : QString("검사 ✓"));
+}
+
+void StatusBarWidget::showChecksDialog() {
+  ChecksDialog dialog(checkRunner_, this);
+  dialog.run();
+  if (const auto problem = dialog.chosenProblem()) emit problemActivated(*problem);
+}
+
+StatusBarWidget* installStatusBar(MainCubit& mainCubit, QWidget* bottomBar) {
+  auto* runner = new CheckRunner(mainCubit, std::make_shared<QtImageProbe>(), bottomBar);
+  auto* watcher = new MapScaleWatcher(mainCubit, bottomBar);
+  auto* statusBar = new StatusBarWidget(mainCubit, *runner, *watcher, bottomBar);
+  auto* layout = new QHBoxLayout(bottomBar);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(statusBar);
+  return statusBar;
+}
