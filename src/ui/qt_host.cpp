@@ -51,7 +51,13 @@ QWidget* dialogOwner(QWidget* window) {
 
 }  // namespace
 
-QtHost::QtHost(QWidget* window) : window_(window) {}
+QtHost::QtHost(QWidget* window)
+    : launcher_([](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+      }),
+      window_(window) {}
+
+void QtHost::setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
 
 QtHost::~QtHost() { delete toast_; }
 
@@ -156,7 +162,7 @@ std::optional<std::string> QtHost::writeFile(const std::string& path, const std:
 void QtHost::openWithSystem(const std::string& path) {
 #ifdef Q_OS_WIN
   // The path travels as one argument of an argument list: no shell ever reads it.
-  QProcess::startDetached("explorer", {QDir::toNativeSeparators(q(path))});
+  launcher_("explorer", {QDir::toNativeSeparators(q(path))});
 #else
   QDesktopServices::openUrl(QUrl::fromLocalFile(q(path)));
 #endif

@@ -3,7 +3,10 @@
 // reads, safe whole-file writes and the system's opener.
 
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 
 #include "core/host.h"
 
@@ -38,7 +41,13 @@ class QtHost : public Host {
   void openUrl(const std::string& url) override;
   std::string currentDir() override;
 
+  // Starts a program with an argument list, never through a shell; answers whether it
+  // started. QProcess::startDetached unless replaced (a test watching what would start).
+  using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
+  void setLauncher(Launcher launcher);
+
  private:
+  Launcher launcher_;
   QPointer<QWidget> window_;
   QPointer<Toast> toast_;
 };

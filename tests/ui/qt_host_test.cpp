@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "support/ui_test_helpers.h"
 #include "ui/common/modal_dialog.h"
 #include "ui/qt_host.h"
 #include "ui/toast.h"
@@ -22,24 +23,6 @@
 #endif
 
 namespace {
-
-// Runs `act` on the modal widget of type T once it is up. If it never comes, every modal
-// widget is closed so that a failing test cannot hang in exec().
-template <typename T>
-void whenModal(std::function<void(T*)> act, int attempt = 0) {
-  QTimer::singleShot(attempt == 0 ? 0 : 20, [act, attempt] {
-    if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      act(w);
-      return;
-    }
-    if (attempt < 100) {
-      whenModal<T>(act, attempt + 1);
-      return;
-    }
-    ADD_FAILURE() << "no modal dialog appeared";
-    while (QWidget* m = QApplication::activeModalWidget()) m->close();
-  });
-}
 
 QString contentText(ModalDialog* d) {
   auto* label = d->card()->findChild<QLabel*>("modalText");
