@@ -117,7 +117,8 @@ start_editor() {
     sleep 0.5
   done
   [ -n "$window" ] || return 1
-  xdotool windowmove "$window" 0 0 windowactivate --sync "$window" 2>/dev/null || true
+  xdotool windowmove "$window" 0 0 2>/dev/null || true
+  xdotool windowfocus "$window" 2>/dev/null || true
   sleep 1.5
 }
 # The menu button sits at the left of the 45 px top bar; entries are chosen by arrow keys.
@@ -167,7 +168,8 @@ if start_editor; then
     shot "$build/wine-editor-failed-save.png"
   fi
   # Closing asks "정말로 종료할까요?"; Enter answers 예.
-  xdotool windowclose "$window" 2>/dev/null || xdotool key --window "$window" alt+F4
+  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool key alt+F4
   sleep 2
   xdotool key Return
   for _ in $(seq 40); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.25; done

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/host_path_key.h"
+
 namespace {
 
 ContentsPinPtr contents(Rect bound, std::string name, double angle = 0.0, std::int64_t remainTime = 5,
@@ -214,9 +216,10 @@ class FakeProbe : public ImageProbe {
   std::map<std::string, FileState> files;  // absent = missing
   std::vector<std::string> asked;
   FileState probe(const std::string& path) override {
-    asked.push_back(path);
-    auto it = files.find(path);
-    return it == files.end() ? FileState::missing : it->second;
+    asked.push_back(hostPathKey(path));
+    for (const auto& [key, state] : files)
+      if (hostPathKey(key) == hostPathKey(path)) return state;
+    return FileState::missing;
   }
 };
 
@@ -238,8 +241,8 @@ TEST(Checks, FileChecksResolveAgainstTheProjectFolderAndProbeEachFileOnce) {
   EXPECT_EQ(problems[3].path, "/elsewhere/d.png");
   EXPECT_EQ(problems[2].name, "c");
   EXPECT_EQ(checkProblemText(problems[2]), "이미지 파일을 읽을 수 없습니다. ('img/broken.png')");
-  EXPECT_EQ(probe.asked, (Names{"/p/maps/site.png", "/p/tiles/t.png", "/p/img/a.png", "/p/img/broken.png",
-                                "/elsewhere/d.png"}));
+  EXPECT_EQ(probe.asked, hostPathKeys({"/p/maps/site.png", "/p/tiles/t.png", "/p/img/a.png", "/p/img/broken.png",
+                                       "/elsewhere/d.png"}));
 }
 
 TEST(Checks, BackgroundFileProblems) {

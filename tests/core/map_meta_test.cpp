@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/path_rules.h"
+#include "support/host_path_key.h"
 
 namespace {
 
@@ -19,13 +20,14 @@ class FakeFolder : public MapFolder {
   std::vector<std::string> fileNames(const std::string& folder) override {
     std::vector<std::string> names;
     for (const auto& [path, text] : files)
-      if (path_rules::folderPart(path) == folder) names.push_back(path_rules::fileName(path));
+      if (hostPathKey(path_rules::folderPart(path)) == hostPathKey(folder))
+        names.push_back(path_rules::fileName(path));
     return names;
   }
   std::optional<std::string> readText(const std::string& path) override {
-    const auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
+    for (const auto& [key, text] : files)
+      if (hostPathKey(key) == hostPathKey(path)) return text;
+    return std::nullopt;
   }
 };
 
@@ -126,7 +128,7 @@ TEST(MapMeta, FindsTheDescriptionWithTheSameBaseNameFirst) {
              {"/m/site.yaml", "image: other.pgm\nresolution: 1\norigin: [0, 0, 0]\n"}};
   const auto found = findMapMeta("/m/site.png", f);
   ASSERT_TRUE(found);
-  EXPECT_EQ(found->path, "/m/site.yaml");
+  EXPECT_EQ(hostPathKey(found->path), hostPathKey("/m/site.yaml"));
   EXPECT_EQ(found->meta.resolution, 1.0);
 }
 
@@ -150,7 +152,7 @@ TEST(MapMeta, FindsADescriptionThatNamesTheImageOrItsConversion) {
                {"/m/desc.yaml", std::string("image: ") + c.image + "\nresolution: 0.5\norigin: [0, 0, 0]\n"}};
     const auto found = findMapMeta("/m/site.png", f);
     EXPECT_EQ(found.has_value(), c.found) << c.what;
-    if (found) EXPECT_EQ(found->path, "/m/desc.yaml") << c.what;
+    if (found) EXPECT_EQ(hostPathKey(found->path), hostPathKey("/m/desc.yaml")) << c.what;
   }
 }
 
@@ -161,7 +163,7 @@ TEST(MapMeta, PassesOverDescriptionsWithoutScale) {
              {"/m/b.yaml", "image: site.png\nresolution: 0.25\norigin: [1, 1, 0]\n"}};
   const auto found = findMapMeta("/m/site.png", f);
   ASSERT_TRUE(found);
-  EXPECT_EQ(found->path, "/m/b.yaml");
+  EXPECT_EQ(hostPathKey(found->path), hostPathKey("/m/b.yaml"));
   f.files.erase("/m/b.yaml");
   EXPECT_FALSE(findMapMeta("/m/site.png", f));
 }
@@ -169,11 +171,14 @@ TEST(MapMeta, PassesOverDescriptionsWithoutScale) {
 TEST(MapMeta, ImageNamedByADescriptionFallsBackToItsConversion) {
   FakeFolder f;
   f.files = {{"/m/site.yaml", "image: site.pgm\nresolution: 1\norigin: [0, 0, 0]\n"}, {"/m/site.png", ""}};
-  EXPECT_EQ(mapMetaImagePath("/m/site.yaml", f.files["/m/site.yaml"], f), "/m/site.png");
+  const auto imageOf = [&f] {
+    return hostPathKey(mapMetaImagePath("/m/site.yaml", f.files["/m/site.yaml"], f).value_or(""));
+  };
+  EXPECT_EQ(imageOf(), hostPathKey("/m/site.png"));
   f.files["/m/site.pgm"] = "";
-  EXPECT_EQ(mapMetaImagePath("/m/site.yaml", f.files["/m/site.yaml"], f), "/m/site.pgm");
+  EXPECT_EQ(imageOf(), hostPathKey("/m/site.pgm"));
   f.files = {{"/m/site.yaml", "image: maps/site.pgm\n"}};
-  EXPECT_EQ(mapMetaImagePath("/m/site.yaml", f.files["/m/site.yaml"], f), "/m/maps/site.pgm");
+  EXPECT_EQ(imageOf(), hostPathKey("/m/maps/site.pgm"));
   EXPECT_FALSE(mapMetaImagePath("/m/site.yaml", "resolution: 1\n", f));
 }
 
