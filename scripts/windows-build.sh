@@ -80,11 +80,13 @@ add_deb_src() {
 }
 
 stage_packages() {
+  # What the Linux build needs (the host Qt's tools, the icon font, the library headers)...
+  "$root/scripts/install-deps.sh"
+  # ...and what the Windows build and its run under Wine need besides.
   local packages=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
     wine64 wine xvfb xdotool xclip imagemagick fonts-nanum
-    cmake ninja-build ccache dpkg-dev zip unzip
-    qt6-base-dev qt6-base-dev-tools googletest nlohmann-json3-dev
+    dpkg-dev zip unzip
   )
   add_deb_src
   local missing=() p
