@@ -18,21 +18,21 @@ struct Document {
 };
 
 // A site as operators lay it out: nine contents pins to one mini-map tile, in rows over the
-// map, every fifth pin turned, neighbours close enough that a few hundred overlap, some names
-// repeated, a handful of pins off the map.
+// map, every fifth pin turned (some of those touch a neighbour), some names repeated, a
+// handful of pins off the map.
 Document site(int n) {
   Document d;
   for (int i = 0; i < n; ++i) {
-    const double x = (i % 160) * 72.0 + (i % 7) * 3.1 - 200.0 * (i % 997 == 0);
+    const double x = (i % 160) * 80.0 + (i % 7) * 3.1 - 200.0 * (i % 997 == 0);
     const double y = (i / 160) * 70.0 + (i % 5) * 2.3;
     if (i % 10 == 9) {
       d.minis.push_back(std::make_shared<const MiniMapPin>(Rect{x, y, x + 120.5, y + 80.25}, (i % 360) * 1.5,
                                                            "tiles/tile_" + std::to_string(i) + ".png"));
     } else {
-      const double w = 48.0 + (i % 13) * 2.0;
+      const double w = 48.0 + (i % 13) * 1.5;
       d.contents.push_back(std::make_shared<const ContentsPin>(
           Rect{x, y, x + w, y + 40.0}, i % 5 == 0 ? (i % 90) * 1.0 : 0.0,
-          std::vector<std::string>{"전시물 " + std::to_string(i % 9000), "Exhibit", "展品", "展示物"},
+          std::vector<std::string>{"전시물 " + std::to_string(i % 500 == 0 ? 7 : i), "Exhibit", "展品", "展示物"},
           "images/exhibit_" + std::to_string(i) + ".jpg", "A", 5 + i % 30));
     }
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -116,14 +117,17 @@ bool blank(const std::string& text) {
                      [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; });
 }
 
-std::string primaryName(const ContentsPin& pin) { return pin.nameArr.empty() ? std::string() : pin.nameArr.front(); }
+const std::string& primaryName(const ContentsPin& pin) {
+  static const std::string none;
+  return pin.nameArr.empty() ? none : pin.nameArr.front();
+}
 
-CheckProblem pinProblem(CheckKind kind, CheckPinKind pinKind, int index, std::string name = {}) {
+CheckProblem pinProblem(CheckKind kind, CheckPinKind pinKind, int index, const std::string& name = {}) {
   CheckProblem p;
   p.kind = kind;
   p.pinKind = pinKind;
   p.index = index;
-  p.name = std::move(name);
+  p.name = name;
   return p;
 }
 
@@ -215,18 +219,16 @@ std::vector<CheckProblem> checkDocument(const CheckInput& input) {
   // The geometry checks share one rule: a pin without area is reported for its size only,
   // as "outside" and "overlaps" mean nothing for it. Numbers too large to compute with (only
   // a hand-made file holds them) are left out of the geometry checks.
-  auto geometry = [&](const Pin& pin, CheckPinKind kind, int index, const std::string& name,
-                      std::vector<CheckProblem>& sink, Outline* keep) {
-    if (!hasArea(pin)) {
-      sink.push_back(pinProblem(CheckKind::sizeNotPositive, kind, index, name));
-      return false;
-    }
-    if (!finitePin(pin)) return false;
-    const Outline o = outlineOf(pin);
-    if (bgHasArea && outsideBackground(o, bg))
-      sink.push_back(pinProblem(CheckKind::outsideBackground, kind, index, name));
-    if (keep) *keep = o;
-    return true;
+  enum class Shape { noArea, unusable, inside, outside };
+  auto shapeOf = [&](const Pin& pin, Outline& outline) {
+    if (!hasArea(pin)) return Shape::noArea;
+    if (!finitePin(pin)) return Shape::unusable;
+    outline = outlineOf(pin);
+    return bgHasArea && outsideBackground(outline, bg) ? Shape::outside : Shape::inside;
+  };
+  auto addShapeProblem = [&](Shape shape, CheckPinKind kind, int index, const std::string& name) {
+    if (shape == Shape::noArea) out.push_back(pinProblem(CheckKind::sizeNotPositive, kind, index, name));
+    if (shape == Shape::outside) out.push_back(pinProblem(CheckKind::outsideBackground, kind, index, name));
   };
 
   const auto& minis = input.miniMapPins;
@@ -234,27 +236,30 @@ std::vector<CheckProblem> checkDocument(const CheckInput& input) {
     const MiniMapPin& pin = *minis[i];
     const int index = static_cast<int>(i);
     if (pin.imagePath.empty()) out.push_back(pinProblem(CheckKind::miniMapImageNotSet, CheckPinKind::miniMap, index));
-    geometry(pin, CheckPinKind::miniMap, index, {}, out, nullptr);
+    Outline unused;
+    addShapeProblem(shapeOf(pin, unused), CheckPinKind::miniMap, index, {});
   }
 
-  // Geometry first, so that the overlap search runs once over all contents pins; the
-  // problems are then written pin by pin.
+  // Shapes first, so that the overlap search runs once over all contents pins; the problems
+  // are then written pin by pin.
   const auto& contents = input.contentsPins;
   const std::size_t n = contents.size();
   std::vector<Outline> outlines(n);
-  std::vector<bool> usable(n, false);
-  std::vector<std::vector<CheckProblem>> geometryProblems(n);
-  for (std::size_t i = 0; i < n; ++i)
-    usable[i] = geometry(*contents[i], CheckPinKind::contents, static_cast<int>(i), primaryName(*contents[i]),
-                         geometryProblems[i], &outlines[i]);
+  std::vector<Shape> shapes(n);
+  std::vector<bool> usable(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    shapes[i] = shapeOf(*contents[i], outlines[i]);
+    usable[i] = shapes[i] == Shape::inside || shapes[i] == Shape::outside;
+  }
   const std::vector<int> overlapWith = earliestOverlaps(outlines, usable);
 
-  std::unordered_map<std::string, int> firstWithName;
+  // Names are looked up in place: the pins hold them for as long as this runs.
+  std::unordered_map<std::string_view, int> firstWithName;
   firstWithName.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     const ContentsPin& pin = *contents[i];
     const int index = static_cast<int>(i);
-    const std::string name = primaryName(pin);
+    const std::string& name = primaryName(pin);
     if (blank(name)) {
       out.push_back(pinProblem(CheckKind::nameEmpty, CheckPinKind::contents, index, name));
     } else {
@@ -266,7 +271,7 @@ std::vector<CheckProblem> checkDocument(const CheckInput& input) {
         out.push_back(std::move(p));
       }
     }
-    for (CheckProblem& p : geometryProblems[i]) out.push_back(std::move(p));
+    addShapeProblem(shapes[i], CheckPinKind::contents, index, name);
     if (overlapWith[i] >= 0) {
       CheckProblem p = pinProblem(CheckKind::overlap, CheckPinKind::contents, index, name);
       p.otherIndex = overlapWith[i];

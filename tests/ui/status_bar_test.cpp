@@ -155,6 +155,13 @@ TEST_F(StatusBarTest, PointerMovesChangeOnlyTheStatusText) {
   EXPECT_NE(position(), first);
   EXPECT_EQ(snapshots, before) << "hovering must not go through the editor state";
 
+  // The bar keeps its height, fill and white line under the text.
+  const QImage shot = widget.grab().toImage();
+  const int top = widget.height() - MainWidget::kBottomBarHeight;
+  EXPECT_EQ(widget.bottomBar()->height(), MainWidget::kBottomBarHeight);
+  EXPECT_EQ(shot.pixelColor(widget.width() / 2, top), QColor(Qt::white));
+  EXPECT_EQ(shot.pixelColor(widget.width() / 2, top + 20), QColor(0x21, 0x21, 0x21));
+
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(canvas(), &leave);
   EXPECT_EQ(position(), "");
@@ -210,12 +217,19 @@ TEST_F(StatusBarTest, CounterFollowsTheDocumentAndItsDialogShowsTheChosenPin) {
   cubit.setSelPin(cubit.contentsPinList->front());
   QTimer::singleShot(0, [&] {
     auto* dlg = widget.findChild<ChecksDialog*>();
-    ASSERT_NE(dlg, nullptr);
-    ASSERT_EQ(dlg->list()->count(), 3);
-    EXPECT_EQ(dlg->list()->item(2)->text(), "콘텐츠 3 'door'  —  이미지 파일이 없습니다. ('gone.png')");
-    dlg->list()->setCurrentRow(0);
-    QTest::keyClick(dlg->list(), Qt::Key_Down);
-    QTest::keyClick(dlg->list(), Qt::Key_Return);
+    if (!dlg) {
+      ADD_FAILURE() << "the checks dialog did not open";
+      return;
+    }
+    [&] {
+      ASSERT_EQ(dlg->list()->count(), 3);
+      EXPECT_EQ(dlg->list()->item(2)->text(), "콘텐츠 3 'door'  —  이미지 파일이 없습니다. ('gone.png')");
+      // Keys go where the window system sends them: to the widget with the focus.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == dlg->list(); }, 2000));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }();
+    if (dlg->isVisible()) dlg->finish(0);  // a failed step must not leave the test waiting
   });
   QTest::mouseClick(bar()->checksButton(), Qt::LeftButton);
 

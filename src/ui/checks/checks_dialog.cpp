@@ -46,7 +46,12 @@ ChecksDialog::ChecksDialog(CheckRunner& checkRunner, QWidget* parent)
 
   connect(&checkRunner_, &CheckRunner::problemsChanged, this, &ChecksDialog::refreshRows);
   refreshRows();
-  list_->setFocus();
+}
+
+void ChecksDialog::showEvent(QShowEvent* event) {
+  ModalDialog::showEvent(event);
+  // The arrow keys walk the rows at once.
+  list_->setFocus(Qt::PopupFocusReason);
 }
 
 void ChecksDialog::refreshRows() {

@@ -25,6 +25,9 @@ class ChecksDialog : public ModalDialog {
   // Activates a row as a double-click or Enter does.
   void activateRow(int row);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void refreshRows();
 
