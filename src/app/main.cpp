@@ -1,9 +1,13 @@
 #include <QApplication>
 
+#include "app/cli/cli.h"
 #include "ui/my_app.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  const cli::Invocation invocation = cli::parseCommandLine(cli::arguments(argc, argv));
+  if (invocation.command != cli::Command::window) return cli::run(invocation, argv[0]);
+  int qtArgc = 1;  // the arguments are ours: Qt reads none of them
+  QApplication application(qtArgc, argv);
   MyApp app;
   return application.exec();
 }

@@ -1,0 +1,182 @@
+#include "app/cli/cli.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QString>
+#include <cstdio>
+#include <optional>
+
+#include "app/cli/headless_host.h"
+#include "app/cli/render.h"
+#include "core/main_cubit.h"
+#include "core/path_rules.h"
+
+namespace cli {
+
+namespace {
+
+void print(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+// The one line a failed command leaves on the standard error.
+int fail(const std::string& message) {
+  print(stderr, "pinmap: " + message + "\n");
+  return 2;
+}
+
+// Failure descriptions of the file layer start with the file's full path, which the
+// message already names as the user gave it.
+std::string reasonWithoutPath(const std::string& reason, const std::string& fullPath) {
+  const std::string prefix = fullPath + ": ";
+  if (reason.compare(0, prefix.size(), prefix) == 0) return reason.substr(prefix.size());
+  return reason;
+}
+
+std::string joinErrors(const std::vector<std::string>& errors, const std::string& fullPath) {
+  std::string text;
+  for (const std::string& e : errors) {
+    if (!text.empty()) text += "; ";
+    text += reasonWithoutPath(e, fullPath);
+  }
+  return text;
+}
+
+// Qt's own diagnostics (decoders, fonts, the platform) would mix into the one line a
+// command answers with; only the fatal ones stay.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) print(stderr, message.toStdString() + "\n");
+}
+
+// A project opened exactly as 불러오기 opens it, with the file dialog answered by the path.
+class Session {
+ public:
+  Session() : cubit_(&host_) {}
+
+  // False (after the error line) when the project cannot be read.
+  bool open(const std::string& project) {
+    const std::string fullPath = absolute(project);
+    host_.openFileAnswer = fullPath;
+    cubit_.load();
+    if (!host_.errors.empty()) return reportRead(project, joinErrors(host_.errors, fullPath));
+    if (cubit_.filePath != fullPath) return reportRead(project, "not opened");
+    return true;
+  }
+
+  // Runs one of the window's export commands with its save dialog answered by out.
+  int exportTo(void (MainCubit::*command)(), const std::string& out) {
+    const std::string fullPath = absolute(out);
+    host_.saveFileAnswer = fullPath;
+    (cubit_.*command)();
+    if (!host_.errors.empty()) return fail("cannot write " + out + ": " + joinErrors(host_.errors, fullPath));
+    return 0;
+  }
+
+  // Writes data to out with the save command's safe write.
+  int write(const std::string& out, const QByteArray& data) {
+    const std::string fullPath = absolute(out);
+    if (const std::optional<std::string> error = host_.writeFile(fullPath, data.toStdString()))
+      return fail("cannot write " + out + ": " + reasonWithoutPath(*error, fullPath));
+    return 0;
+  }
+
+  MainCubit& cubit() { return cubit_; }
+
+ private:
+  std::string absolute(const std::string& path) { return path_rules::normalize(path, host_.currentDir()); }
+  bool reportRead(const std::string& project, const std::string& reason) {
+    fail("cannot read " + project + ": " + reason);
+    return false;
+  }
+
+  HeadlessHost host_;
+  MainCubit cubit_;
+};
+
+std::string pinName(const PinNumber& pin) {
+  std::string name = pin.miniMap ? "m" : "";
+  name += std::to_string(pin.number);
+  return name;
+}
+
+int render(const Invocation& inv) {
+  Session session;
+  if (!session.open(inv.project)) return 2;
+  MainCubit& cubit = session.cubit();
+
+  PinList selection;
+  for (const PinNumber& pin : inv.selection) {
+    const std::size_t index = static_cast<std::size_t>(pin.number) - 1;
+    const std::size_t count = pin.miniMap ? cubit.miniMapPinList->size() : cubit.contentsPinList->size();
+    if (index >= count) return fail("no pin " + pinName(pin) + " in " + inv.project);
+    PinPtr p = pin.miniMap ? PinPtr((*cubit.miniMapPinList)[index]) : PinPtr((*cubit.contentsPinList)[index]);
+    if (!containsPin(selection, p.get())) selection.push_back(std::move(p));
+  }
+
+  const Rendering rendering = renderWholeMap(cubit.state(), selection, QSize(inv.width, inv.height), inv.grid);
+  if (rendering.image.isNull()) return fail("cannot render " + inv.out + ": not enough memory for the image");
+  // The picture shows what the canvas would, without the images it could not read; say so.
+  for (const std::string& path : rendering.unreadableImages)
+    print(stderr, "pinmap: warning: cannot read image " + path + "\n");
+
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  if (!writer.write(rendering.image)) return fail("cannot render " + inv.out + ": " + writer.errorString().toStdString());
+  return session.write(inv.out, png);
+}
+
+int exportFile(const Invocation& inv, void (MainCubit::*command)()) {
+  Session session;
+  if (!session.open(inv.project)) return 2;
+  return session.exportTo(command, inv.out);
+}
+
+}  // namespace
+
+std::vector<std::string> arguments(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(QString::fromLocal8Bit(argv[i]).toStdString());
+  return args;
+}
+
+int run(const Invocation& inv, char* programName) {
+  switch (inv.command) {
+    case Command::help:
+      print(stdout, helpText());
+      return 0;
+    case Command::version:
+      print(stdout, std::string("pinmap ") + PINMAP_VERSION + "\n");
+      return 0;
+    case Command::usageError:
+      print(stderr, "pinmap: " + inv.error + "\n" + usageText());
+      return 2;
+    default:
+      break;
+  }
+
+  // No window is ever shown: the offscreen platform needs no display, whatever the
+  // environment names. Qt sees only the program name, never the user's arguments.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(quietMessages);
+  int qtArgc = 1;
+  char* qtArgv[] = {programName, nullptr};
+  QGuiApplication application(qtArgc, qtArgv);
+
+  switch (inv.command) {
+    case Command::render:
+      return render(inv);
+    case Command::exportContents:
+      return exportFile(inv, &MainCubit::exportContents);
+    case Command::exportMiniMap:
+      return exportFile(inv, &MainCubit::exportMiniMap);
+    default:
+      return fail("this command is not available");
+  }
+}
+
+}  // namespace cli

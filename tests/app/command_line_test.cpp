@@ -1,0 +1,360 @@
+// The command line as a user meets it: the built program run as a child process, with no
+// display, its exit status, what it prints and the files it leaves.
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "canvas/center_resource.h"
+#include "canvas/maper.h"
+#include "canvas/obj.h"
+#include "canvas/obj_painter.h"
+#include "core/main_cubit.h"
+#include "ui/qt_host.h"
+#include "ui/top_widget/top_widget.h"
+
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+struct Outcome {
+  int status = -1;
+  QString out;
+  QString err;
+};
+
+// Runs the program with no display in reach: it must choose its platform by itself.
+Outcome runPinmap(const QStringList& args, const QString& workDir) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+  process.setProcessEnvironment(env);
+  process.setWorkingDirectory(workDir);
+  process.start(QStringLiteral(PINMAP_EXECUTABLE), args);
+  Outcome outcome;
+  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+    process.kill();
+    process.waitForFinished();
+    return outcome;
+  }
+  outcome.status = process.exitCode();
+  outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+  outcome.err = QString::fromUtf8(process.readAllStandardError());
+  return outcome;
+}
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeText(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+  file.write(text);
+}
+
+const QColor kMapColor(10, 120, 200);
+
+// A project with a background image, a turned mini-map pin with its own image, and two
+// contents pins (Korean names, a width that rounds) away from the map's centre.
+QByteArray projectText(const char* backgroundImage, const char* tileImage) {
+  return QByteArray("{\n  \"uuid\": \"") + kProjectFormatTag + "\",\n" +
+         "  \"background\": {\"width\": 400, \"height\": 300, \"image\": \"" + backgroundImage + "\"},\n" +
+         "  \"mini_map_pin_list\": [{\"image_path\": \"" + tileImage +
+         "\", \"bound\": {\"x\": 20.0, \"y\": 30.0, \"w\": 80.0, \"h\": 60.0}, \"angle\": 15.0}],\n"
+         "  \"contents_pin_list\": [\n"
+         "    {\"name_list\": [\"입구\", \"Entrance\", \"\", \"\"], \"image_path\": \"\", \"service_rank\": \"B\",\n"
+         "     \"remain_time\": 7, \"bound\": {\"x\": 250.0, \"y\": 40.0, \"w\": 100.004, \"h\": 50.0}, \"angle\": 30.0},\n"
+         "    {\"name_list\": [\"안내\", \"\", \"\", \"\"], \"image_path\": \"\", \"service_rank\": \"A\",\n"
+         "     \"remain_time\": 5, \"bound\": {\"x\": 260.0, \"y\": 200.0, \"w\": 80.0, \"h\": 60.0}, \"angle\": 0.0}\n"
+         "  ]\n}";
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    QImage map(400, 300, QImage::Format_RGB32);
+    map.fill(kMapColor);
+    ASSERT_TRUE(map.save(path("map.png")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("tiles"));
+    QImage tile(40, 30, QImage::Format_RGB32);
+    tile.fill(QColor(200, 40, 40));
+    ASSERT_TRUE(tile.save(path("tiles/tile.png")));
+    writeText(path("good.json"), projectText("map.png", "tiles/tile.png"));
+    writeText(path("missing-images.json"), projectText("nothere.png", "tiles/gone.png"));
+    writeText(path("wrong-tag.json"), QByteArray(projectText("map.png", "")).replace(kProjectFormatTag, "d90b1cd6"));
+    writeText(path("not-json.json"), "{\"uuid\": ");
+    // The tag is right, the content is not: a bound written as a whole number.
+    writeText(path("bad-content.json"), QByteArray(projectText("map.png", "")).replace("\"x\": 20.0", "\"x\": 20"));
+    writeText(path("a-file"), "not a folder");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("a-folder.json"));
+  }
+
+  QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+  Outcome run(const QStringList& args) const { return runPinmap(args, dir.path()); }
+
+  QTemporaryDir dir;
+};
+
+// Every command and every way of misusing it: exit status, what goes to which stream, and
+// whether OUT (which holds "old" before each run) was written or left alone.
+TEST_F(CommandLineTest, CommandsAnswerWithStatusOutputAndFiles) {
+  enum class OutFile { untouched, json, png };
+  const struct {
+    QStringList args;
+    int status;
+    std::function<bool(const QString&)> out;
+    std::function<bool(const QString&)> err;
+    OutFile outFile;
+  } cases[] = {
+      {{"--version"}, 0, [](const QString& o) { return o == "pinmap " PINMAP_VERSION "\n"; },
+       [](const QString& e) { return e.isEmpty(); }, OutFile::untouched},
+      {{"--help"}, 0,
+       [](const QString& o) {
+         return o.contains("--render PROJECT OUT.png [--size WxH] [--grid] [--selection N,M]") &&
+                o.contains("--export-mini-map PROJECT OUT");
+       },
+       [](const QString& e) { return e.isEmpty(); }, OutFile::untouched},
+      {{"--export-contents", "good.json", "out"}, 0, &QString::isEmpty, &QString::isEmpty, OutFile::json},
+      {{"--export-mini-map", "--", "good.json", "out"}, 0, &QString::isEmpty, &QString::isEmpty, OutFile::json},
+      {{"--render", "good.json", "out", "--size=64x48", "--grid", "--selection", "2,m1"}, 0, &QString::isEmpty,
+       &QString::isEmpty, OutFile::png},
+      // The picture is made without the images it cannot read, and says which.
+      {{"--render", "missing-images.json", "out", "--size", "64x48"}, 0, &QString::isEmpty,
+       [](const QString& e) {
+         return e == "pinmap: warning: cannot read image nothere.png\npinmap: warning: cannot read image tiles/gone.png\n";
+       },
+       OutFile::png},
+
+      // Projects that cannot be read: one line, nothing written.
+      {{"--export-contents", "no-such.json", "out"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e == "pinmap: cannot read no-such.json: No such file or directory\n"; },
+       OutFile::untouched},
+      {{"--export-mini-map", "wrong-tag.json", "out"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e == "pinmap: cannot read wrong-tag.json: error: unknown format\n"; },
+       OutFile::untouched},
+      {{"--render", "not-json.json", "out"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e.startsWith("pinmap: cannot read not-json.json: ") && e.count('\n') == 1; },
+       OutFile::untouched},
+      {{"--export-contents", "bad-content.json", "out"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e.startsWith("pinmap: cannot read bad-content.json: ") && e.count('\n') == 1; },
+       OutFile::untouched},
+      {{"--render", "a-folder.json", "out"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e.startsWith("pinmap: cannot read a-folder.json: ") && e.count('\n') == 1; },
+       OutFile::untouched},
+      {{"--render", "good.json", "out", "--selection", "3"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e == "pinmap: no pin 3 in good.json\n"; }, OutFile::untouched},
+      {{"--render", "good.json", "out", "--selection", "m2"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e == "pinmap: no pin m2 in good.json\n"; }, OutFile::untouched},
+
+      // Wrong usage: what was wrong, then the usage, on the standard error.
+      {{"--frobnicate"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e.startsWith("pinmap: unknown option --frobnicate\n사용법: pinmap"); },
+       OutFile::untouched},
+      {{"--export-contents", "good.json"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e.startsWith("pinmap: missing argument for --export-contents\n사용법:"); },
+       OutFile::untouched},
+      {{"--export-contents", "good.json", "out", "extra"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e.startsWith("pinmap: too many arguments\n사용법:"); }, OutFile::untouched},
+      {{"good.json", "other.json"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e.startsWith("pinmap: too many arguments\n사용법:"); }, OutFile::untouched},
+      {{"--render", "good.json", "--export-contents", "out"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e.contains("only one of --render and --export-contents"); }, OutFile::untouched},
+      {{"--export-contents", "good.json", "out", "--grid"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e.contains("go with --render only"); }, OutFile::untouched},
+      {{"--render", "good.json", "out", "--size", "0x48"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e.startsWith("pinmap: invalid value for --size: 0x48\n"); }, OutFile::untouched},
+      {{"--render", "good.json", "out", "--size"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e.startsWith("pinmap: option --size needs a value\n"); }, OutFile::untouched},
+      {{"--render", "good.json", "out", "--selection", "1,,2"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e.startsWith("pinmap: invalid value for --selection: 1,,2\n"); },
+       OutFile::untouched},
+      {{"--version=2"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e.startsWith("pinmap: option --version takes no value\n"); },
+       OutFile::untouched},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.args.join(' ').toStdString();
+    writeText(path("out"), "old");
+    const Outcome outcome = run(c.args);
+    EXPECT_EQ(outcome.status, c.status) << name << "\n" << outcome.err.toStdString();
+    EXPECT_TRUE(c.out(outcome.out)) << name << "\nstdout: " << outcome.out.toStdString();
+    EXPECT_TRUE(c.err(outcome.err)) << name << "\nstderr: " << outcome.err.toStdString();
+    const QByteArray written = readAll(path("out"));
+    switch (c.outFile) {
+      case OutFile::untouched:
+        EXPECT_EQ(written, "old") << name;
+        break;
+      case OutFile::json:
+        EXPECT_TRUE(written.startsWith("[\n  {\n")) << name << "\n" << written.toStdString();
+        break;
+      case OutFile::png: {
+        const QImage image = QImage::fromData(written, "png");
+        EXPECT_EQ(image.size(), QSize(64, 48)) << name;
+        break;
+      }
+    }
+  }
+}
+
+// A write that cannot happen is a failure with one line, and the file there stays as it was.
+TEST_F(CommandLineTest, UnwritableOutIsReportedAndLeavesNothingBehind) {
+  writeText(path("kept.json"), "old");
+  const struct {
+    QStringList args;
+    QString out;
+  } cases[] = {
+      {{"--export-contents", "good.json", "a-file/out.json"}, "a-file/out.json"},
+      {{"--export-mini-map", "good.json", "no-folder/out.json"}, "no-folder/out.json"},
+      {{"--render", "good.json", "a-file/out.png", "--size", "8x8"}, "a-file/out.png"},
+      {{"--export-contents", "good.json", "a-folder.json"}, "a-folder.json"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = run(c.args);
+    EXPECT_EQ(outcome.status, 2) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(outcome.err.startsWith("pinmap: cannot write " + c.out + ": ") && outcome.err.count('\n') == 1)
+        << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.out.isEmpty());
+  }
+  EXPECT_EQ(QDir(path("a-folder.json")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+  EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp", ".*"}, QDir::Files | QDir::Hidden), QStringList())
+      << "no temporary file left behind";
+}
+
+// The window's host with its file dialogs answered: the menu commands run exactly as they
+// do for the operator, reading and writing through the real file layer.
+class AnsweringHost : public QtHost {
+ public:
+  std::optional<std::string> openAnswer;
+  std::optional<std::string> saveAnswer;
+  std::vector<std::string> errors;
+  std::optional<std::string> showSaveFileDlg(const std::string&, const std::vector<std::string>&,
+                                             const std::string&, const std::string&) override {
+    return saveAnswer;
+  }
+  std::optional<std::string> showOpenFileDlg(const std::vector<std::string>&, const std::string&) override {
+    return openAnswer;
+  }
+  void showErrorDlg(const std::string& text) override { errors.push_back(text); }
+};
+
+void chooseMenuEntry(TopWidget& bar, const QString& text) {
+  QTest::mouseClick(bar.menuButton(), Qt::LeftButton);
+  QMenu* menu = bar.menu();
+  ASSERT_NE(menu, nullptr);
+  QAction* found = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->text() == text) found = action;
+  ASSERT_NE(found, nullptr) << text.toStdString();
+  found->trigger();
+  menu->close();
+  QTest::qWait(20);  // the command starts once the menu has closed
+}
+
+TEST_F(CommandLineTest, ExportsAreTheMenuCommandsFilesByteForByte) {
+  const struct {
+    const char* entry;
+    const char* option;
+  } cases[] = {{"내보내기 (콘텐츠)", "--export-contents"}, {"내보내기 (미니맵)", "--export-mini-map"}};
+  for (const auto& c : cases) {
+    AnsweringHost host;
+    MainCubit cubit(&host);
+    TopWidget bar(cubit);
+    cubit.subscribe([&bar](const MainState& state) { bar.setState(state); });
+    bar.show();
+    host.openAnswer = path("good.json").toStdString();
+    chooseMenuEntry(bar, u("불러오기"));
+    ASSERT_EQ(cubit.contentsPinList->size(), 2u);
+    host.saveAnswer = path("menu.json").toStdString();
+    chooseMenuEntry(bar, u(c.entry));
+    ASSERT_TRUE(host.errors.empty());
+
+    const Outcome outcome = run({c.option, "good.json", "cli.json"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err.toStdString();
+    const QByteArray menuFile = readAll(path("menu.json"));
+    ASSERT_FALSE(menuFile.isEmpty()) << c.entry;
+    EXPECT_EQ(readAll(path("cli.json")), menuFile) << c.entry;
+  }
+}
+
+// The canvas painter itself, for the view the picture claims to show: the whole
+// background fitted into a canvas of that size, images loaded.
+struct Frame {
+  QImage image;
+  Maper maper;
+};
+Frame paintedByTheCanvas(const QString& project, QSize size, bool grid, const std::vector<int>& contents,
+                         const std::vector<int>& miniMaps) {
+  MainCubit cubit;
+  QFile file(project);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  cubit._fromJson(file.readAll().toStdString());
+  cubit.filePath = project.toStdString();
+  ObjList objList;
+  for (const MiniMapPinPtr& pin : *cubit.miniMapPinList) objList.push_back(std::make_shared<MiniMapObj>(pin));
+  for (const ContentsPinPtr& pin : *cubit.contentsPinList) objList.push_back(std::make_shared<ContentsObj>(pin));
+  PinList selection;
+  for (int i : miniMaps) selection.push_back((*cubit.miniMapPinList)[i]);
+  for (int i : contents) selection.push_back((*cubit.contentsPinList)[i]);
+
+  CenterResource resource;
+  resource.setDir(cubit.filePath);
+  const std::vector<std::string> images = {cubit.background->image, (*cubit.miniMapPinList)[0]->imagePath};
+  for (const std::string& image : images) resource.getImage(image);
+  for (int i = 0; i < 500 && !(resource.isCached(images[0]) && resource.isCached(images[1])); ++i) QTest::qWait(10);
+
+  Maper maper;
+  maper.viewSize = {double(size.width()), double(size.height())};
+  maper.fit(Rect{0, 0, double(cubit.background->width), double(cubit.background->height)});
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter canvas(&image);
+  ObjPainter(resource, cubit.background, objList, selection, maper, nullptr, nullptr, true, grid).paint(canvas, QSizeF(size));
+  canvas.end();
+  return {image, maper};
+}
+
+TEST_F(CommandLineTest, RenderIsWhatThePainterPaintsForTheFittedView) {
+  const struct {
+    QStringList options;
+    QSize size;
+    bool grid;
+    std::vector<int> contents;
+    std::vector<int> miniMaps;
+  } cases[] = {
+      {{}, {1920, 1080}, false, {}, {}},
+      {{"--size", "640x400", "--grid", "--selection", "2,m1"}, {640, 400}, true, {1}, {0}},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = run(QStringList{"--render", "good.json", "out.png"} + c.options);
+    ASSERT_EQ(outcome.status, 0) << outcome.err.toStdString();
+    const QImage rendered = QImage(path("out.png")).convertToFormat(QImage::Format_RGB32);
+    const Frame frame = paintedByTheCanvas(path("good.json"), c.size, c.grid, c.contents, c.miniMaps);
+    const QImage& expected = frame.image;
+    ASSERT_EQ(rendered.size(), c.size);
+    // The reference really shows the map (the loaded image near the centre, off the grid)...
+    const Point mapPoint = frame.maper.lpToDp({205.0, 155.0});
+    EXPECT_EQ(expected.pixelColor(int(mapPoint.x), int(mapPoint.y)), kMapColor);
+    // ...and the selection in red where one was asked for.
+    bool hasRed = false;
+    for (int y = 0; y < expected.height() && !hasRed; ++y)
+      for (int x = 0; x < expected.width() && !hasRed; ++x) hasRed = expected.pixel(x, y) == qRgb(255, 82, 82);
+    EXPECT_EQ(hasRed, !c.contents.empty());
+    EXPECT_TRUE(rendered == expected) << c.options.join(' ').toStdString();
+  }
+}
+
+}  // namespace
