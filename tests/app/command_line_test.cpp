@@ -100,6 +100,18 @@ class CommandLineTest : public ::testing::Test {
     // The tag is right, the content is not: a bound written as a whole number.
     writeText(path("bad-content.json"), QByteArray(projectText("map.png", "")).replace("\"x\": 20.0", "\"x\": 20"));
     writeText(path("a-file"), "not a folder");
+    writeText(path("tiles/not-an-image.png"), "text, not an image");
+    // A second pin with the first one's name, over it, with no time to show.
+    writeText(path("problems.json"),
+              QByteArray("{\"uuid\": \"") + kProjectFormatTag +
+                  "\", \"background\": {\"width\": 400, \"height\": 300, \"image\": \"map.png\"},"
+                  " \"mini_map_pin_list\": [{\"image_path\": \"tiles/not-an-image.png\","
+                  " \"bound\": {\"x\": 300.0, \"y\": 200.0, \"w\": 50.0, \"h\": 50.0}, \"angle\": 0.0}],"
+                  " \"contents_pin_list\": ["
+                  "{\"name_list\": [\"입구\"], \"image_path\": \"\", \"service_rank\": \"A\", \"remain_time\": 5,"
+                  " \"bound\": {\"x\": 10.0, \"y\": 10.0, \"w\": 50.0, \"h\": 50.0}, \"angle\": 0.0},"
+                  "{\"name_list\": [\"입구\"], \"image_path\": \"\", \"service_rank\": \"A\", \"remain_time\": 0,"
+                  " \"bound\": {\"x\": 30.0, \"y\": 30.0, \"w\": 50.0, \"h\": 50.0}, \"angle\": 0.0}]}");
     ASSERT_TRUE(QDir(dir.path()).mkpath("a-folder.json"));
   }
 
@@ -128,6 +140,24 @@ TEST_F(CommandLineTest, CommandsAnswerWithStatusOutputAndFiles) {
                 o.contains("--export-mini-map PROJECT OUT");
        },
        [](const QString& e) { return e.isEmpty(); }, OutFile::untouched},
+      {{"--check", "good.json"}, 0, [](const QString& o) { return o == u("검사 결과: 문제 없음\n"); },
+       &QString::isEmpty, OutFile::untouched},
+      {{"--check", "missing-images.json"}, 1,
+       [](const QString& o) {
+         return o == u("background-image-missing: 배경: 배경 이미지 파일이 없습니다. ('nothere.png')\n"
+                       "image-missing: 미니맵 1: 이미지 파일이 없습니다. ('tiles/gone.png')\n"
+                       "검사 결과: 문제 2건\n");
+       },
+       &QString::isEmpty, OutFile::untouched},
+      {{"--check", "problems.json"}, 1,
+       [](const QString& o) {
+         return o == u("image-unreadable: 미니맵 1: 이미지 파일을 읽을 수 없습니다. ('tiles/not-an-image.png')\n"
+                       "name-duplicate: 콘텐츠 2 '입구': 이름이 중복됩니다. (콘텐츠 1)\n"
+                       "overlap: 콘텐츠 2 '입구': 다른 콘텐츠와 겹칩니다. (콘텐츠 1 '입구')\n"
+                       "remain-time-not-positive: 콘텐츠 2 '입구': 활성화 시간이 0초 이하입니다.\n"
+                       "검사 결과: 문제 4건\n");
+       },
+       &QString::isEmpty, OutFile::untouched},
       {{"--export-contents", "good.json", "out"}, 0, &QString::isEmpty, &QString::isEmpty, OutFile::json},
       {{"--export-mini-map", "--", "good.json", "out"}, 0, &QString::isEmpty, &QString::isEmpty, OutFile::json},
       {{"--render", "good.json", "out", "--size=64x48", "--grid", "--selection", "2,m1"}, 0, &QString::isEmpty,
@@ -141,6 +171,9 @@ TEST_F(CommandLineTest, CommandsAnswerWithStatusOutputAndFiles) {
 
       // Projects that cannot be read: one line, nothing written.
       {{"--export-contents", "no-such.json", "out"}, 2, &QString::isEmpty,
+       [](const QString& e) { return e == "pinmap: cannot read no-such.json: No such file or directory\n"; },
+       OutFile::untouched},
+      {{"--check", "no-such.json"}, 2, &QString::isEmpty,
        [](const QString& e) { return e == "pinmap: cannot read no-such.json: No such file or directory\n"; },
        OutFile::untouched},
       {{"--export-mini-map", "wrong-tag.json", "out"}, 2, &QString::isEmpty,

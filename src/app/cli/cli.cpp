@@ -10,6 +10,8 @@
 
 #include "app/cli/headless_host.h"
 #include "app/cli/render.h"
+#include "canvas/qt_image_probe.h"
+#include "core/checks.h"
 #include "core/main_cubit.h"
 #include "core/path_rules.h"
 
@@ -130,6 +132,27 @@ int render(const Invocation& inv) {
   return session.write(inv.out, png);
 }
 
+// One line per problem: the stable kind name first for scripts, then the pin (kind, list
+// number, name) and what is wrong in the editor's words, which names the path of a file
+// problem. Then a summary line.
+int check(const Invocation& inv) {
+  Session session;
+  if (!session.open(inv.project)) return 2;
+  const MainCubit& cubit = session.cubit();
+  const CheckInput input{*cubit.background, *cubit.contentsPinList, *cubit.miniMapPinList};
+  QtImageProbe probe;
+  const std::vector<CheckProblem> problems =
+      mergeProblems(checkDocument(input), checkFiles(input, cubit.filePath, probe));
+  std::string text;
+  for (const CheckProblem& problem : problems)
+    text += std::string(checkKindName(problem.kind)) + ": " + checkSubjectText(problem) + ": " +
+            checkProblemText(problem) + "\n";
+  text += problems.empty() ? std::string("검사 결과: 문제 없음\n")
+                           : "검사 결과: 문제 " + std::to_string(problems.size()) + "건\n";
+  print(stdout, text);
+  return problems.empty() ? 0 : 1;
+}
+
 int exportFile(const Invocation& inv, void (MainCubit::*command)()) {
   Session session;
   if (!session.open(inv.project)) return 2;
@@ -168,6 +191,8 @@ int run(const Invocation& inv, char* programName) {
   QGuiApplication application(qtArgc, qtArgv);
 
   switch (inv.command) {
+    case Command::check:
+      return check(inv);
     case Command::render:
       return render(inv);
     case Command::exportContents:

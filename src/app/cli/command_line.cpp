@@ -17,6 +17,7 @@ struct ModeOption {
 };
 
 constexpr ModeOption kModes[] = {
+    {"--check", Command::check, 1},
     {"--render", Command::render, 2},
     {"--export-contents", Command::exportContents, 2},
     {"--export-mini-map", Command::exportMiniMap, 2},
@@ -150,6 +151,7 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
 
 std::string usageText() {
   return "사용법: pinmap [PROJECT]\n"
+         "       pinmap --check PROJECT\n"
          "       pinmap --render PROJECT OUT.png [--size WxH] [--grid] [--selection N,M]\n"
          "       pinmap --export-contents PROJECT OUT\n"
          "       pinmap --export-mini-map PROJECT OUT\n"
@@ -162,6 +164,8 @@ std::string helpText() {
          "옵션 없이 실행하면 편집 창을 엽니다 (PROJECT가 있으면 그 프로젝트를 불러옵니다).\n"
          "옵션이 있으면 창 없이 실행하고 결과를 종료 코드로 알립니다.\n"
          "\n"
+         "  --check PROJECT            프로젝트를 불러와 데이터를 검사하고 문제를 한 줄씩 출력합니다.\n"
+         "                             0 문제 없음, 1 문제 있음, 2 프로젝트를 읽을 수 없음\n"
          "  --render PROJECT OUT.png   배경 전체가 보이게 맞춘 캔버스를 PNG로 저장합니다.\n"
          "    --size WxH               그림 크기 (기본 1920x1080)\n"
          "    --grid                   격자를 그립니다\n"
@@ -171,7 +175,7 @@ std::string helpText() {
          "  --version                  버전을 출력합니다\n"
          "  --help                     이 도움말을 출력합니다\n"
          "\n"
-         "종료 코드: 0 성공, 2 실패 또는 잘못된 사용.\n"
+         "종료 코드: 0 성공, 2 실패 또는 잘못된 사용 (--check는 문제가 있으면 1).\n"
          "실패한 실행은 기존 OUT 파일을 건드리지 않습니다.\n";
 }
 
