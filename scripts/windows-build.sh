@@ -283,6 +283,8 @@ stage_pack() {
   mkdir -p "$stage/platforms" "$stage/imageformats" "$stage/styles"
   cp "$build/src/app/pinmap.exe" "$stage/"
   cp "$PINMAP_WINDOWS_QT/plugins/platforms/qwindows.dll" "$stage/platforms/"
+  # The command line (pinmap --check, --render, ...) runs on the offscreen platform.
+  cp "$PINMAP_WINDOWS_QT/plugins/platforms/qoffscreen.dll" "$stage/platforms/"
   # PNG is read by Qt Gui itself; JPEG needs its plugin.
   cp "$PINMAP_WINDOWS_QT/plugins/imageformats/qjpeg.dll" "$stage/imageformats/"
   cp "$PINMAP_WINDOWS_QT/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"

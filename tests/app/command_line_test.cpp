@@ -125,6 +125,10 @@ class CommandLineTest : public ::testing::Test {
 // whether OUT (which holds "old" before each run) was written or left alone.
 TEST_F(CommandLineTest, CommandsAnswerWithStatusOutputAndFiles) {
   enum class OutFile { untouched, json, png };
+  // The system's own words for a missing file, once: the line names the path only once.
+  QFile absent(path("no-such.json"));
+  ASSERT_FALSE(absent.open(QIODevice::ReadOnly));
+  const QString noSuchFile = absent.errorString();
   const struct {
     QStringList args;
     int status;
@@ -171,10 +175,10 @@ TEST_F(CommandLineTest, CommandsAnswerWithStatusOutputAndFiles) {
 
       // Projects that cannot be read: one line, nothing written.
       {{"--export-contents", "no-such.json", "out"}, 2, &QString::isEmpty,
-       [](const QString& e) { return e == "pinmap: cannot read no-such.json: No such file or directory\n"; },
+       [&](const QString& e) { return e == "pinmap: cannot read no-such.json: " + noSuchFile + "\n"; },
        OutFile::untouched},
       {{"--check", "no-such.json"}, 2, &QString::isEmpty,
-       [](const QString& e) { return e == "pinmap: cannot read no-such.json: No such file or directory\n"; },
+       [&](const QString& e) { return e == "pinmap: cannot read no-such.json: " + noSuchFile + "\n"; },
        OutFile::untouched},
       {{"--export-mini-map", "wrong-tag.json", "out"}, 2, &QString::isEmpty,
        [](const QString& e) { return e == "pinmap: cannot read wrong-tag.json: error: unknown format\n"; },

@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <optional>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "app/cli/headless_host.h"
 #include "app/cli/render.h"
 #include "canvas/qt_image_probe.h"
@@ -159,6 +163,21 @@ int exportFile(const Invocation& inv, void (MainCubit::*command)()) {
   return session.exportTo(command, inv.out);
 }
 
+// The editor is a window program on Windows and gets no console of its own. Started from a
+// console, it writes to that one, unless the stream was redirected (a pipe or a file), which
+// it then keeps. Elsewhere the streams are already where the caller wants them.
+void useCallersConsole() {
+#ifdef _WIN32
+  const bool outRedirected = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_UNKNOWN;
+  const bool errRedirected = GetFileType(GetStdHandle(STD_ERROR_HANDLE)) != FILE_TYPE_UNKNOWN;
+  if (outRedirected && errRedirected) return;
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  SetConsoleOutputCP(CP_UTF8);
+  if (!outRedirected) std::freopen("CONOUT$", "w", stdout);
+  if (!errRedirected) std::freopen("CONOUT$", "w", stderr);
+#endif
+}
+
 }  // namespace
 
 std::vector<std::string> arguments(int argc, char** argv) {
@@ -168,6 +187,7 @@ std::vector<std::string> arguments(int argc, char** argv) {
 }
 
 int run(const Invocation& inv, char* programName) {
+  useCallersConsole();
   switch (inv.command) {
     case Command::help:
       print(stdout, helpText());
