@@ -20,6 +20,8 @@ build="${PINMAP_WINDOWS_BUILD_DIR:-$root/build-windows}"
 export WINEPREFIX="${PINMAP_WINE_PREFIX:-$build/wine-prefix}"
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export PATH="/usr/lib/wine:$PATH"
+# Wine reads Unix file names in the locale's character set: Korean names need UTF-8.
+case "$(locale charmap 2>/dev/null)" in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
 failures=0
 started_pids=()
 
@@ -105,6 +107,16 @@ Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 started_pids+=($!)
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
 
+# The visible top-level window titled exactly "pinmap".
+find_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = pinmap ]; then
+      echo "$w"
+      return 0
+    fi
+  done
+}
 editor_pid=""
 start_editor() {
   (cd "$(dirname "$exe")" && exec wine64 ./pinmap.exe >"$run/editor.log" 2>&1) &
@@ -112,7 +124,7 @@ start_editor() {
   started_pids+=("$editor_pid")
   window=""
   for _ in $(seq 120); do
-    window="$(xdotool search --onlyvisible --name '^pinmap$' 2>/dev/null | head -n 1 || true)"
+    window="$(find_window)"
     [ -n "$window" ] && break
     sleep 0.5
   done
