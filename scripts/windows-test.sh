@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs pinmap's Windows build under Wine (after scripts/windows-build.sh):
-#  1. the core, canvas and UI test executables, headless (Qt's offscreen platform);
+#  1. the core, canvas, UI and command-line test executables, headless (Qt's offscreen platform);
 #  2. the packed editor from build-windows/pinmap-<version>-windows-x64.zip on an Xvfb display:
 #     the window comes up, a project with a Korean file name is created and saved through the
 #     menu and Wine's file dialogs, the window is closed, the editor is started again and the
@@ -59,7 +59,7 @@ tests_dir="$build/tests"
 test_data="$(winepath -w "$root/tests/data")"
 shared=""
 if [ -d "$root/../shared/corpora" ]; then shared="$(winepath -w "$(cd "$root/../shared" && pwd)")"; fi
-for t in pinmap_core_tests pinmap_canvas_tests pinmap_ui_tests; do
+for t in pinmap_core_tests pinmap_canvas_tests pinmap_ui_tests pinmap_app_tests; do
   exe="$tests_dir/$t.exe"
   if [ ! -f "$exe" ]; then
     fail "$exe missing"
