@@ -51,6 +51,36 @@ void BM_CheckDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckDocument)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// File checks as the worker thread runs them: every distinct path resolved and probed once
+// (the probe answers at once here, so this is the bookkeeping alone).
+void BM_ProbeFiles(benchmark::State& state) {
+  const Document d = site(static_cast<int>(state.range(0)));
+  class Instant : public ImageProbe {
+   public:
+    FileState probe(const std::string& path) override {
+      return path.size() % 50 == 0 ? FileState::missing : FileState::ok;
+    }
+  } instant;
+  for (auto _ : state) {
+    auto states = probeFiles({*d.background, d.contents, d.minis}, "/sites/site1/project.json", instant);
+    benchmark::DoNotOptimize(states);
+  }
+}
+BENCHMARK(BM_ProbeFiles)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// After every change the editor lists file problems again on the user-interface thread from
+// the paths the last file checks found wrong (here 20 of them).
+void BM_FileProblemsFromKnownAnswers(benchmark::State& state) {
+  const Document d = site(static_cast<int>(state.range(0)));
+  FileStates bad;
+  for (int i = 0; i < 20; ++i) bad["images/exhibit_" + std::to_string(i * 97) + ".jpg"] = FileState::missing;
+  for (auto _ : state) {
+    auto found = fileProblems({*d.background, d.contents, d.minis}, bad);
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_FileProblemsFromKnownAnswers)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 // New pins land on the same spot: the worst heap of overlaps.
 void BM_CheckDocumentStacked(benchmark::State& state) {
   Document d;

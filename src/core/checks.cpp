@@ -284,43 +284,64 @@ std::vector<CheckProblem> checkDocument(const CheckInput& input) {
   return out;
 }
 
-std::vector<CheckProblem> checkFiles(const CheckInput& input, const std::string& projectFilePath,
-                                     ImageProbe& probe) {
-  const std::string folder = projectFilePath.empty() ? std::string(".") : path_rules::folderPart(projectFilePath);
-  std::map<std::string, FileState> seen;
-  auto stateOf = [&](const std::string& path) {
-    const std::string resolved = path_rules::join(folder, path);
-    auto it = seen.find(resolved);
-    if (it == seen.end()) it = seen.emplace(resolved, probe.probe(resolved)).first;
-    return it->second;
-  };
+namespace {
 
-  std::vector<CheckProblem> out;
-  auto fileProblem = [&](const std::string& path, CheckKind missing, CheckKind unreadable, CheckPinKind kind,
-                         int index, const std::string& name) {
-    const FileState state = stateOf(path);
-    if (state == FileState::ok) return;
-    CheckProblem p = pinProblem(state == FileState::missing ? missing : unreadable, kind, index, name);
-    p.path = path;
-    out.push_back(std::move(p));
-  };
-
+// Calls f(path text, problem kind if missing, kind if unreadable, pin kind, index, name) for
+// every image the document names, in document order.
+template <typename F>
+void forEachImage(const CheckInput& input, F&& f) {
   if (!input.background.image.empty())
-    fileProblem(input.background.image, CheckKind::backgroundImageMissing, CheckKind::backgroundImageUnreadable,
-                CheckPinKind::none, -1, {});
+    f(input.background.image, CheckKind::backgroundImageMissing, CheckKind::backgroundImageUnreadable,
+      CheckPinKind::none, -1, std::string());
   for (std::size_t i = 0; i < input.miniMapPins.size(); ++i) {
     const MiniMapPin& pin = *input.miniMapPins[i];
     if (!pin.imagePath.empty())
-      fileProblem(pin.imagePath, CheckKind::pinImageMissing, CheckKind::pinImageUnreadable, CheckPinKind::miniMap,
-                  static_cast<int>(i), {});
+      f(pin.imagePath, CheckKind::pinImageMissing, CheckKind::pinImageUnreadable, CheckPinKind::miniMap,
+        static_cast<int>(i), std::string());
   }
   for (std::size_t i = 0; i < input.contentsPins.size(); ++i) {
     const ContentsPin& pin = *input.contentsPins[i];
     if (!pin.imagePath.empty())
-      fileProblem(pin.imagePath, CheckKind::pinImageMissing, CheckKind::pinImageUnreadable, CheckPinKind::contents,
-                  static_cast<int>(i), primaryName(pin));
+      f(pin.imagePath, CheckKind::pinImageMissing, CheckKind::pinImageUnreadable, CheckPinKind::contents,
+        static_cast<int>(i), primaryName(pin));
   }
+}
+
+}  // namespace
+
+FileStates probeFiles(const CheckInput& input, const std::string& projectFilePath, ImageProbe& probe) {
+  const std::string folder = projectFilePath.empty() ? std::string(".") : path_rules::folderPart(projectFilePath);
+  // Many pins share a few image files: each path text is resolved once, each resolved path
+  // probed once.
+  FileStates byText;
+  std::map<std::string, FileState> byResolved;
+  forEachImage(input, [&](const std::string& path, auto&&...) {
+    if (byText.count(path)) return;
+    const std::string resolved = path_rules::join(folder, path);
+    auto it = byResolved.find(resolved);
+    if (it == byResolved.end()) it = byResolved.emplace(resolved, probe.probe(resolved)).first;
+    byText.emplace(path, it->second);
+  });
+  return byText;
+}
+
+std::vector<CheckProblem> fileProblems(const CheckInput& input, const FileStates& states) {
+  std::vector<CheckProblem> out;
+  if (states.empty()) return out;
+  forEachImage(input, [&](const std::string& path, CheckKind missing, CheckKind unreadable, CheckPinKind kind,
+                          int index, const std::string& name) {
+    const auto it = states.find(path);
+    if (it == states.end() || it->second == FileState::ok) return;
+    CheckProblem p = pinProblem(it->second == FileState::missing ? missing : unreadable, kind, index, name);
+    p.path = path;
+    out.push_back(std::move(p));
+  });
   return out;
+}
+
+std::vector<CheckProblem> checkFiles(const CheckInput& input, const std::string& projectFilePath,
+                                     ImageProbe& probe) {
+  return fileProblems(input, probeFiles(input, projectFilePath, probe));
 }
 
 std::vector<CheckProblem> mergeProblems(std::vector<CheckProblem> documentProblems,

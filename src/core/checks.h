@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/pin.h"
@@ -70,6 +71,14 @@ class ImageProbe {
 // resolves them; each distinct resolved path is probed once.
 std::vector<CheckProblem> checkFiles(const CheckInput& input, const std::string& projectFilePath,
                                      ImageProbe& probe);
+
+// The two halves of checkFiles, for callers that probe on one thread and list problems on
+// another. FileStates holds an answer per image path as written in the document.
+using FileStates = std::unordered_map<std::string, FileState>;
+FileStates probeFiles(const CheckInput& input, const std::string& projectFilePath, ImageProbe& probe);
+// The file problems of a document from answers already known; a path without an answer
+// counts as fine. Cheap when few paths have problems: only those need to be given.
+std::vector<CheckProblem> fileProblems(const CheckInput& input, const FileStates& states);
 
 // Puts file problems among document problems in the order checkDocument uses.
 std::vector<CheckProblem> mergeProblems(std::vector<CheckProblem> documentProblems,

@@ -245,6 +245,17 @@ TEST(Checks, FileChecksResolveAgainstTheProjectFolderAndProbeEachFileOnce) {
                                        "/elsewhere/d.png"}));
 }
 
+TEST(Checks, FileProblemsFromKnownAnswersTakeUnknownPathsAsFine) {
+  Doc d;
+  d.background = std::make_shared<const Background>(1000, 1000, "site.png");
+  d.contents = {contents({0, 0, 10, 10}, "a", 0.0, 5, "img/a.png"), contents({0, 0, 10, 10}, "b", 0.0, 5, "new.png"),
+                contents({0, 0, 10, 10}, "c", 0.0, 5, "img/a.png")};
+  // Answers from an earlier probe that knew img/a.png only; new.png was added since.
+  const FileStates known = {{"img/a.png", FileState::unreadable}, {"site.png", FileState::ok}};
+  EXPECT_EQ(summary(fileProblems(d.input(), known)), (Names{"image-unreadable@c1", "image-unreadable@c3"}));
+  EXPECT_TRUE(fileProblems(d.input(), {}).empty());
+}
+
 TEST(Checks, BackgroundFileProblems) {
   for (const auto& [state, expected] : std::vector<std::pair<std::optional<FileState>, Names>>{
            {FileState::ok, {}},

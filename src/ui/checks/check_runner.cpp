@@ -44,35 +44,6 @@ void CheckRunner::runDocumentChecks() {
   documentProblems_ = checkDocument({*background_, contents_, minis_});
 }
 
-namespace {
-
-// Probes through another probe and keeps every answer.
-class RecordingProbe : public ImageProbe {
- public:
-  RecordingProbe(ImageProbe& probe, std::unordered_map<std::string, FileState>& states)
-      : probe_(probe), states_(states) {}
-  FileState probe(const std::string& path) override { return states_[path] = probe_.probe(path); }
-
- private:
-  ImageProbe& probe_;
-  std::unordered_map<std::string, FileState>& states_;
-};
-
-// Answers from what was recorded; a path not probed yet counts as fine until it is.
-class KnownProbe : public ImageProbe {
- public:
-  explicit KnownProbe(const std::unordered_map<std::string, FileState>& states) : states_(states) {}
-  FileState probe(const std::string& path) override {
-    const auto it = states_.find(path);
-    return it == states_.end() ? FileState::ok : it->second;
-  }
-
- private:
-  const std::unordered_map<std::string, FileState>& states_;
-};
-
-}  // namespace
-
 void CheckRunner::startFileChecks() {
   if (fileRunning_) {
     fileDirty_ = true;  // starts again with the latest document when the running one ends
@@ -86,8 +57,10 @@ void CheckRunner::startFileChecks() {
                probe = probe_]() {
     FileResult result;
     result.filePath = filePath;
-    RecordingProbe recording(*probe, result.states);
-    checkFiles({*background, contents, minis}, filePath, recording);
+    result.problemStates = probeFiles({*background, contents, minis}, filePath, *probe);
+    // Only the paths with a problem are kept: listing them again after each edit then costs
+    // a lookup per pin on the user-interface thread, or nothing when all files are fine.
+    std::erase_if(result.problemStates, [](const auto& entry) { return entry.second == FileState::ok; });
     return result;
   };
   auto* watcher = new QFutureWatcher<FileResult>(this);
@@ -107,8 +80,7 @@ void CheckRunner::fileChecksDone(FileResult result) {
 
 std::vector<CheckProblem> CheckRunner::knownFileProblems() const {
   if (filePath_.empty() || fileResult_.filePath != filePath_) return {};
-  KnownProbe known(fileResult_.states);
-  return checkFiles({*background_, contents_, minis_}, filePath_, known);
+  return fileProblems({*background_, contents_, minis_}, fileResult_.problemStates);
 }
 
 void CheckRunner::publish() {

@@ -3,12 +3,11 @@
 // the disk-free checks run on the user-interface thread (once per turn of the event loop,
 // however many snapshots arrived); the file checks run on a worker thread and their answer
 // arrives later. Until it does, what the last file checks found about each path is taken
-// for every pin that names that path now.
+// for every pin that names that path now (a path not probed yet counts as fine).
 
 #include <QObject>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/checks.h"
@@ -35,7 +34,7 @@ class CheckRunner : public QObject {
  private:
   struct FileResult {
     std::string filePath;  // the project the paths were resolved for
-    std::unordered_map<std::string, FileState> states;  // by resolved path
+    FileStates problemStates;  // by path as written; only paths with a problem
   };
 
   void onState(const MainState& state);
