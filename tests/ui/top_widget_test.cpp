@@ -147,19 +147,20 @@ TEST_F(TopWidgetTest, OpenProjectMenuHasAllCommandsWithLiveCounts) {
 }
 
 TEST_F(TopWidgetTest, VersionEntryOpensTheDownloadPage) {
-  // Closed project: a plain entry, the menu closes.
-  QMenu* menu = openMenu();
-  ASSERT_NE(menu, nullptr);
-  choose(menu, menu->actions()[0]);
+  // Closed project: a plain entry, the menu closes (and deletes itself, so it is watched
+  // through a guarded pointer).
+  QPointer<QMenu> closing = openMenu();
+  ASSERT_NE(closing, nullptr);
+  choose(closing, closing->actions()[0]);
   QApplication::processEvents();
   ASSERT_EQ(host.opened.size(), 1u);
   EXPECT_EQ(host.opened[0].rfind("http", 0), 0u) << host.opened[0];
-  EXPECT_FALSE(menu->isVisible());
+  EXPECT_TRUE(closing.isNull() || !closing->isVisible());
 
   // Open project: the click lands on the entry's own text line and the menu stays open.
   openProject();
   QTest::qWait(10);
-  menu = openMenu();
+  QMenu* menu = openMenu();
   ASSERT_NE(menu, nullptr);
   auto* version = qobject_cast<QWidgetAction*>(menu->actions()[0]);
   ASSERT_NE(version, nullptr);
