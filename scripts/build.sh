@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds pinmap (editor, tests and benchmarks) into build/.
+# Arguments are passed on to the CMake configure step (the sanitizer build of test.sh uses it).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${PINMAP_BUILD_DIR:-$root/build}"
@@ -7,5 +8,5 @@ launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${PINMAP_BUILD_TYPE:-Release}" "${launcher[@]}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${PINMAP_BUILD_TYPE:-Release}" "${launcher[@]}" "$@"
 cmake --build "$build" --parallel "$(nproc)"

@@ -11,6 +11,10 @@ packages=(
   fonts-material-design-icons-iconfont fonts-nanum
   xdg-utils
 )
+# scripts/fuzz.sh: clang with its libFuzzer and sanitizer runtimes.
+if [ "${PINMAP_WITH_FUZZ:-0}" = 1 ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 if [ "${PINMAP_WITH_X11_TOOLS:-0}" = 1 ]; then
   packages+=(xvfb xdotool imagemagick x11-utils)
 fi
