@@ -247,6 +247,13 @@ stage_app() {
     "$build/tests/platforms/"
   mkdir -p "$build/tests/imageformats"
   cp -u "$PINMAP_WINDOWS_QT/plugins/imageformats/qjpeg.dll" "$build/tests/imageformats/"
+  # The command-line tests start the built program where it lies: it needs the same.
+  local app="$build/src/app"
+  bundle "$app" "$app/pinmap.exe"
+  mkdir -p "$app/platforms" "$app/imageformats"
+  cp -u "$PINMAP_WINDOWS_QT/plugins/platforms/qoffscreen.dll" "$PINMAP_WINDOWS_QT/plugins/platforms/qwindows.dll" \
+    "$app/platforms/"
+  cp -u "$PINMAP_WINDOWS_QT/plugins/imageformats/qjpeg.dll" "$app/imageformats/"
 }
 
 # bundle <folder> <binaries...>: copies into <folder> every DLL the binaries load, directly or

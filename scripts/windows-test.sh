@@ -144,7 +144,8 @@ menu_entry() {
 answer_file_dialog() {
   printf '%s' "$(winepath -w "$1")" | xclip -selection clipboard -i
   sleep 0.5
-  xdotool key ctrl+a ctrl+v
+  # Win32 edit fields take no Ctrl+A: select the suggested name by keys, then paste over it.
+  xdotool key End shift+Home ctrl+v
   sleep 0.5
   xdotool key Return
   sleep 2
