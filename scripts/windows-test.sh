@@ -67,7 +67,9 @@ for t in pinmap_core_tests pinmap_canvas_tests pinmap_ui_tests pinmap_app_tests;
   fi
   log "$t under Wine"
   # Wine hands QT_* variables to the program only with a WINE prefix.
+  # The offscreen platform on Windows reads fonts from a folder of files, not from the system.
   if (cd "$tests_dir" && env WINEQT_QPA_PLATFORM=offscreen WINEQT_FORCE_STDERR_LOGGING=1 \
+    WINEQT_QPA_FONTDIR="$(winepath -w "$fonts")" \
     PINMAP_TEST_DATA="$test_data" PINMAP_SHARED_DIR="$shared" \
     timeout 900 wine64 "./$t.exe" --gtest_color=no 2>&1 | grep -v -E '^(SetProcessDpiAwarenessContext|EnableNonClientDpiScaling)' |
     tail -n 400; exit "${PIPESTATUS[0]}"); then
