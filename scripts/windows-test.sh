@@ -57,8 +57,14 @@ done
 # --- test executables -------------------------------------------------------------------------------
 tests_dir="$build/tests"
 test_data="$(winepath -w "$root/tests/data")"
+# The shared test material, where the Linux build finds it too (tests skip without it).
 shared=""
-if [ -d "$root/../shared/corpora" ]; then shared="$(winepath -w "$(cd "$root/../shared" && pwd)")"; fi
+for candidate in "$root/../shared" /work/shared; do
+  if [ -d "$candidate/corpora" ]; then
+    shared="$(winepath -w "$(cd "$candidate" && pwd)")"
+    break
+  fi
+done
 for t in pinmap_core_tests pinmap_canvas_tests pinmap_ui_tests pinmap_app_tests; do
   exe="$tests_dir/$t.exe"
   if [ ! -f "$exe" ]; then
@@ -169,6 +175,7 @@ empty_project='{
   "contents_pin_list": []
 }'
 
+failures_before_editor=$failures
 if start_editor; then
   echo "window $window is up"
   menu_entry 2 # 새로 만들기 (closed-project menu: version, new, open, exit)
@@ -193,7 +200,8 @@ else
   fail "no editor window"
 fi
 
-if [ "$failures" -eq 0 ] && start_editor; then
+# Opened again only when creating, saving and closing went well.
+if [ "$failures" -eq "$failures_before_editor" ] && start_editor; then
   menu_entry 3 # 불러오기
   answer_file_dialog "$first"
   shot "$build/wine-editor.png"

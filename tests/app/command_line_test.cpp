@@ -51,6 +51,11 @@ Outcome runPinmap(const QStringList& args, const QString& workDir) {
   outcome.status = process.exitCode();
   outcome.out = QString::fromUtf8(process.readAllStandardOutput());
   outcome.err = QString::fromUtf8(process.readAllStandardError());
+#ifdef Q_OS_WIN
+  // Text written to the standard streams on Windows ends its lines with CR LF.
+  outcome.out.replace("\r\n", "\n");
+  outcome.err.replace("\r\n", "\n");
+#endif
   return outcome;
 }
 
