@@ -334,6 +334,9 @@ TEST_F(QtHostTest, WriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
 #ifdef Q_OS_UNIX
   if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
 #endif
+#ifdef Q_OS_WIN
+  GTEST_SKIP() << "on Windows a folder's read-only attribute does not keep files from being created in it";
+#endif
   QTemporaryDir dir;
   const QString path = dir.filePath("p.json");
   ASSERT_EQ(host.writeFile(path.toStdString(), "old"), std::nullopt);
