@@ -204,10 +204,12 @@ fi
 if [ "$failures" -eq "$failures_before_editor" ] && start_editor; then
   menu_entry 3 # 불러오기
   answer_file_dialog "$first"
-  shot "$build/wine-editor.png"
-  echo "screenshot: $build/wine-editor.png"
   menu_entry 5 # 다른이름으로 저장: only in the menu of an open project
   answer_file_dialog "$second"
+  # The open project, its panels and the top bar's path, once the dialog has gone.
+  sleep 3
+  shot "$build/wine-editor.png"
+  echo "screenshot: $build/wine-editor.png"
   if wait_file "$second"; then
     cmp -s "$first" "$second" || fail "the project saved again differs from the opened one"
     echo "opened $(basename "$first") and saved it as $(basename "$second")"
