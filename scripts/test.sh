@@ -4,7 +4,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
-(cd "${PINMAP_BUILD_DIR:-$root/build}" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300)
+# Every test case runs in a process of its own; they run side by side on all cores.
+(cd "${PINMAP_BUILD_DIR:-$root/build}" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j "$(nproc)")
 # With PINMAP_WINDOWS=1 also the Windows build under Wine (its Qt comes from the cache that
 # the first scripts/windows-build.sh run fills).
 if [ "${PINMAP_WINDOWS:-0}" = 1 ]; then
