@@ -170,10 +170,9 @@ void _drawMiniMap(QPainter& canvas, const PinFrame& frame, const QImage* image, 
     if (alpha > 0) {
       canvas.save();
       if (frame.turned()) canvas.setTransform(frame.transform(), true);
-      // Smoothly resampled. Its edges need no antialiasing of their own: the opaque outline
-      // drawn next covers a display pixel on each side of them, and smoothing the edges of a
-      // turned image would make Qt draw it several times slower.
-      canvas.setRenderHint(QPainter::Antialiasing, false);
+      // Smoothly resampled, with smoothed edges where the image is turned; only the line art
+      // that follows is drawn without antialiasing.
+      canvas.setRenderHint(QPainter::Antialiasing, true);
       canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
       canvas.setOpacity(canvas.opacity() * (alpha / 255.0));
       canvas.drawImage(frame.rect(), *image, QRectF(image->rect()));

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -284,6 +286,83 @@ TEST_F(MiniMapImageTest, ImageTurnsWithThePin) {
   EXPECT_EQ(img.pixel(180, 120), qRgb(255, 0, 0));
   EXPECT_EQ(img.pixel(200, 260), qRgb(0, 0, 255));
   EXPECT_EQ(img.pixel(120, 200), kWhite);  // the unturned area beside it stays empty
+}
+
+// A paint device that draws nothing and notes, for every drawing call, whether it came with
+// antialiasing: smoothing shows in the pixels only at edges that the outline then covers.
+class HintRecorder : public QPaintDevice, public QPaintEngine {
+ public:
+  HintRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  ~HintRecorder() override = default;
+
+  std::vector<bool> imageAntialiased;
+  std::vector<bool> lineArtAntialiased;
+
+  QPaintEngine* paintEngine() const override { return const_cast<HintRecorder*>(this); }
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  Type type() const override { return QPaintEngine::User; }
+  void updateState(const QPaintEngineState& state) override {
+    if (state.state() & QPaintEngine::DirtyHints) hints_ = state.renderHints();
+  }
+  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    imageAntialiased.push_back(hints_.testFlag(QPainter::Antialiasing));
+  }
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {
+    imageAntialiased.push_back(hints_.testFlag(QPainter::Antialiasing));
+  }
+  void drawRects(const QRectF*, int) override { lineArt(); }
+  void drawLines(const QLineF*, int) override { lineArt(); }
+  void drawPath(const QPainterPath&) override { lineArt(); }
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override { lineArt(); }
+  void drawEllipse(const QRectF&) override { lineArt(); }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth:
+      case PdmHeight: return kViewSize;
+      case PdmWidthMM:
+      case PdmHeightMM: return kViewSize * 254 / 960;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return 96;
+      case PdmDepth: return 32;
+      case PdmNumColors: return 0;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+      default: return 0;
+    }
+  }
+
+ private:
+  void lineArt() { lineArtAntialiased.push_back(hints_.testFlag(QPainter::Antialiasing)); }
+  QPainter::RenderHints hints_;
+};
+
+TEST_F(MiniMapImageTest, ImageIsSmoothedAndLineArtIsNot) {
+  setMiniMapOpacity(100);
+  const Maper m = maperAt(1.0);
+  // Whatever the painter it is given starts with, in both the upright and the turned frame.
+  const struct {
+    bool startSmoothed;
+    double angle;
+  } cases[] = {{false, 0.0}, {false, 30.0}, {true, 0.0}, {true, 30.0}};
+  for (const auto& [startSmoothed, angle] : cases) {
+    SCOPED_TRACE(testing::Message() << "angle " << angle << ", smoothed " << startSmoothed);
+    const MiniMapObj obj(miniMapPin(mapRectAt(m, 100, 100, 300, 300), angle, "tile.png"));
+    HintRecorder device;
+    {
+      QPainter p(&device);
+      p.setRenderHint(QPainter::Antialiasing, startSmoothed);
+      obj.draw(p, res, m);
+    }
+    ASSERT_EQ(device.imageAntialiased.size(), 1u);
+    EXPECT_TRUE(device.imageAntialiased[0]);
+    ASSERT_FALSE(device.lineArtAntialiased.empty());
+    for (const bool smoothed : device.lineArtAntialiased) EXPECT_FALSE(smoothed);
+  }
 }
 
 TEST_F(MiniMapImageTest, MissingImageLeavesOnlyOutlineAndDiagonals) {
