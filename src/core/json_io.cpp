@@ -15,32 +15,55 @@ namespace {
 // the writer and every reader walk the tree recursively.
 constexpr int kMaxDepth = 512;
 
-void writeReal(std::string& out, double v) {
+void writeReal(std::string& out, double v, bool nullForNonFinite) {
   if (!std::isfinite(v)) {
-    // JSON has no form for these; null reads back as the member's default.
-    out += "null";
-    return;
+    // JSON has no form for these. In a file a null would read back as 0 and lose the value
+    // unnoticed, so a file is refused; the history's own texts take the null rather than
+    // end an edit halfway.
+    if (nullForNonFinite) {
+      out += "null";
+      return;
+    }
+    throw FormatError("range error: a number is too large to be written");
   }
-  char buf[400];
+  // The shortest digits that read back to v, from to_chars in exponent form: d.ddde±x.
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  const std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
+  const std::size_t e = sci.find('e');
+  const bool negative = sci.front() == '-';
+  std::string digits;
+  for (char c : sci.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
+    if (c != '.') digits += c;
+  int exponent = 0;
+  std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+
   const double mag = std::fabs(v);
   if (mag >= 1e21 || (mag < 1e-6 && v != 0.0)) {
-    // Shortest digits, then the exponent without the leading zeros to_chars pads with:
-    // "1.5e-07" becomes "1.5e-7", "1e+21" stays.
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    std::string s(buf, r.ptr);
-    const auto e = s.find('e');
-    out.append(s, 0, e + 2);  // mantissa, 'e' and the sign
+    // Exponent form without the leading zeros to_chars pads with: "1.5e-07" becomes "1.5e-7".
+    out.append(sci, 0, e + 2);  // mantissa, 'e' and the sign
     std::size_t d = e + 2;
-    while (d + 1 < s.size() && s[d] == '0') ++d;
-    out.append(s, d, std::string::npos);
+    while (d + 1 < sci.size() && sci[d] == '0') ++d;
+    out.append(sci, d, std::string_view::npos);
     return;
   }
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-  bool hasPoint = false;
-  for (const char* p = buf; p != r.ptr; ++p)
-    if (*p == '.') hasPoint = true;
-  out.append(buf, r.ptr);
-  if (!hasPoint) out += ".0";
+  // Plain form with the same digits: 12345678901234567890.0 is 12345678901234567000.0, not
+  // the exact 12345678901234567168.0 that fixed notation spells out.
+  if (negative) out += '-';
+  const int count = static_cast<int>(digits.size());
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out += digits;
+  } else if (exponent + 1 >= count) {
+    out += digits;
+    out.append(static_cast<std::size_t>(exponent + 1 - count), '0');
+    out += ".0";
+  } else {
+    out.append(digits, 0, static_cast<std::size_t>(exponent + 1));
+    out += '.';
+    out.append(digits, static_cast<std::size_t>(exponent + 1), std::string::npos);
+  }
 }
 
 void writeText(std::string& out, std::string_view s) {
@@ -69,7 +92,7 @@ void writeText(std::string& out, std::string_view s) {
 
 void writeIndent(std::string& out, int level) { out.append(static_cast<std::size_t>(level) * 2, ' '); }
 
-void writeValue(std::string& out, const Json& v, bool indented, int level) {
+void writeValue(std::string& out, const Json& v, bool indented, bool nullForNonFinite, int level) {
   switch (v.type()) {
     case Json::value_t::null: out += "null"; return;
     case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
@@ -85,7 +108,7 @@ void writeValue(std::string& out, const Json& v, bool indented, int level) {
       out.append(buf, r.ptr);
       return;
     }
-    case Json::value_t::number_float: writeReal(out, v.get<double>()); return;
+    case Json::value_t::number_float: writeReal(out, v.get<double>(), nullForNonFinite); return;
     case Json::value_t::string: writeText(out, v.get_ref<const std::string&>()); return;
     case Json::value_t::array: {
       if (v.empty()) {
@@ -101,7 +124,7 @@ void writeValue(std::string& out, const Json& v, bool indented, int level) {
           out += '\n';
           writeIndent(out, level + 1);
         }
-        writeValue(out, e, indented, level + 1);
+        writeValue(out, e, indented, nullForNonFinite, level + 1);
       }
       if (indented) {
         out += '\n';
@@ -126,7 +149,7 @@ void writeValue(std::string& out, const Json& v, bool indented, int level) {
         }
         writeText(out, key);
         out += indented ? ": " : ":";
-        writeValue(out, e, indented, level + 1);
+        writeValue(out, e, indented, nullForNonFinite, level + 1);
       }
       if (indented) {
         out += '\n';
@@ -136,6 +159,11 @@ void writeValue(std::string& out, const Json& v, bool indented, int level) {
       return;
     }
     case Json::value_t::binary:
+      if (isWideInteger(v)) {
+        out.append(v.get_binary().begin(), v.get_binary().end());
+        return;
+      }
+      break;
     case Json::value_t::discarded: break;
   }
   throw FormatError("type error: value cannot be written as JSON");
@@ -183,36 +211,75 @@ std::string describe(const nlohmann::json::exception& e) {
 }
 
 const Json* member(const Json& obj, const char* key) {
-  if (!obj.is_object()) throw FormatError(std::string("type error: cannot read \"") + key + "\" of a " + obj.type_name());
+  if (!obj.is_object()) throw FormatError(std::string("type error: cannot read \"") + key + "\" of a " + jsonTypeName(obj));
   auto it = obj.find(key);
   return it == obj.end() ? nullptr : &*it;
 }
 
 [[noreturn]] void wrongType(const char* key, const char* expected, const Json& value) {
   throw FormatError(std::string("type error: \"") + key + "\" must be " + expected + ", but is " +
-                    (value.is_number_integer() ? "an integer" : value.type_name()));
+                    (value.is_number_integer() || isWideInteger(value) ? "an integer" : jsonTypeName(value)));
 }
 
 }  // namespace
 
-void appendJsonReal(std::string& out, double value) { writeReal(out, value); }
+void appendJsonReal(std::string& out, double value) { writeReal(out, value, true); }
 
 void appendJsonText(std::string& out, std::string_view text) { writeText(out, text); }
 
-std::string writeJson(const Json& value, bool indented) {
+std::string writeJson(const Json& value, bool indented, bool nullForNonFinite) {
   std::string out;
-  writeValue(out, value, indented, 0);
+  writeValue(out, value, indented, nullForNonFinite, 0);
   return out;
 }
+
+namespace {
+
+// Marks a whole number written without fraction or exponent that does not fit in 64 bits.
+// The parser hands it over as a real; it is kept as the digits it was written with, so that
+// a reader that wants a real refuses it like any other integer.
+constexpr std::uint64_t kWideIntegerSubtype = 0x57;
+
+class DomBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+ public:
+  using json_sax_dom_parser::json_sax_dom_parser;
+  bool number_float(double value, const std::string& lexeme) {
+    if (lexeme.find_first_of(".eE") != std::string::npos) return json_sax_dom_parser::number_float(value, lexeme);
+    Json::binary_t digits(std::vector<std::uint8_t>(lexeme.begin(), lexeme.end()), kWideIntegerSubtype);
+    return json_sax_dom_parser::binary(digits);
+  }
+};
+
+}  // namespace
 
 Json parseJson(std::string_view text) {
   prescan(text);
   try {
-    return Json::parse(text.begin(), text.end());
+    Json root;
+    DomBuilder builder(root);
+    Json::sax_parse(text.begin(), text.end(), &builder);
+    return root;
   } catch (const nlohmann::json::exception& e) {
     throw FormatError(describe(e));
   }
 }
+
+bool isWideInteger(const Json& value) {
+  return value.is_binary() && value.get_binary().has_subtype() &&
+         value.get_binary().subtype() == kWideIntegerSubtype;
+}
+
+std::optional<double> jsonNumber(const Json& value) {
+  if (value.is_number()) return value.get<double>();
+  if (!isWideInteger(value)) return std::nullopt;
+  const auto& digits = value.get_binary();
+  double v = 0.0;
+  const char* first = reinterpret_cast<const char*>(digits.data());
+  std::from_chars(first, first + digits.size(), v);
+  return v;
+}
+
+const char* jsonTypeName(const Json& value) { return isWideInteger(value) ? "number" : value.type_name(); }
 
 double readReal(const Json& obj, const char* key, double whenAbsentOrNull) {
   const Json* v = member(obj, key);
@@ -225,6 +292,7 @@ double readReal(const Json& obj, const char* key, double whenAbsentOrNull) {
 std::int64_t readRequiredInt(const Json& obj, const char* key) {
   const Json* v = member(obj, key);
   if (v == nullptr) throw FormatError(std::string("missing member: \"") + key + "\"");
+  if (isWideInteger(*v)) throw FormatError(std::string("range error: \"") + key + "\" is too large");
   if (v->is_number_unsigned()) {
     const auto u = v->get<std::uint64_t>();
     if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
@@ -252,6 +320,6 @@ std::string readText(const Json& obj, const char* key, const std::string& whenAb
 const Json& requireObject(const Json& value, const char* what) {
   if (!value.is_object())
     throw FormatError(std::string("type error: ") + what + " must be an object, but is " +
-                      (value.is_number_integer() ? "an integer" : value.type_name()));
+                      (value.is_number_integer() || isWideInteger(value) ? "an integer" : jsonTypeName(value)));
   return value;
 }

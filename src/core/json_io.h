@@ -3,6 +3,7 @@
 // checked readers shared by every file format. Reading uses nlohmann's ordered_json.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,15 +23,25 @@ class FormatError : public std::runtime_error {
 // escapes for quote, backslash and control characters, everything else as UTF-8.
 // indented: two spaces per level, "key": value, [] and {} for empty containers, no final
 // line break. Otherwise compact, no whitespace.
-std::string writeJson(const Json& value, bool indented);
-// The real and text forms of writeJson, appended to out, for writers that build a compact
-// text directly rather than through a Json tree.
+// A real that is not finite has no JSON form: it throws FormatError, unless nullForNonFinite
+// (the history's in-memory texts) writes it as null.
+std::string writeJson(const Json& value, bool indented, bool nullForNonFinite = false);
+// The real and text forms of writeJson, appended to out, for the history's compact document
+// text, built directly rather than through a Json tree (a non-finite real becomes null).
 void appendJsonReal(std::string& out, double value);
 void appendJsonText(std::string& out, std::string_view text);
 
 // Parses a whole text. Throws FormatError with a description for text that is not UTF-8 or
 // not JSON. Never crashes on hostile input (deep nesting is refused with an error).
 Json parseJson(std::string_view text);
+
+// A whole number written without fraction or exponent that does not fit in 64 bits. The
+// parser keeps it apart from the reals, so that readReal refuses it as the integer it is.
+bool isWideInteger(const Json& value);
+// The value of any JSON number, a wide integer included; nullopt for anything else.
+std::optional<double> jsonNumber(const Json& value);
+// The JSON type of a value for failure descriptions ("number" for a wide integer as well).
+const char* jsonTypeName(const Json& value);
 
 // Checked member readers. "Required" readers throw FormatError when the member is absent;
 // all throw FormatError on a wrong type. A real must be a JSON number written with a

@@ -30,7 +30,7 @@ const Json* presentMember(const Json& obj, const char* key) {
 
 const Json& requireArray(const Json& value, const char* key) {
   if (!value.is_array())
-    throw FormatError(std::string("type error: \"") + key + "\" must be an array, but is " + value.type_name());
+    throw FormatError(std::string("type error: \"") + key + "\" must be an array, but is " + jsonTypeName(value));
   return value;
 }
 
@@ -68,7 +68,7 @@ void appendSelected(const Json& root, const char* key, const List& pins, PinList
   for (const auto& e : requireArray(*list, key)) {
     if (!e.is_number_integer())
       throw FormatError(std::string("type error: entries of \"") + key + "\" must be integers, but one is " +
-                        e.type_name());
+                        jsonTypeName(e));
     // Stored positions refer to the document of the same entry; one that does not exist
     // there is a damaged entry, not a reason to read past the list.
     const bool negative = e.is_number_integer() && !e.is_number_unsigned() && e.get<std::int64_t>() < 0;
@@ -434,7 +434,7 @@ std::string MainCubit::_toExtraJson() const {
   obj["sel_contents_pin_list"] = selectedPositions(*contentsPinList, selected);
   obj["map_org_pt"] = Json::object({{"x", mapOrgPt.x}, {"y", mapOrgPt.y}});
   obj["map_zoom"] = mapZoom;
-  return writeJson(obj, false);
+  return writeJson(obj, false, /*nullForNonFinite=*/true);
 }
 
 void MainCubit::_fromExtraJson(const std::string& text) {

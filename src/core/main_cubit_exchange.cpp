@@ -18,7 +18,7 @@ namespace {
 Json parseElementArray(const std::string& text) {
   Json root = parseJson(text);
   if (!root.is_array())
-    throw FormatError(std::string("type error: the top level must be an array, but is ") + root.type_name());
+    throw FormatError(std::string("type error: the top level must be an array, but is ") + jsonTypeName(root));
   for (const Json& element : root) requireObject(element, "an element of the top-level array");
   return root;
 }
@@ -135,7 +135,7 @@ bool MainCubit::_verifyImport(const std::string& path) {
   // Only the top level is tested here; the elements are read by the import itself.
   return _verifyFile(path, [](const Json& root) {
     if (!root.is_array())
-      throw FormatError(std::string("type error: the top level must be an array, but is ") + root.type_name());
+      throw FormatError(std::string("type error: the top level must be an array, but is ") + jsonTypeName(root));
     if (root.empty()) throw FormatError("error: unknown format or empty");
   });
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,22 +23,23 @@ double fixed3(double v) { return Pin::toFixedDouble(v, 3); }
 double readCoordinate(const Json& obj, const char* key) {
   const auto it = obj.find(key);
   if (it == obj.end()) throw FormatError(std::string("missing member: \"") + key + "\"");
-  if (!it->is_number())
-    throw FormatError(std::string("type error: \"") + key + "\" must be a number, but is " + it->type_name());
-  return it->get<double>();
+  const std::optional<double> value = jsonNumber(*it);
+  if (!value)
+    throw FormatError(std::string("type error: \"") + key + "\" must be a number, but is " + jsonTypeName(*it));
+  return *value;
 }
 
 std::vector<std::string> readNames(const Json& obj) {
   const auto it = obj.find("contentName");
   if (it == obj.end()) throw FormatError("missing member: \"contentName\"");
   if (!it->is_array())
-    throw FormatError(std::string("type error: \"contentName\" must be an array, but is ") + it->type_name());
+    throw FormatError(std::string("type error: \"contentName\" must be an array, but is ") + jsonTypeName(*it));
   std::vector<std::string> names;
   names.reserve(it->size());
   for (const Json& entry : *it) {
     if (!entry.is_string())
       throw FormatError(std::string("type error: entries of \"contentName\" must be strings, but one is ") +
-                        entry.type_name());
+                        jsonTypeName(entry));
     names.push_back(entry.get<std::string>());
   }
   return names;
@@ -112,6 +114,9 @@ ContentsPinPtr ContentsPin::fromOldToolJson(const Json& obj, double backgroundHe
       throw FormatError(std::string("range error: \"") + kCorners[i][0] + "\" or \"" + kCorners[i][1] + "\" is too large");
     box = i == 0 ? Rect{p.x, p.y, p.x, p.y} : box.united(Rect{p.x, p.y, p.x, p.y});
   }
+  // Corners that are each in range can still lie further apart than any width can say.
+  if (!std::isfinite(box.right - box.left) || !std::isfinite(box.bottom - box.top))
+    throw FormatError("range error: the corners of \"pinRecSpace\" lie too far apart");
   const double pinAngle = readReal(rec, "angle", 0.0);
 
   std::vector<std::string> names = readNames(obj);

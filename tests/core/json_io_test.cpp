@@ -32,6 +32,13 @@ TEST(JsonWriter, RealsUseShortestDigitsWithFractionAndExponentOnlyAtTheEnds) {
       {49.99, "49.99"},
       {123456789.125, "123456789.125"},
       {1e20, "100000000000000000000.0"},
+      // Whole reals from about 1e16 up keep only the digits that tell them apart.
+      {1e16, "10000000000000000.0"},
+      {12345678901234567890.0, "12345678901234567000.0"},
+      {1152921504606846976.0, "1152921504606847000.0"},
+      {-1152921504606846976.0, "-1152921504606847000.0"},
+      {9.999999999999999e20, "999999999999999900000.0"},
+      {123456789012345.67, "123456789012345.67"},
       {9.99e20, "999000000000000000000.0"},
       {1e21, "1e+21"},
       {-1e21, "-1e+21"},
@@ -57,6 +64,20 @@ TEST(JsonWriter, EveryFiniteRealReadsBackToTheSameBitsAsAReal) {
     const Json back = parseJson(text);
     ASSERT_TRUE(back.is_number_float()) << text;
     ASSERT_EQ(std::bit_cast<std::uint64_t>(back.get<double>()), std::bit_cast<std::uint64_t>(v)) << text;
+  }
+}
+
+TEST(JsonWriter, NonFiniteRealsAreRefusedExceptInTheHistoryTexts) {
+  for (const double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(v);
+    const Json file = Json::object({{"bound", Json::object({{"w", v}})}});
+    EXPECT_THROW(writeJson(file, true), FormatError);
+    EXPECT_THROW(writeJson(file, false), FormatError);
+    EXPECT_EQ(writeJson(file, false, /*nullForNonFinite=*/true), R"({"bound":{"w":null}})");
+    std::string text;
+    appendJsonReal(text, v);
+    EXPECT_EQ(text, "null");
   }
 }
 
@@ -176,12 +197,29 @@ TEST(JsonParser, ConformanceCorpus) {
 }
 
 TEST(JsonReaders, RealsMustBeWrittenAsReals) {
-  const Json obj = parseJson(R"({"int":5,"neg":-5,"real":5.0,"exp":5e0,"null":null,"text":"5","obj":{}})");
+  const Json obj = parseJson(
+      R"({"int":5,"neg":-5,"real":5.0,"exp":5e0,"null":null,"text":"5","obj":{},)"
+      R"("wide":100000000000000000000,"wideNeg":-100000000000000000000,"wideReal":100000000000000000000.0})");
   EXPECT_EQ(readReal(obj, "real", 1.0), 5.0);
   EXPECT_EQ(readReal(obj, "exp", 1.0), 5.0);
   EXPECT_EQ(readReal(obj, "null", 7.0), 7.0);
   EXPECT_EQ(readReal(obj, "absent", 7.0), 7.0);
-  for (const char* key : {"int", "neg", "text", "obj"}) EXPECT_THROW(readReal(obj, key, 0.0), FormatError) << key;
+  EXPECT_EQ(readReal(obj, "wideReal", 7.0), 1e20);
+  for (const char* key : {"int", "neg", "text", "obj", "wide", "wideNeg"}) EXPECT_THROW(readReal(obj, key, 0.0), FormatError) << key;
+  // An integer too large for 64 bits is the same type error as a small one.
+  for (const char* key : {"int", "wide", "wideNeg"}) {
+    try {
+      readReal(obj, key, 0.0);
+    } catch (const FormatError& e) {
+      EXPECT_NE(std::string(e.what()).find("but is an integer"), std::string::npos) << key << ": " << e.what();
+    }
+  }
+  // Where any number will do, it is the number it was written as.
+  EXPECT_EQ(jsonNumber(obj.at("wide")), 1e20);
+  EXPECT_EQ(jsonNumber(obj.at("wideNeg")), -1e20);
+  EXPECT_EQ(jsonNumber(obj.at("int")), 5.0);
+  EXPECT_EQ(jsonNumber(obj.at("text")), std::nullopt);
+  EXPECT_THROW(readRequiredInt(obj, "wide"), FormatError);
 }
 
 TEST(JsonReaders, RequiredIntegersAndTexts) {
