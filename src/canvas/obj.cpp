@@ -15,7 +15,7 @@
 
 namespace {
 
-int gMiniMapOpacity = 50;
+std::int64_t gMiniMapOpacity = 50;
 
 const QColor kOutlineColor(0, 0, 0);
 const QColor kSelColor(255, 82, 82);
@@ -166,7 +166,7 @@ void _drawSelContents(QPainter& canvas, const PinFrame& frame, const QColor& col
 void _drawMiniMap(QPainter& canvas, const PinFrame& frame, const QImage* image, double zoom) {
   if (image != nullptr && !image->isNull()) {
     // Out-of-range settings are held to the range rather than wrapped: 150 % is opaque.
-    const int alpha = std::clamp(miniMapOpacity(), 0, 100) * 255 / 100;
+    const int alpha = static_cast<int>(std::clamp<std::int64_t>(miniMapOpacity(), 0, 100) * 255 / 100);
     if (alpha > 0) {
       canvas.save();
       if (frame.turned()) canvas.setTransform(frame.transform(), true);
@@ -195,8 +195,8 @@ void _drawSelMiniMap(QPainter& canvas, const PinFrame& frame, const QColor& colo
 
 }  // namespace
 
-int miniMapOpacity() { return gMiniMapOpacity; }
-void setMiniMapOpacity(int percent) { gMiniMapOpacity = percent; }
+std::int64_t miniMapOpacity() { return gMiniMapOpacity; }
+void setMiniMapOpacity(std::int64_t percent) { gMiniMapOpacity = percent; }
 
 void ContentsObj::draw(QPainter& canvas, CenterResource&, const Maper& maper) const {
   _drawContents(canvas, PinFrame(toQRectF(pin->bound), pin->angle), maper.zoom);

@@ -3,6 +3,7 @@
 // the editor state; a new set is made on every rebuild of the center panel.
 
 #include <QPainter>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -56,5 +57,5 @@ using ObjPtr = std::shared_ptr<const Obj>;
 using ObjList = std::vector<ObjPtr>;
 
 // Process-wide opacity (percent) of mini-map images; 50 at start, not part of the document.
-int miniMapOpacity();
-void setMiniMapOpacity(int percent);
+std::int64_t miniMapOpacity();
+void setMiniMapOpacity(std::int64_t percent);

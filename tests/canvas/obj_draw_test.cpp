@@ -245,7 +245,7 @@ class MiniMapImageTest : public ::testing::Test {
 
   QTemporaryDir tmp;
   CenterResource res;
-  int saved = 50;
+  std::int64_t saved = 50;
 };
 
 TEST_F(MiniMapImageTest, StartsAtHalfOpacity) { EXPECT_EQ(saved, 50); }
@@ -255,11 +255,12 @@ TEST_F(MiniMapImageTest, ImageIsStretchedIntoThePinAtTheSharedOpacity) {
   // 200 x 200 pin: the 40 x 20 image is stretched to its shape.
   const MiniMapObj obj(miniMapPin(mapRectAt(m, 100, 100, 300, 300), 0, "tile.png"));
   struct Case {
-    int opacity;
+    std::int64_t opacity;
     int blueSideRed;  // red channel of the blue half over white: 255 - alpha
   };
-  // alpha = opacity * 255 / 100 truncated: 0, 127, 255; outside 0..100 held to the range.
-  const Case cases[] = {{0, 255}, {50, 128}, {100, 0}, {150, 0}, {-10, 255}};
+  // alpha = opacity * 255 / 100 truncated: 0, 127, 255; outside 0..100 held to the range,
+  // beyond 32 bits as well.
+  const Case cases[] = {{0, 255}, {50, 128}, {100, 0}, {150, 0}, {-10, 255}, {99999999999, 0}, {-99999999999, 255}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.opacity);
     setMiniMapOpacity(c.opacity);

@@ -11,7 +11,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <climits>
+#include <cstdint>
+#include <limits>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -413,11 +414,20 @@ TEST_F(LeftWidgetTest, OpacityDialogShowsTheSettingAndStoresIntegersOnly) {
 
   struct Case {
     QString text;
-    int stored;
+    std::int64_t stored;
   };
+  // Any integer is stored whole, beyond 32 bits too; one beyond 64 bits is no integer.
   const std::vector<Case> cases = {
-      {"abc", 50}, {"12.5", 50}, {" 30 ", 30},         {"", 50},       {"0x20", 32},
-      {"-5", -5},  {"250", 250}, {"99999999999", INT_MAX}, {"99999999999999999999999", 50},
+      {"abc", 50},
+      {"12.5", 50},
+      {" 30 ", 30},
+      {"", 50},
+      {"0x20", 32},
+      {"-5", -5},
+      {"250", 250},
+      {"99999999999", 99999999999},
+      {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+      {"99999999999999999999999", 50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.toStdString());

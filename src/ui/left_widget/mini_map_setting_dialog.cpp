@@ -2,8 +2,6 @@
 
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <climits>
 #include <string>
 
 #include "canvas/obj.h"
@@ -32,12 +30,8 @@ MiniMapSettingDialog::MiniMapSettingDialog(QWidget* parent) : ModalDialog(parent
 }
 
 void MiniMapSettingDialog::commitOpacity(const std::string& text) {
-  // Not an integer: 50. Integers beyond the range of the setting are held at its ends; the
-  // canvas draws everything from 100 up fully opaque anyway.
-  int opacity = 50;
-  if (const auto value = parseInteger(text))
-    opacity = static_cast<int>(std::clamp<std::int64_t>(*value, INT_MIN, INT_MAX));
-  setMiniMapOpacity(opacity);
+  // Not an integer: 50. Any integer is stored as it is; the canvas holds it to 0..100.
+  setMiniMapOpacity(parseInteger(text).value_or(50));
   field_->setValue(std::to_string(miniMapOpacity()));
 }
 
