@@ -296,6 +296,41 @@ TEST_F(LeftWidgetTest, DraggingTheHandleReordersAndSelectsTheMovedPin) {
   EXPECT_EQ(order(), "BCAD");
 }
 
+TEST_F(LeftWidgetTest, LiftedRowStandsOutAndTheDropLineLiesOverEverything) {
+  addNamed("ABCD");
+  PinListView* list = panel->contentsList();
+  QWidget* handle = list->row(0)->dragHandle();
+  const QPoint start = handle->rect().center();
+  const QPoint startGlobal = handle->mapToGlobal(start);
+  // Held between the third and the fourth row: the lifted row covers the place it would land.
+  const QPoint heldGlobal = list->viewport()->mapToGlobal(
+      QPoint(list->viewport()->mapFromGlobal(startGlobal).x(), rowTop(3) + 8));
+  QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, start);
+  QTest::mouseMove(handle, handle->mapFromGlobal(heldGlobal));
+
+  PinRow* lifted = list->row(0);
+  ASSERT_TRUE(lifted->isLifted());
+  EXPECT_FALSE(list->row(1)->isLifted());
+  QWidget* line = list->dropLine();
+  ASSERT_TRUE(line->isVisible());
+  ASSERT_TRUE(lifted->geometry().intersects(line->geometry())) << "the case that hid the line";
+  const QImage shot = list->viewport()->grab().toImage();
+  // The drop line shows on top of the lifted row.
+  EXPECT_EQ(shot.pixelColor(line->geometry().center()), QColor(0x80, 0xDE, 0xEA));
+  // The lifted row has an outline and a lighter card than the rows it passes over.
+  const QPoint edge = lifted->geometry().topLeft() + QPoint(lifted->width() / 2, 0);
+  EXPECT_EQ(shot.pixelColor(edge), QColor(Qt::white));
+  const QPoint liftedInside = lifted->geometry().bottomLeft() + QPoint(lifted->width() / 2, -4);
+  const QPoint restingInside = list->row(1)->geometry().bottomLeft() + QPoint(lifted->width() / 2, -4);
+  EXPECT_NE(shot.pixelColor(liftedInside), shot.pixelColor(restingInside));
+  EXPECT_EQ(shot.pixelColor(restingInside), list->row(1)->cardColor());
+
+  QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, handle->mapFromGlobal(heldGlobal));
+  EXPECT_EQ(order(), "BCAD");
+  EXPECT_FALSE(list->dropLine()->isVisible());
+  for (int i = 0; i < list->rowCount(); ++i) EXPECT_FALSE(list->row(i)->isLifted()) << i;
+}
+
 TEST_F(LeftWidgetTest, OnlyAMovingHandleReorders) {
   addNamed("ABC");
   cubit.setSelPin(contents(2));

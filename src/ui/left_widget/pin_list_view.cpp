@@ -18,6 +18,7 @@ namespace {
 const QColor kSelectedCard(0x4C, 0xAF, 0x50);  // green
 const QColor kCard(0x42, 0x42, 0x42);
 const QColor kDropLine(0x80, 0xDE, 0xEA);
+const QColor kLiftedOutline(255, 255, 255);
 constexpr int kTextSize = 12;
 constexpr int kNumberWidth = 40;
 constexpr int kHandleSize = 30;
@@ -66,6 +67,19 @@ class DragHandle : public QWidget {
  private:
   PinListView* view_;
   PinRow* row_;
+};
+
+// The line that marks where a dragged row would land. Painted by itself, so that the
+// panels' style sheets cannot recolour it.
+class DropLine : public QWidget {
+ public:
+  explicit DropLine(QWidget* parent) : QWidget(parent) {
+    setObjectName("dropLine");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kDropLine); }
 };
 
 }  // namespace
@@ -122,14 +136,24 @@ void PinRow::setData(int index, const PinRowData& data) {
 
 QString PinRow::title() const { return title_->text(); }
 
-QColor PinRow::cardColor() const { return selected_ ? kSelectedCard : kCard; }
+QColor PinRow::cardColor() const {
+  const QColor card = selected_ ? kSelectedCard : kCard;
+  return lifted_ ? card.lighter(135) : card;
+}
+
+void PinRow::setLifted(bool lifted) {
+  if (lifted_ == lifted) return;
+  lifted_ = lifted;
+  update();
+}
 
 void PinRow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
+  // A lifted row is lighter and outlined, so it stands out from the rows it passes over.
+  p.setPen(lifted_ ? QPen(kLiftedOutline, 2) : QPen(Qt::NoPen));
   p.setBrush(cardColor());
-  p.drawRoundedRect(QRectF(rect()), 8, 8);
+  p.drawRoundedRect(lifted_ ? QRectF(rect()).adjusted(1, 1, -1, -1) : QRectF(rect()), 8, 8);
 }
 
 void PinRow::mousePressEvent(QMouseEvent* event) {
@@ -153,6 +177,10 @@ PinListView::PinListView(bool reorderable, QWidget* parent) : QAbstractScrollAre
   setAutoFillBackground(false);
   verticalScrollBar()->setSingleStep(20);
 
+  // Where a dragged row would land: a line over the rows and over the lifted row itself.
+  dropLine_ = new DropLine(viewport());
+  dropLine_->hide();
+
   animation_ = new QPropertyAnimation(verticalScrollBar(), "value", this);
   animation_->setDuration(kScrollDurationMs);
   animation_->setEasingCurve(QEasingCurve::OutCubic);
@@ -161,6 +189,7 @@ PinListView::PinListView(bool reorderable, QWidget* parent) : QAbstractScrollAre
 
 void PinListView::setRows(const std::vector<PinRowData>& rows) {
   // A refresh during a drag ends the drag: the lifted row may be gone.
+  endDragLook();
   dragIndex_ = -1;
   dropIndex_ = -1;
   while (rows_.size() > rows.size()) {
@@ -213,13 +242,9 @@ void PinListView::resizeEvent(QResizeEvent* event) {
 
 void PinListView::scrollContentsBy(int, int) { layoutRows(); }
 
-void PinListView::paintEvent(QPaintEvent*) {
-  if (dragIndex_ < 0 || !dragMoved_ || dropIndex_ < 0) return;
-  // Where the lifted row would land.
-  QPainter p(viewport());
-  const int y = (dropIndex_ < rowCount() ? rowTop(dropIndex_) - kGap / 2 : contentHeight() - kMargin + kGap / 2) -
-                verticalScrollBar()->value();
-  p.fillRect(QRect(kMargin, y - 1, viewport()->width() - 2 * kMargin, 3), kDropLine);
+void PinListView::endDragLook() {
+  dropLine_->hide();
+  if (dragIndex_ >= 0 && dragIndex_ < rowCount()) rows_[static_cast<std::size_t>(dragIndex_)]->setLifted(false);
 }
 
 // ---- scrolling -------------------------------------------------------------------------
@@ -293,9 +318,14 @@ void PinListView::dragMove(const QPoint& globalPos) {
   const int contentY = viewportY + bar->value();
   dropIndex_ = dropIndexAt(contentY);
   PinRow* lifted = rows_[static_cast<std::size_t>(dragIndex_)];
+  lifted->setLifted(true);
   lifted->raise();
   lifted->move(kMargin, viewportY - dragGrabOffset_);
-  viewport()->update();
+  const int lineY = (dropIndex_ < rowCount() ? rowTop(dropIndex_) - kGap / 2 : contentHeight() - kMargin + kGap / 2) -
+                    bar->value();
+  dropLine_->setGeometry(kMargin, lineY - 1, viewport()->width() - 2 * kMargin, 3);
+  dropLine_->show();
+  dropLine_->raise();
 }
 
 void PinListView::endDrag(const QPoint& globalPos) {
@@ -303,10 +333,10 @@ void PinListView::endDrag(const QPoint& globalPos) {
   const int oldIndex = dragIndex_;
   const bool moved = dragMoved_ || (globalPos - dragStartGlobal_).manhattanLength() >= kDragSlop;
   const int dropIndex = dropIndexAt(viewport()->mapFromGlobal(globalPos).y() + verticalScrollBar()->value());
+  endDragLook();
   dragIndex_ = -1;
   dragMoved_ = false;
   dropIndex_ = -1;
   layoutRows();
-  viewport()->update();
   if (moved && onReorder) onReorder(oldIndex, dropIndex);
 }

@@ -32,8 +32,12 @@ class PinRow : public QWidget {
   QString title() const;
   QPushButton* numberButton() const { return number_; }
   QWidget* dragHandle() const { return handle_; }
-  // The card's colour: green while the pin is selected, dark grey otherwise.
+  // The card's colour: green while the pin is selected, dark grey otherwise; lighter while
+  // the row is lifted by a drag.
   QColor cardColor() const;
+  // Lifted by a drag: drawn lighter and outlined.
+  void setLifted(bool lifted);
+  bool isLifted() const { return lifted_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -47,6 +51,7 @@ class PinRow : public QWidget {
   QWidget* handle_ = nullptr;
   int index_ = -1;
   bool selected_ = false;
+  bool lifted_ = false;
   bool pressed_ = false;
 };
 
@@ -76,6 +81,7 @@ class PinListView : public QAbstractScrollArea {
   static constexpr int kMargin = 4;
 
   // The drag of a row by its handle.
+  QWidget* dropLine() const { return dropLine_; }
   void beginDrag(int index, const QPoint& globalPos);
   void dragMove(const QPoint& globalPos);
   void endDrag(const QPoint& globalPos);
@@ -83,7 +89,6 @@ class PinListView : public QAbstractScrollArea {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   int contentHeight() const;
@@ -92,6 +97,7 @@ class PinListView : public QAbstractScrollArea {
   void updateScrollRange();
   void layoutRows();
   void startNextScroll();
+  void endDragLook();
 
   bool reorderable_;
   std::vector<PinRow*> rows_;
@@ -104,4 +110,5 @@ class PinListView : public QAbstractScrollArea {
   QPoint dragStartGlobal_;
   bool dragMoved_ = false;
   int dropIndex_ = -1;
+  QWidget* dropLine_;
 };
