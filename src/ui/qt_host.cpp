@@ -149,11 +149,18 @@ std::optional<std::string> QtHost::writeFile(const std::string& path, const std:
   QSaveFile file(q(path));
   file.setDirectWriteFallback(false);
   if (!file.open(QIODevice::WriteOnly)) return s(file.fileName() + ": " + file.errorString());
+  // A write that stops part-way (the disk filled up) reports no reason of its own; writing
+  // the rest then fails at once with the system's reason ("No space left on device").
+  qint64 done = 0;
   const qint64 size = static_cast<qint64>(data.size());
-  if (file.write(data.data(), size) != size) {
-    const QString error = file.errorString();
-    file.cancelWriting();
-    return s(file.fileName() + ": " + error);
+  while (done < size) {
+    const qint64 n = file.write(data.data() + done, size - done);
+    if (n <= 0) {
+      const QString error = file.errorString();
+      file.cancelWriting();
+      return s(file.fileName() + ": " + error);
+    }
+    done += n;
   }
   if (!file.commit()) return s(file.fileName() + ": " + file.errorString());
   return std::nullopt;

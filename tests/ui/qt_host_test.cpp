@@ -19,7 +19,12 @@
 #include "ui/toast.h"
 
 #ifdef Q_OS_UNIX
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #endif
 
 namespace {
@@ -328,6 +333,30 @@ TEST_F(QtHostTest, FailedWriteIsReportedAndLeavesTheOldFileAlone) {
       EXPECT_EQ(read.data, old) << c.what;
     }
   }
+}
+
+TEST_F(QtHostTest, WriteThatStopsPartWayGivesTheSystemsReason) {
+#ifndef Q_OS_UNIX
+  GTEST_SKIP() << "stopped part-way by a process file size limit, which this system lacks";
+#else
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("p.json").toStdString();
+  ASSERT_EQ(host.writeFile(path, "old"), std::nullopt);
+  // A file size limit stops the write after the first 64 KiB, as a disk that fills up does.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto error = host.writeFile(path, std::string(1 << 20, 'x'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousSignal);
+
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find(std::strerror(EFBIG)), std::string::npos) << *error;
+  EXPECT_EQ(host.readFile(path).data, "old");
+#endif
 }
 
 TEST_F(QtHostTest, WriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
