@@ -3,6 +3,7 @@
 // the scripted host.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
@@ -92,6 +93,38 @@ TEST_F(InputWidgetTest, EnterCommitsAndHandsTheFocusToTheShortcutHolder) {
   EXPECT_EQ(commits, (std::vector<std::string>{"a", "abc"}));
   EXPECT_FALSE(field->lineEdit()->hasFocus());
   EXPECT_EQ(QApplication::focusWidget(), focusNode);
+}
+
+TEST_F(InputWidgetTest, PastedLineBreaksAndTabsBecomeSingleSpaces) {
+  const struct {
+    const char* pasted;
+    const char* committed;
+  } cases[] = {
+      {"line1\nline2\tx", "<line1 line2 x!>"},
+      {"a\r\nb\rc", "<a b c!>"},
+      {"\u2028end\u2029", "< end !>"},
+      {"plain", "<plain!>"},
+  };
+  InputWidget* field = addField("<>");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    field->setValue("<>");
+    clickInto(field->lineEdit());
+    field->lineEdit()->setCursorPosition(1);
+    QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    QTest::keyClick(field->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    // The cursor stays right after what was pasted: "!" lands there.
+    QTest::keyClicks(field->lineEdit(), "!");
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(commits.back(), c.committed);
+  }
+
+  // A value that already holds a line break (from a file) is shown and committed unchanged.
+  commits.clear();
+  field->setValue("two\nlines");
+  clickInto(field->lineEdit());
+  QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(commits, (std::vector<std::string>{"two\nlines", "two\nlines"}));
 }
 
 TEST_F(InputWidgetTest, RefreshReplacesTypedTextButKeepsFocusAndCursor) {

@@ -50,6 +50,19 @@ QToolButton* makeIconButton(QWidget* parent, const QString& glyphName, const QSt
 
 }  // namespace
 
+QString InputWidget::singleLine(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;  // CR LF is one break
+    const bool breakOrTab = c == u'\n' || c == u'\r' || c == u'\t' || c == u'\v' || c == u'\f' ||
+                            c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    out += breakOrTab ? QChar(u' ') : c;
+  }
+  return out;
+}
+
 // The text holder. It reports focus changes to its field and turns Enter into the end of
 // editing.
 class FieldLineEdit : public QLineEdit {
@@ -106,6 +119,15 @@ InputWidget::InputWidget(const QString& label, const std::string& value, CommitF
       " selection-background-color: #1e88e5; selection-color: #ffffff; }");
   edit_->setText(QString::fromStdString(value_));
   connect(edit_, &QLineEdit::textChanged, this, [this] { update(); });
+  // A one-line field takes one line: line breaks and tabs that the operator types or pastes
+  // become single spaces. Only edits are touched; a value shown from a file stays as it is.
+  connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const QString oneLine = singleLine(text);
+    if (oneLine == text) return;
+    const int cursor = static_cast<int>(singleLine(text.left(edit_->cursorPosition())).size());
+    edit_->setText(oneLine);
+    edit_->setCursorPosition(cursor);
+  });
 
   if (sourcePath_) {
     pickButton_ = makeIconButton(this, "search", "찾기", "pickButton");

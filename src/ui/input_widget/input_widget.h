@@ -47,6 +47,9 @@ class InputWidget : public QWidget {
   // refresh has already replaced whatever was typed.
   void detach();
 
+  // The text with every line break (CR LF counts as one) and tab turned into one space.
+  static QString singleLine(const QString& text);
+
   // The pick and open procedures of the two buttons.
   void pickFile();
   void openFile();
