@@ -109,6 +109,21 @@ TEST_F(CenterWidgetTest, ZoomButtonsStepByTenOrByOneWithShift) {
   EXPECT_EQ(zoomText(), "200.00%");
 }
 
+TEST_F(CenterWidgetTest, ZoomButtonsStayInPlaceWhateverTheZoomText) {
+  open(QSize(800, 600));
+  const auto place = [&](QWidget* w) { return w->mapTo(center.get(), QPoint(0, 0)); };
+  const QPoint zoomOut = place(center->zoomOutButton());
+  const QPoint zoomIn = place(center->zoomInButton());
+  for (const double zoom : {0.07, 0.5, 1.0, 10.0, 99.9999}) {
+    SCOPED_TRACE(zoom);
+    cubit.updateMapZoom(zoom, true);
+    QApplication::processEvents();
+    EXPECT_EQ(place(center->zoomOutButton()), zoomOut) << zoomText().toStdString();
+    EXPECT_EQ(place(center->zoomInButton()), zoomIn) << zoomText().toStdString();
+    EXPECT_LE(center->zoomLabel()->fontMetrics().horizontalAdvance(zoomText()), center->zoomLabel()->width());
+  }
+}
+
 TEST_F(CenterWidgetTest, FitWithoutSelectionShowsTheWholeMapCentred) {
   open(QSize(1050, 650));
   cubit.updateMapZoom(3.0, true);

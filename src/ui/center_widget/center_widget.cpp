@@ -1,5 +1,6 @@
 #include "ui/center_widget/center_widget.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,6 +115,9 @@ CenterWidget::CenterWidget(MainCubit& mainCubit, QWidget* parent)
   zoomFont.setPixelSize(12);
   zoomLabel_->setFont(zoomFont);
   zoomLabel_->setAlignment(Qt::AlignCenter);
+  // Room for any zoom up to 9999.99%, so the buttons beside the text stay where they are
+  // (under the pointer) while the operator zooms step by step.
+  zoomLabel_->setMinimumWidth(QFontMetrics(zoomFont).horizontalAdvance(QStringLiteral("0000.00%")) + 8);
   zoomInButton_ = makeIconButton(row, "+10% / +1% (with shift key)");
   zoomInButton_->setIcon(material_icons::icon("add_circle", kIconOn, kIconSize));
   fitButton_ = makeIconButton(row);
