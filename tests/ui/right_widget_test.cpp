@@ -318,8 +318,22 @@ TEST_F(RightWidgetTest, ShortNamesListShowsEmptyEntriesAndIsFilledUpOnCommit) {
   auto shortNames = std::make_shared<const ContentsPin>(Rect{0, 0, 10, 10}, 0.0, std::vector<std::string>{"only"},
                                                         "", "A", 5);
   cubit.insertContentsPin(0, shortNames);
+  cubit.savedJson = cubit.docJson();
+  const int undoSteps = cubit.undoCount();
   EXPECT_EQ(shown("name"), "only");
   EXPECT_EQ(shown("name (china)"), "");
+
+  // A visit that leaves the shown (empty) name as it was: no padding, no history entry, and
+  // the project stays saved.
+  QLineEdit* china = field("name (china)")->lineEdit();
+  QTest::mouseClick(china, Qt::LeftButton);
+  ASSERT_TRUE(china->hasFocus());
+  QTest::keyClick(china, Qt::Key_Return);
+  ASSERT_FALSE(china->hasFocus());
+  EXPECT_EQ(shownContents()->nameArr, std::vector<std::string>{"only"});
+  EXPECT_EQ(cubit.undoCount(), undoSteps);
+  EXPECT_EQ(cubit.docJson(), cubit.savedJson);
+
   enter("name (china)", "大厅");
   EXPECT_EQ(shownContents()->nameArr, (std::vector<std::string>{"only", "", "大厅", ""}));
 }

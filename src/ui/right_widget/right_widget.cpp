@@ -55,11 +55,13 @@ std::string edgeText(const Pin& pin, Edge edge) {
 }
 
 // Names lists from hand-made files may be short: missing entries show as empty, and a name
-// commit fills the list up to the four languages. Entries beyond four are kept as they are.
+// commit that changes a name fills the list up to the four languages (a visit that leaves
+// the shown name as it was changes nothing). Entries beyond four are kept as they are.
 std::string nameAt(const ContentsPin& pin, std::size_t index) {
   return index < pin.nameArr.size() ? pin.nameArr[index] : std::string();
 }
 std::vector<std::string> withName(const ContentsPin& pin, std::size_t index, const std::string& name) {
+  if (name == nameAt(pin, index)) return pin.nameArr;
   std::vector<std::string> names = pin.nameArr;
   if (names.size() < 4) names.resize(4);
   names[index] = name;
