@@ -54,6 +54,46 @@ class VersionEntry : public QLabel {
   std::function<void()> onClick_;
 };
 
+// The project path. It asks for the room of the whole path but takes whatever the bar has
+// left, eliding the middle of the path to fit: a long path never widens the window (the
+// full path stays in the tooltip).
+class PathLabel : public QLabel {
+ public:
+  explicit PathLabel(QWidget* parent) : QLabel(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setTextFormat(Qt::PlainText);
+    setContentsMargins(8, 0, 8, 0);  // clear of the menu card when the room is tight
+  }
+  void setFullText(const QString& text) {
+    full_ = text;
+    updateGeometry();
+    showElided();
+  }
+  QSize sizeHint() const override {
+    const QMargins m = contentsMargins();
+    return QSize(fontMetrics().horizontalAdvance(full_) + 1 + m.left() + m.right(), QLabel::sizeHint().height());
+  }
+  QSize minimumSizeHint() const override {
+    const QMargins m = contentsMargins();
+    return QSize(m.left() + m.right(), QLabel::minimumSizeHint().height());
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    showElided();
+  }
+
+ private:
+  void showElided() {
+    // A path that fits is shown exactly as it is (no measuring slack can cut it).
+    const int room = contentsRect().width();
+    setText(fontMetrics().horizontalAdvance(full_) < room ? full_
+                                                          : fontMetrics().elidedText(full_, Qt::ElideMiddle, room));
+  }
+  QString full_;
+};
+
 }  // namespace
 
 TopWidget::TopWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent), mainCubit_(mainCubit) {
@@ -85,7 +125,7 @@ TopWidget::TopWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent), m
   cardLayout->addWidget(menuButton_);
   connect(menuButton_, &QToolButton::clicked, this, &TopWidget::openMenu);
 
-  pathLabel_ = new QLabel(this);
+  pathLabel_ = new PathLabel(this);
   pathLabel_->setObjectName("pathLabel");
   QFont font = pathLabel_->font();
   font.setPixelSize(15);
@@ -108,14 +148,16 @@ QString TopWidget::versionText() { return QStringLiteral(PINMAP_VERSION); }
 
 void TopWidget::setState(const MainState& state) {
   if (state.filePath.empty()) {
-    pathLabel_->clear();
+    static_cast<PathLabel*>(pathLabel_)->setFullText(QString());
     pathLabel_->setToolTip(QString());
     pathLabel_->hide();
     return;
   }
-  pathLabel_->setText(QString::fromStdString(projectPathLabel(state.filePath)));
+  static_cast<PathLabel*>(pathLabel_)->setFullText(QString::fromStdString(projectPathLabel(state.filePath)));
   pathLabel_->setToolTip(QString::fromStdString(state.filePath));
   pathLabel_->show();
+  // Lays the bar out now, so the label is elided to its room before anything reads or paints it.
+  layout()->activate();
 }
 
 void TopWidget::paintEvent(QPaintEvent*) {
