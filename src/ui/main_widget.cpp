@@ -11,6 +11,7 @@
 #include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"
 #include "ui/checks/reveal_problem.h"
+#include "ui/input_widget/press_commits_field.h"
 #include "ui/left_widget/left_widget.h"
 #include "ui/navigator_key.h"
 #include "ui/right_widget/right_widget.h"
@@ -79,11 +80,17 @@ MainWidget::MainWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
   undoShortcut_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
   undoShortcut_->setContext(Qt::WindowShortcut);
   undoShortcut_->setAutoRepeat(true);
-  connect(undoShortcut_, &QShortcut::activated, this, [this] { mainCubit_.undo(); });
+  connect(undoShortcut_, &QShortcut::activated, this, [this] {
+    if (!canvasGestureInProgress()) mainCubit_.undo();
+  });
   redoShortcut_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this);
   redoShortcut_->setContext(Qt::WindowShortcut);
   redoShortcut_->setAutoRepeat(true);
-  connect(redoShortcut_, &QShortcut::activated, this, [this] { mainCubit_.redo(); });
+  connect(redoShortcut_, &QShortcut::activated, this, [this] {
+    if (!canvasGestureInProgress()) mainCubit_.redo();
+  });
+
+  new PressCommitsField(this);
 
   subscription_ = mainCubit_.subscribe([this](const MainState& state) { setState(state); });
   setState(mainCubit_.state());
@@ -96,6 +103,10 @@ MainWidget::~MainWidget() {
 }
 
 QWidget* MainWidget::hotKeyFocusNode() { return navigator_key::hotKeyFocusNode(); }
+
+bool MainWidget::canvasGestureInProgress() const {
+  return centerWidget_ && centerWidget_->objWidget()->gestureInProgress();
+}
 
 void MainWidget::setState(const MainState& state) {
   topWidget_->setState(state);

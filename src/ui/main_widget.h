@@ -26,6 +26,9 @@ class MainWidget : public QWidget {
 
   // The focus holder that carries the Ctrl+Z / Ctrl+Y keys.
   static QWidget* hotKeyFocusNode();
+  // A pointer gesture on the canvas (band, move, resize, rotate, pan) is between its press
+  // and its release: undo and redo wait, the gesture works on the document it started from.
+  bool canvasGestureInProgress() const;
 
   TopWidget* topWidget() const { return topWidget_; }
   // The empty dark area shown while no project is open.

@@ -3,12 +3,18 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/main_cubit.h"
+#include "core/pick_path.h"
 #include "support/fake_host.h"
 #include "ui/center_widget/center_widget.h"
+#include "ui/center_widget/obj_widget.h"
 #include "ui/left_widget/left_widget.h"
 #include "ui/main_widget.h"
 #include "ui/right_widget/right_widget.h"
@@ -92,6 +98,39 @@ TEST_F(MainWidgetTest, PanelsStandLeftCenterRightOnceAProjectExists) {
   EXPECT_EQ(widget.centerWidget(), center);
 }
 
+TEST_F(MainWidgetTest, LongProjectPathIsElidedAndNeverWidensTheWindow) {
+  widget.resize(1366, 700);
+  QApplication::processEvents();
+  // About 140 characters of folder and file name, in Korean: wider than the bar whatever
+  // the font.
+  const QString folder = QString::fromUtf8(
+      "서울특별시 강남구 테헤란로 본사 사옥 지하 주차장 및 로비 안내 지도 최종 수정본 보관 폴더 이천이십육년 "
+      "상반기 현장 측량 결과 반영 재검토 완료본 사본");
+  const QString file = QString::fromUtf8("지하일층 주차장 안내 핀 배치 최종 확정본 제삼판.json");
+  const std::string path = (QString("/home/operator/") + folder + "/" + file).toStdString();
+  cubit.filePath = path;
+  cubit.update();
+  QApplication::processEvents();
+
+  EXPECT_EQ(widget.size(), QSize(1366, 700));
+  // Room for a 1366 x 768 laptop screen.
+  EXPECT_LE(widget.minimumSizeHint().width(), 1366);
+  EXPECT_LE(widget.minimumSizeHint().height(), 768);
+  EXPECT_LE(widget.minimumWidth(), 1366);
+  QLabel* label = widget.topWidget()->pathLabel();
+  EXPECT_TRUE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+  EXPECT_LE(label->geometry().right(), widget.width());
+  EXPECT_EQ(label->toolTip().toStdString(), path);
+  // Both ends of the path stay readable.
+  EXPECT_TRUE(label->text().endsWith(QString::fromUtf8("제삼판.json")));
+
+  // A wide enough window shows the whole path again.
+  widget.resize(6000, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(label->text(), QString::fromStdString(projectPathLabel(path)));
+}
+
 TEST_F(MainWidgetTest, UndoAndRedoKeysAtStartDoNothing) {
   const int before = snapshots;
   press(Qt::Key_Z, Qt::ControlModifier);
@@ -124,6 +163,65 @@ TEST_F(MainWidgetTest, OnlyControlWithTheLetterUndoesAndRedoes) {
   press(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(cubit.undoCount(), 2);
   EXPECT_EQ(host.toasts, (std::vector<std::string>{"undo(1)", "redo(0)"}));
+}
+
+TEST_F(MainWidgetTest, UndoAndRedoWaitWhileACanvasGestureIsHeld) {
+  cubit.filePath = "/nonexistent-pinmap-test/project.json";
+  cubit.insertContentsPin(0, ContentsPin::create(Rect{450, 450, 550, 550}));
+  QApplication::processEvents();
+  ObjWidget* canvas = widget.centerWidget()->objWidget();
+  canvas->repaint();  // the mapper learns the canvas size from a paint
+  const auto dp = [&](Point lp) {
+    const Point d = widget.centerWidget()->maper().lpToDp(lp);
+    return QPoint(static_cast<int>(std::lround(d.x)), static_cast<int>(std::lround(d.y)));
+  };
+  const auto hover = [&](QPoint p) {
+    QMouseEvent ev(QEvent::MouseMove, p, canvas->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &ev);
+  };
+
+  const struct {
+    const char* gesture;
+    Qt::MouseButton button;
+    Point from, to;
+    std::function<bool()> released;  // what the release committed
+  } cases[] = {
+      {"move", Qt::LeftButton, {500, 500}, {530, 510},
+       [&] { return cubit.contentsPinList->at(0)->bound == Rect{480, 460, 580, 560}; }},
+      {"band", Qt::LeftButton, {420, 420}, {600, 600},
+       [&] { return cubit.selPinList->size() == 1 && cubit.selPinList->at(0) == cubit.contentsPinList->at(0); }},
+      {"pan", Qt::RightButton, {300, 300}, {340, 300},
+       [&] { return cubit.mapOrgPt.x == 460.0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gesture);
+    // Something to undo and something to redo.
+    cubit.clearSelPin();
+    cubit.mapOrgPt = {500, 500};
+    edit(2);
+    cubit.undo();
+    const std::string document = cubit.docJson();
+    const int undoSteps = cubit.undoCount();
+    const int redoSteps = cubit.redoCount();
+
+    hover(dp(c.from));
+    QTest::mousePress(canvas, c.button, {}, dp(c.from));
+    QTest::mouseMove(canvas, dp(c.to));
+    EXPECT_TRUE(widget.canvasGestureInProgress());
+    press(Qt::Key_Z, Qt::ControlModifier);
+    press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(cubit.undoCount(), undoSteps);
+    EXPECT_EQ(cubit.redoCount(), redoSteps);
+    EXPECT_EQ(cubit.docJson(), document);
+    QTest::mouseRelease(canvas, c.button, {}, dp(c.to));
+    EXPECT_FALSE(widget.canvasGestureInProgress());
+    EXPECT_TRUE(c.released());
+
+    // After the release the keys act again.
+    const int afterRelease = cubit.undoCount();
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cubit.undoCount(), afterRelease - 1);
+  }
 }
 
 TEST_F(MainWidgetTest, HeldKeysRepeatUntilTheHistoryEnds) {

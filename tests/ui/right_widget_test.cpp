@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,7 +19,10 @@
 #include "core/path_rules.h"
 #include "support/fake_host.h"
 #include "support/ui_test_helpers.h"
+#include "ui/center_widget/center_widget.h"
+#include "ui/center_widget/obj_widget.h"
 #include "ui/input_widget/input_widget.h"
+#include "ui/left_widget/left_widget.h"
 #include "ui/main_widget.h"
 #include "ui/navigator_key.h"
 #include "ui/right_widget/right_widget.h"
@@ -401,19 +405,26 @@ TEST_F(RightWidgetTest, AnyTextInAnyFieldLeavesAWellFormedDocument) {
   }
 }
 
-// In the main window: after Enter in a field the shortcuts work at once.
-TEST(RightWidgetInWindowTest, CtrlZRightAfterEnterUndoesTheCommit) {
-  FakeHost host;
-  MainCubit cubit(&host);
-  MainWidget window(cubit);
-  navigator_key::bind(&window, &host);
-  window.resize(1400, 900);
-  cubit.filePath = native("/maps/site.json");
-  cubit.insertContentsPin(0, ContentsPin::create({10, 20, 110, 70}));
-  window.show();
-  ASSERT_TRUE(waitActive(&window));
-  ASSERT_NE(window.rightWidget(), nullptr);
+// The panel in the main window, with one contents pin.
+class RightWidgetInWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    navigator_key::bind(&window, &host);
+    window.resize(1400, 900);
+    cubit.filePath = native("/maps/site.json");
+    cubit.insertContentsPin(0, ContentsPin::create({10, 20, 110, 70}));
+    window.show();
+    ASSERT_TRUE(waitActive(&window));
+    ASSERT_NE(window.rightWidget(), nullptr);
+  }
 
+  FakeHost host;
+  MainCubit cubit{&host};
+  MainWidget window{cubit};
+};
+
+// After Enter in a field the shortcuts work at once.
+TEST_F(RightWidgetInWindowTest, CtrlZRightAfterEnterUndoesTheCommit) {
   InputWidget* left = window.rightWidget()->field("left");
   ASSERT_NE(left, nullptr);
   QTest::mouseClick(left->lineEdit(), Qt::LeftButton);
@@ -425,6 +436,55 @@ TEST(RightWidgetInWindowTest, CtrlZRightAfterEnterUndoesTheCommit) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(cubit.contentsPinList->at(0)->bound.left, 10.0);
   EXPECT_EQ(window.rightWidget()->field("left")->text(), "10.00");
+}
+
+// Buttons and the canvas take no focus: a press on them still ends the field's editing first,
+// so what was typed is committed before the press acts, and the keys work afterwards.
+TEST_F(RightWidgetInWindowTest, PressElsewhereCommitsTypedTextBeforeItActs) {
+  ObjWidget* canvas = window.centerWidget()->objWidget();
+
+  const struct {
+    const char* what;
+    std::function<void()> press;
+    std::size_t pinsAfter;  // the add button adds its pin after the commit
+  } cases[] = {
+      {"add", [&] { QTest::mouseClick(window.leftWidget()->contentsAddButton(), Qt::LeftButton); }, 2},
+      {"locate", [&] { QTest::mouseClick(window.leftWidget()->locateButton(), Qt::LeftButton); }, 2},
+      {"canvas", [&] { QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(5, 5)); }, 2},
+      {"delete", [&] { QTest::mouseClick(window.leftWidget()->contentsDeleteButton(), Qt::LeftButton); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ContentsPinPtr first = cubit.contentsPinList->at(0);
+    cubit.setSelPin(first);
+    InputWidget* name = window.rightWidget()->field("name");
+    ASSERT_NE(name, nullptr);
+    QTest::mouseClick(name->lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(name->lineEdit()->hasFocus());
+    name->lineEdit()->selectAll();
+    QTest::keyClicks(name->lineEdit(), c.what);
+    const int undoSteps = cubit.undoCount();
+
+    c.press();
+    EXPECT_EQ(cubit.contentsPinList->size(), c.pinsAfter);
+    if (std::string(c.what) == "delete") {
+      // The renamed pin was committed, then deleted: the step before the delete has the name.
+      cubit.undo();
+      EXPECT_EQ(cubit.contentsPinList->at(0)->nameArr.at(0), c.what);
+      cubit.redo();
+    } else {
+      EXPECT_EQ(cubit.contentsPinList->at(0)->nameArr.at(0), c.what);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), MainWidget::hotKeyFocusNode());
+    EXPECT_GT(cubit.undoCount(), undoSteps);
+
+    // The keys work again at once: Ctrl+Z takes back the last step.
+    const int before = cubit.undoCount();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cubit.undoCount(), before - 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(cubit.undoCount(), before);
+  }
 }
 
 }  // namespace

@@ -167,6 +167,11 @@ void ObjWidget::paintEvent(QPaintEvent*) {
   painter.paint(canvas, QSizeF(width(), height()));
 }
 
+bool ObjWidget::gestureInProgress() const {
+  return objManipulator_.selectDown.has_value() || objManipulator_.editDown.has_value() ||
+         maperNavigator_.navigateDown.has_value();
+}
+
 // ---- routing: the navigator always before the manipulator ---------------------------------
 
 void ObjWidget::_onPointerDown(const PointerEvent& event) {

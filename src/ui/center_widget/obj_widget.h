@@ -44,6 +44,8 @@ class ObjWidget : public QWidget {
   const Inputs& inputs() const { return inputs_; }
   int lastBuildCount() const { return lastBuildCount_; }
   const ObjManipulator& objManipulator() const { return objManipulator_; }
+  // True from the press that starts a band, move, resize, rotate or pan until its release.
+  bool gestureInProgress() const;
   const MaperNavigator& maperNavigator() const { return maperNavigator_; }
 
   // Qt's events as the canvas code sees them. A wheel event that carries no turn at all (the
