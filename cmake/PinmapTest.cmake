@@ -25,11 +25,18 @@ function(pinmap_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set(environment
+      "QT_QPA_PLATFORM=offscreen;PINMAP_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;PINMAP_SHARED_DIR=${PINMAP_SHARED_DIR}")
+  if(CMAKE_CROSSCOMPILING)
+    # A cross-built executable cannot be asked for its cases while building: it is
+    # registered whole (and run by its own script on the target system).
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+    return()
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS ${name})
   # The environment is a list, which the discovered tests' properties cannot carry through:
   # it is set on every listed case by a script CTest reads after the list.
-  set(environment
-      "QT_QPA_PLATFORM=offscreen;PINMAP_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;PINMAP_SHARED_DIR=${PINMAP_SHARED_DIR}")
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
   file(WRITE "${script}"
        "foreach(test IN LISTS ${name}_TESTS)\n"
