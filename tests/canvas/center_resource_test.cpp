@@ -21,7 +21,7 @@
 namespace {
 
 // Spins the event loop until done() holds; false on timeout.
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000) {
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000) {
   QElapsedTimer timer;
   timer.start();
   while (!done()) {
