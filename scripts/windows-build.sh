@@ -85,7 +85,7 @@ stage_packages() {
   # ...and what the Windows build and its run under Wine need besides.
   local packages=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
-    wine64 wine xvfb xdotool xclip imagemagick fonts-nanum
+    wine64 wine xvfb xdotool xclip imagemagick fonts-nanum fonts-dejavu-core
     dpkg-dev zip unzip
   )
   add_deb_src

@@ -47,10 +47,14 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine64 wineboot --init >/dev/null 2>&1
   wineserver -w
 fi
-# Korean glyphs: Windows has its own fonts; a fresh prefix gets NanumGothic.
+# Korean glyphs: Windows has its own fonts; a fresh prefix gets NanumGothic, and DejaVu Sans
+# for Latin text and digits (what Arial is on Windows). Without a Latin family the headless
+# tests' font folder holds only Nanum and, once the icon font is registered, plain text can
+# resolve to the icon font and draw nothing.
 fonts="$WINEPREFIX/drive_c/windows/Fonts"
 mkdir -p "$fonts"
-for f in /usr/share/fonts/truetype/nanum/NanumGothic.ttf /usr/share/fonts/truetype/nanum/NanumGothicBold.ttf; do
+for f in /usr/share/fonts/truetype/nanum/NanumGothic.ttf /usr/share/fonts/truetype/nanum/NanumGothicBold.ttf \
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf; do
   [ -f "$f" ] && cp -u "$f" "$fonts/"
 done
 
