@@ -9,5 +9,6 @@ int main(int argc, char** argv) {
   int qtArgc = 1;  // the arguments are ours: Qt reads none of them
   QApplication application(qtArgc, argv);
   MyApp app;
+  if (!invocation.project.empty()) app.openAtStart(QString::fromStdString(invocation.project));
   return application.exec();
 }

@@ -259,6 +259,34 @@ void MainCubit::addMiniMapContentsPin(MiniMapPinPtr pin) {
   update();
 }
 
+void MainCubit::addPins(const MiniMapPinList& miniMapPins, const ContentsPinList& contentsPins) {
+  for (const auto& pin : miniMapPins) requirePin(pin);
+  for (const auto& pin : contentsPins) requirePin(pin);
+  miniMapPinList->insert(miniMapPinList->end(), miniMapPins.begin(), miniMapPins.end());
+  contentsPinList->insert(contentsPinList->end(), contentsPins.begin(), contentsPins.end());
+  selPinList->clear();
+  selPinList->insert(selPinList->end(), miniMapPins.begin(), miniMapPins.end());
+  selPinList->insert(selPinList->end(), contentsPins.begin(), contentsPins.end());
+  update();
+}
+
+void MainCubit::selectAll() {
+  *selPinList = getPinList();
+  update();
+}
+
+void MainCubit::moveSelPin(Point offset, bool isUpdate) {
+  // Walk a copy: each swap replaces the entry in the selection itself.
+  const PinList selected = *selPinList;
+  for (const auto& pin : selected) {
+    if (auto contents = std::dynamic_pointer_cast<const ContentsPin>(pin))
+      updateContentsPinByPin(contents, contents->copyWith(contents->bound.translated(offset)));
+    else if (auto miniMap = std::dynamic_pointer_cast<const MiniMapPin>(pin))
+      updateMiniMapPinByPin(miniMap, miniMap->copyWith(std::nullopt, miniMap->bound.translated(offset)));
+  }
+  if (isUpdate) update();
+}
+
 void MainCubit::updateMapZoom(double zoom, bool isUpdate) {
   mapZoom = zoom;
   if (isUpdate) update();

@@ -62,6 +62,13 @@ class MainCubit {
   void insertContentsPin(std::size_t position, ContentsPinPtr pin);
   void reorderContentsPin(std::size_t oldPosition, std::size_t newPosition);
   void addMiniMapContentsPin(MiniMapPinPtr pin);
+  // Appends the pins after those of their kind; they become the selection, mini-map pins
+  // first. Records.
+  void addPins(const MiniMapPinList& miniMapPins, const ContentsPinList& contentsPins);
+  // Every pin becomes selected: mini-map pins, then contents pins, in list order. Records.
+  void selectAll();
+  // Moves every selected pin by the offset (map units). Records if isUpdate, else silent.
+  void moveSelPin(Point offset, bool isUpdate);
   void updateMapZoom(double zoom, bool isUpdate = false);
   void updateMapOrgPt(Point pt, bool isUpdate = false);
   void updateBackground(BackgroundPtr background);
@@ -80,7 +87,15 @@ class MainCubit {
   bool saveAs();
   bool reset();
   void load();
+  // 불러오기 without its file dialog (a path given at start or dropped on the window): the
+  // unsaved-changes question, the format test and the reading, exactly as after the dialog.
+  void loadPath(const std::string& path);
   bool _save(const std::string& path);
+  // Takes back a document kept aside while it was being edited (after the editor ended
+  // without saving it): the project's path and its project file text. The document counts
+  // as unsaved and the history starts afresh. Throws, with everything left as it was, when
+  // the text cannot be read.
+  void recover(const std::string& path, const std::string& projectText);
 
   // ---- exchange formats ----
   void exportContents();
@@ -108,6 +123,8 @@ class MainCubit {
  private:
   std::optional<std::string> _showSaveFileDlg(const std::string& title);
   std::optional<std::string> _showOpenFileDlg();
+  // The part of an open that follows the choice of a file.
+  void _loadFile(const std::string& path);
   // Reads and parses a whole file and runs `check` on its top level; any failure shows the
   // error dialog with its description. True when everything passed.
   bool _verifyFile(const std::string& path, const std::function<void(const Json&)>& check);

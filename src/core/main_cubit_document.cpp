@@ -49,7 +49,17 @@ void MainCubit::load() {
   if (!closeConfirmAndSave(false)) return;
   const std::optional<std::string> path = _showOpenFileDlg();
   if (!path || path->empty()) return;
-  if (!_verifyLoad(*path)) return;
+  _loadFile(*path);
+}
+
+void MainCubit::loadPath(const std::string& path) {
+  if (host_ == nullptr || path.empty()) return;
+  if (!closeConfirmAndSave(false)) return;
+  _loadFile(path);
+}
+
+void MainCubit::_loadFile(const std::string& path) {
+  if (!_verifyLoad(path)) return;
 
   // The tag was right, but the content may still be unreadable. Read into the live fields
   // and put everything back on failure, so that the operator never works on (and later
@@ -57,12 +67,12 @@ void MainCubit::load() {
   const DocumentTrial before(*this);
   std::optional<std::string> failure;
   try {
-    const ReadResult file = host_->readFile(*path);
+    const ReadResult file = host_->readFile(path);
     if (!file.ok) {
       failure = file.error;
     } else {
       _reset(true);
-      filePath = *path;
+      filePath = path;
       _fromJson(file.data);
       savedJson = docJson();
     }
@@ -74,6 +84,22 @@ void MainCubit::load() {
     host_->showErrorDlg(*failure);
     return;
   }
+  update(true);
+}
+
+void MainCubit::recover(const std::string& path, const std::string& projectText) {
+  const DocumentTrial before(*this);
+  try {
+    _reset(true);
+    filePath = path;
+    _fromJson(projectText);
+  } catch (...) {
+    before.restore(*this);
+    throw;
+  }
+  // The file at the path does not hold this document: no saved state matches it, so closing
+  // or opening another project asks to save it first.
+  savedJson.clear();
   update(true);
 }
 

@@ -12,8 +12,10 @@
 #include "ui/center_widget/obj_widget.h"
 #include "ui/checks/reveal_problem.h"
 #include "ui/input_widget/press_commits_field.h"
+#include "ui/keyboard_actions.h"
 #include "ui/left_widget/left_widget.h"
 #include "ui/navigator_key.h"
+#include "ui/open_by_path/open_by_path.h"
 #include "ui/right_widget/right_widget.h"
 #include "ui/status_bar/status_bar_widget.h"
 #include "ui/top_widget/top_widget.h"
@@ -91,6 +93,9 @@ MainWidget::MainWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
   });
 
   new PressCommitsField(this);
+
+  new ProjectDropFilter(mainCubit_, this);
+  new KeyboardActions(mainCubit_, *this);
 
   subscription_ = mainCubit_.subscribe([this](const MainState& state) { setState(state); });
   setState(mainCubit_.state());

@@ -1,11 +1,14 @@
 #include "ui/my_app.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
 
 #include "core/main_cubit.h"
 #include "ui/main_widget.h"
 #include "ui/navigator_key.h"
 #include "ui/qt_host.h"
+#include "ui/recovery/recovery.h"
 
 MyApp::MyApp() {
   QCoreApplication::setApplicationName("pinmap");
@@ -21,9 +24,17 @@ MyApp::MyApp() {
   // so the window always starts at a usable size.
   mainWidget_->resize(1400, 900);
   mainWidget_->show();
+
+  recovery_ = std::make_unique<Recovery>(*mainCubit_, std::make_unique<RecoveryStore>());
+  // Questions wait until the window is on screen; one after the other, not nested.
+  QTimer::singleShot(0, mainWidget_.get(), [this] {
+    recovery_->offerLeftCopies(&Recovery::askInDialog);
+    if (!startPath_.isEmpty()) mainCubit_->loadPath(QDir::toNativeSeparators(startPath_).toStdString());
+  });
 }
 
 MyApp::~MyApp() {
+  recovery_.reset();
   navigator_key::bind(nullptr, nullptr);
   mainWidget_.reset();
   mainCubit_.reset();

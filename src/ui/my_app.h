@@ -4,9 +4,12 @@
 
 #include <memory>
 
+#include <QString>
+
 class MainCubit;
 class MainWidget;
 class QtHost;
+class Recovery;
 
 class MyApp {
  public:
@@ -16,6 +19,10 @@ class MyApp {
   MyApp(const MyApp&) = delete;
   MyApp& operator=(const MyApp&) = delete;
 
+  // Opens the project at `path` as 불러오기 does after its file dialog, once the window shows
+  // (after the offer of work left by an editor that did not end).
+  void openAtStart(const QString& path) { startPath_ = path; }
+
   QtHost& host() { return *host_; }
   MainCubit& mainCubit() { return *mainCubit_; }
   MainWidget& mainWidget() { return *mainWidget_; }
@@ -24,4 +31,6 @@ class MyApp {
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<MainCubit> mainCubit_;
   std::unique_ptr<MainWidget> mainWidget_;
+  std::unique_ptr<Recovery> recovery_;
+  QString startPath_;
 };

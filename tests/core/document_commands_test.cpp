@@ -254,6 +254,35 @@ TEST_F(DocumentCommandsTest, OpenReplacesTheDocumentAndRestartsTheHistory) {
   EXPECT_EQ(snapshots, snapshotsBefore + 1);
 }
 
+// A path given at start or dropped on the window: no file dialog, but the same question
+// first and the same format test before anything is replaced.
+TEST_F(DocumentCommandsTest, OpenByPathSkipsOnlyTheFileDialog) {
+  openNewProject("/maps/site.json");
+  host.files["/maps/b.json"] = projectText(R"(, "background": {"width": 20, "height": 10, "image": ""})");
+  host.files["/maps/wrong.json"] = R"({"uuid": "x"})";
+
+  host.saveConfirmAnswers = {-1};
+  cubit.loadPath("/maps/b.json");
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"saveConfirm"}));
+  EXPECT_EQ(cubit.filePath, "/maps/site.json");
+
+  host.shown.clear();
+  host.saveConfirmAnswers = {0};
+  const Everything before = everything();
+  cubit.loadPath("/maps/wrong.json");
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"saveConfirm", "error:error: unknown format"}));
+  EXPECT_EQ(everything(), before);
+
+  host.shown.clear();
+  host.saveConfirmAnswers = {0};
+  cubit.loadPath("/maps/b.json");
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"saveConfirm"}));
+  EXPECT_EQ(cubit.filePath, "/maps/b.json");
+  EXPECT_EQ(cubit.background->width, 20);
+  EXPECT_FALSE(cubit.hasUnsavedChanges());
+  EXPECT_EQ(cubit.undoList.size(), 1u);
+}
+
 TEST_F(DocumentCommandsTest, OpenStopsBeforeTheDialogWhenTheSaveQuestionIsCancelled) {
   openNewProject("/maps/site.json");
   host.saveConfirmAnswers = {-1};

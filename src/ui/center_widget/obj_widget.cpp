@@ -114,6 +114,7 @@ std::optional<PointerEvent> ObjWidget::toPointerEvent(const QWheelEvent& event) 
 
 void ObjWidget::mousePressEvent(QMouseEvent* event) {
   const PointerEvent pe = toPointerEvent(*event);
+  lastPointer_ = event->position();
   // The pointer is down from its first button to its last: a button pressed while another
   // one is held only changes the buttons of the gesture that is running.
   if (event->buttons() & ~event->button())
@@ -125,6 +126,7 @@ void ObjWidget::mousePressEvent(QMouseEvent* event) {
 
 void ObjWidget::mouseMoveEvent(QMouseEvent* event) {
   const PointerEvent pe = toPointerEvent(*event);
+  lastPointer_ = event->position();
   if (event->buttons() == Qt::NoButton)
     dispatch([&] { _onPointerHover(pe); });
   else
@@ -140,6 +142,7 @@ void ObjWidget::leaveEvent(QEvent* event) {
 
 void ObjWidget::mouseReleaseEvent(QMouseEvent* event) {
   const PointerEvent pe = toPointerEvent(*event);
+  lastPointer_ = event->position();
   // Releasing one of several held buttons keeps the pointer down.
   if (event->buttons() != Qt::NoButton)
     dispatch([&] { _onPointerMove(pe); });
@@ -170,6 +173,21 @@ void ObjWidget::paintEvent(QPaintEvent*) {
 bool ObjWidget::gestureInProgress() const {
   return objManipulator_.selectDown.has_value() || objManipulator_.editDown.has_value() ||
          maperNavigator_.navigateDown.has_value();
+}
+
+bool ObjWidget::cancelGesture() {
+  if (!gestureInProgress()) return false;
+  objManipulator_.selectDown.reset();
+  objManipulator_.selectDrag.reset();
+  objManipulator_.editDown.reset();
+  objManipulator_.editDrag.reset();
+  maperNavigator_.navigateDown.reset();
+  maperNavigator_.navigateDrag.reset();
+  // The buttons may still be held, so no hover event will come until they are released.
+  PointerEvent here;
+  here.position = {lastPointer_.x(), lastPointer_.y()};
+  dispatch([&] { _onPointerHover(here); });
+  return true;
 }
 
 // ---- routing: the navigator always before the manipulator ---------------------------------

@@ -41,6 +41,10 @@ class ObjWidget : public QWidget {
   // wait until the handler has finished, so a handler works on one consistent set.
   void build(Inputs inputs);
 
+  // Drops a band, edit or pan in progress without committing it (Escape): the previews go and
+  // the cursor and hover are renewed where the pointer is. False when none was in progress.
+  bool cancelGesture();
+
   const Inputs& inputs() const { return inputs_; }
   int lastBuildCount() const { return lastBuildCount_; }
   const ObjManipulator& objManipulator() const { return objManipulator_; }
@@ -92,4 +96,5 @@ class ObjWidget : public QWidget {
   MaperNavigator maperNavigator_;
   ObjManipulator objManipulator_;
   QCursor cursor_{Qt::ArrowCursor};
+  QPointF lastPointer_;  // where the last mouse event found the pointer
 };

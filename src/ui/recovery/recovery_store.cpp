@@ -1,0 +1,113 @@
+#include "ui/recovery/recovery_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUuid>
+#include <algorithm>
+#include <exception>
+
+#include <nlohmann/json.hpp>
+
+#include "core/json_io.h"
+
+namespace {
+
+const QString kCopyPrefix = QStringLiteral("copy-");
+const QString kKeptPrefix = QStringLiteral("kept-");
+
+QString lockPathOf(const QString& copyPath) { return copyPath + QStringLiteral(".lock"); }
+
+std::unique_ptr<QLockFile> lockFor(const QString& copyPath) {
+  auto lock = std::make_unique<QLockFile>(lockPathOf(copyPath));
+  // A lock stays ours for as long as we run, however old it gets.
+  lock->setStaleLockTime(0);
+  return lock;
+}
+
+}  // namespace
+
+QString RecoveryStore::defaultFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery");
+}
+
+RecoveryStore::RecoveryStore(const QString& folder) : folder_(folder) {
+  QDir().mkpath(folder_);
+  copyPath_ = QDir(folder_).filePath(kCopyPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".json");
+  lock_ = lockFor(copyPath_);
+  lock_->tryLock(0);
+}
+
+RecoveryStore::~RecoveryStore() = default;  // the lock is released; the copy stays
+
+bool RecoveryStore::write(const Copy& copy) {
+  Json root = Json::object();
+  root["project_path"] = copy.projectPath;
+  root["project_file"] = copy.projectText;
+  const std::string text = writeJson(root, /*indented=*/true);
+  QSaveFile file(copyPath_);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+void RecoveryStore::remove() { QFile::remove(copyPath_); }
+
+std::vector<RecoveryStore::Left> RecoveryStore::takeLeftCopies() {
+  const QDir dir(folder_);
+  std::vector<Left> left;
+  const QFileInfoList copies = dir.entryInfoList({kCopyPrefix + "*.json"}, QDir::Files, QDir::Time);  // newest first
+  for (const QFileInfo& info : copies) {
+    const QString path = info.absoluteFilePath();
+    if (path == QFileInfo(copyPath_).absoluteFilePath()) continue;
+    auto lock = lockFor(path);
+    // Held: its editor is still running, and the copy is none of our business.
+    if (!lock->tryLock(0)) continue;
+    left.push_back({path, std::move(lock)});
+  }
+  // Locks whose editor ended before it wrote a copy.
+  for (const QFileInfo& info : dir.entryInfoList({kCopyPrefix + "*.json.lock"}, QDir::Files)) {
+    const QString copy = info.absoluteFilePath().chopped(5);
+    if (QFileInfo::exists(copy)) continue;
+    auto lock = lockFor(copy);
+    if (lock->tryLock(0)) lock->unlock();
+  }
+  return left;
+}
+
+std::optional<RecoveryStore::Copy> RecoveryStore::read(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray data = file.readAll();
+  try {
+    const Json root = parseJson(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    requireObject(root, "recovery copy");
+    return Copy{readRequiredText(root, "project_path"), readRequiredText(root, "project_file")};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void RecoveryStore::keepAside(Left left) {
+  QDir dir(folder_);
+  const QString stamp = QFileInfo(left.path).lastModified().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString target = dir.filePath(kKeptPrefix + stamp + ".json");
+  for (int n = 2; QFileInfo::exists(target); ++n) target = dir.filePath(kKeptPrefix + stamp + "-" + QString::number(n) + ".json");
+  // Should the move fail, the copy stays where it is and is offered again next time.
+  QFile::rename(left.path, target);
+  left.lock->unlock();
+
+  // Names sort by date; the oldest beyond the newest few go.
+  QStringList kept = dir.entryList({kKeptPrefix + "*.json"}, QDir::Files, QDir::Name | QDir::Reversed);
+  for (int i = kKeptAside; i < kept.size(); ++i) dir.remove(kept[i]);
+}
+
+void RecoveryStore::discard(Left left) {
+  QFile::remove(left.path);
+  left.lock->unlock();
+}

@@ -1,0 +1,330 @@
+// The editing keys of the main window, pressed as the window system delivers them: to the
+// widget that has the focus, through the shortcut machinery.
+
+#include <QApplication>
+#include <algorithm>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "core/clipboard.h"
+#include "core/json_io.h"
+#include "core/main_cubit.h"
+#include "support/fake_host.h"
+#include "support/pin_fixtures.h"
+#include "support/ui_test_helpers.h"
+#include "ui/center_widget/center_widget.h"
+#include "ui/center_widget/obj_widget.h"
+#include "ui/input_widget/input_widget.h"
+#include "ui/main_widget.h"
+#include "ui/right_widget/right_widget.h"
+
+namespace {
+
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    widget.resize(1200, 800);
+    widget.show();
+    ASSERT_TRUE(waitActive(&widget));
+    host.saveFileAnswers = {native("/maps/a/site.json")};
+    ASSERT_TRUE(cubit.reset());
+    mini = addMiniMap(cubit, Rect{100.0, 100.0, 200.0, 200.0});
+    c1 = addContents(cubit, Rect{300.0, 300.0, 400.0, 400.0});
+    c2 = addContents(cubit, Rect{500.0, 300.0, 600.0, 400.0});
+    QApplication::processEvents();
+  }
+
+  void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool press = true, bool autoRepeat = false) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &widget;
+    QTest::simulateEvent(target, press, k, modifiers, QString(), autoRepeat);
+  }
+  void tap(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    key(k, modifiers, true);
+    key(k, modifiers, false);
+  }
+  std::vector<const Pin*> selection() const {
+    std::vector<const Pin*> out;
+    for (const auto& p : *cubit.selPinList) out.push_back(p.get());
+    return out;
+  }
+  void select(std::initializer_list<PinPtr> pins) {
+    cubit.clearSelPin();
+    for (const auto& p : pins) cubit.selPinList->push_back(p);
+    cubit.update();
+  }
+  ObjWidget* canvas() const { return widget.centerWidget()->objWidget(); }
+  QPoint dp(Point lp) const {
+    const Point d = widget.centerWidget()->maper().lpToDp(lp);
+    return QPoint(static_cast<int>(std::lround(d.x)), static_cast<int>(std::lround(d.y)));
+  }
+
+  FakeHost host;
+  MainCubit cubit{&host};
+  MainWidget widget{cubit};
+  MiniMapPinPtr mini;
+  ContentsPinPtr c1, c2;
+};
+
+}  // namespace
+
+TEST_F(KeyboardTest, SelectionKeys) {
+  const std::size_t entries = cubit.undoList.size();
+  // Ctrl+A: mini-map pins first, then contents pins, in list order, whatever was selected.
+  select({c2});
+  tap(Qt::Key_A, kCtrl);
+  EXPECT_EQ(selection(), (std::vector<const Pin*>{mini.get(), c1.get(), c2.get()}));
+  // Escape with no gesture running clears it.
+  tap(Qt::Key_Escape);
+  EXPECT_TRUE(selection().empty());
+  EXPECT_EQ(cubit.undoList.size(), entries) << "selection alone makes no history entry";
+
+  // Delete and Backspace remove the selected pins of both kinds, one entry each.
+  const struct {
+    Qt::Key key;
+  } deletes[] = {{Qt::Key_Delete}, {Qt::Key_Backspace}};
+  for (const auto& d : deletes) {
+    const std::size_t before = cubit.undoList.size();
+    select({cubit.contentsPinList->back(), cubit.getPinList().front()});
+    tap(d.key);
+    EXPECT_TRUE(selection().empty()) << d.key;
+    EXPECT_EQ(cubit.undoList.size(), before + 1) << d.key;
+  }
+  EXPECT_TRUE(cubit.miniMapPinList->empty());
+  EXPECT_TRUE(cubit.contentsPinList->empty());
+  cubit.undo();
+  EXPECT_EQ(cubit.contentsPinList->size(), 1u);
+  // With nothing selected Delete records nothing.
+  const std::size_t before = cubit.undoList.size();
+  tap(Qt::Key_Delete);
+  EXPECT_EQ(cubit.undoList.size(), before);
+}
+
+TEST_F(KeyboardTest, ArrowHoldMovesOnEveryRepeatAndIsOneHistoryEntry) {
+  select({mini, c1});
+  const std::size_t entries = cubit.undoList.size();
+  const std::string start = cubit.docJson();
+  // Right, held through three repeats; Shift+Down pressed twice in the same hold.
+  key(Qt::Key_Right);
+  for (int i = 0; i < 3; ++i) {
+    key(Qt::Key_Right, Qt::NoModifier, false, true);
+    key(Qt::Key_Right, Qt::NoModifier, true, true);
+  }
+  key(Qt::Key_Down, Qt::ShiftModifier);
+  key(Qt::Key_Down, Qt::ShiftModifier, true, true);
+  EXPECT_EQ(cubit.miniMapPinList->at(0)->bound, (Rect{104.0, 120.0, 204.0, 220.0})) << "shown during the hold";
+  key(Qt::Key_Right, Qt::NoModifier, false);
+  EXPECT_EQ(cubit.undoList.size(), entries) << "one key still held";
+  key(Qt::Key_Down, Qt::ShiftModifier, false);
+  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  EXPECT_EQ(cubit.contentsPinList->at(0)->bound, (Rect{304.0, 320.0, 404.0, 420.0}));
+  EXPECT_EQ(cubit.contentsPinList->at(1)->bound, (Rect{500.0, 300.0, 600.0, 400.0})) << "not selected";
+  EXPECT_EQ(selection(), (std::vector<const Pin*>{cubit.miniMapPinList->at(0).get(), cubit.contentsPinList->at(0).get()}));
+
+  // Up and Left, one entry again; Ctrl+Z pressed in the middle of a hold first records
+  // what the hold moved, then takes exactly that back.
+  key(Qt::Key_Up);
+  key(Qt::Key_Left);
+  tap(Qt::Key_Z, kCtrl);
+  EXPECT_EQ(cubit.contentsPinList->at(0)->bound, (Rect{304.0, 320.0, 404.0, 420.0}));
+  key(Qt::Key_Up, Qt::NoModifier, false);
+  key(Qt::Key_Left, Qt::NoModifier, false);
+  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  tap(Qt::Key_Z, kCtrl);
+  EXPECT_EQ(cubit.docJson(), start);
+
+  // Other modifiers are not moves.
+  tap(Qt::Key_Right, kCtrl);
+  tap(Qt::Key_Right, Qt::AltModifier);
+  EXPECT_EQ(cubit.docJson(), start);
+}
+
+TEST_F(KeyboardTest, TextFieldBeingEditedKeepsItsKeys) {
+  select({c1});
+  auto* field = widget.rightWidget()->findChild<InputWidget*>();
+  ASSERT_NE(field, nullptr);
+  QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+  ASSERT_TRUE(field->lineEdit()->hasFocus());
+  host.shown.clear();
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{Qt::Key_Delete, {}},   {Qt::Key_Backspace, {}}, {Qt::Key_Left, {}}, {Qt::Key_Up, Qt::ShiftModifier},
+              {Qt::Key_Escape, {}},   {Qt::Key_A, kCtrl},      {Qt::Key_D, kCtrl}, {Qt::Key_V, kCtrl},
+              {Qt::Key_X, kCtrl},     {Qt::Key_S, kCtrl},      {Qt::Key_N, kCtrl}, {Qt::Key_O, kCtrl}};
+  for (const auto& k : keys) {
+    tap(k.key, k.modifiers);
+    QApplication::processEvents();
+    EXPECT_EQ(selection(), std::vector<const Pin*>{cubit.contentsPinList->at(0).get()}) << k.key;
+  }
+  EXPECT_EQ(cubit.contentsPinList->size(), 2u);
+  EXPECT_EQ(host.shown, std::vector<std::string>{});
+  // Once the field lets go (Enter), the keys are the window's again.
+  field->lineEdit()->setFocus();
+  tap(Qt::Key_Return);
+  ASSERT_FALSE(field->lineEdit()->hasFocus());
+  tap(Qt::Key_Delete);
+  EXPECT_EQ(cubit.contentsPinList->size(), 1u);
+}
+
+TEST_F(KeyboardTest, EscapeCancelsACanvasGestureWithoutCommitting) {
+  widget.centerWidget()->objWidget()->repaint();
+  select({c1});
+  const std::string doc = cubit.docJson();
+  const std::size_t entries = cubit.undoList.size();
+  const struct {
+    const char* what;
+    Point from, to;
+    Qt::CursorShape renewed;  // what lies under the pointer once the gesture is gone
+  } gestures[] = {
+      {"move of the selected pin off itself", {350.0, 350.0}, {450.0, 350.0}, Qt::ArrowCursor},
+      {"band ending over the selected pin", {250.0, 250.0}, {350.0, 350.0}, Qt::SizeAllCursor},
+  };
+  for (const auto& g : gestures) {
+    QMouseEvent hover(QEvent::MouseMove, dp(g.from), canvas()->mapToGlobal(dp(g.from)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas(), &hover);
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, dp(g.from));
+    QTest::mouseMove(canvas(), dp(g.to));
+    ASSERT_TRUE(canvas()->gestureInProgress()) << g.what;
+    // Editing keys wait while a gesture runs.
+    tap(Qt::Key_Delete);
+    tap(Qt::Key_Right);
+    EXPECT_EQ(cubit.docJson(), doc) << g.what;
+    const Qt::CursorShape during = canvas()->cursor().shape();
+    tap(Qt::Key_Escape);
+    EXPECT_FALSE(canvas()->gestureInProgress()) << g.what;
+    EXPECT_NE(during, g.renewed) << g.what;
+    EXPECT_EQ(canvas()->cursor().shape(), g.renewed) << g.what;
+    EXPECT_EQ(selection(), std::vector<const Pin*>{c1.get()}) << "Escape cancelled, it did not clear";
+    QTest::mouseMove(canvas(), dp(g.to + Point{5.0, 5.0}));
+    QTest::mouseRelease(canvas(), Qt::LeftButton, {}, dp(g.to + Point{5.0, 5.0}));
+    EXPECT_EQ(cubit.docJson(), doc) << g.what;
+    EXPECT_EQ(selection(), std::vector<const Pin*>{c1.get()}) << g.what;
+    EXPECT_EQ(cubit.undoList.size(), entries) << g.what;
+  }
+}
+
+TEST_F(KeyboardTest, CopyCutPasteAndDuplicate) {
+  QClipboard* clip = QGuiApplication::clipboard();
+  clip->setText("not pins");
+  select({c1, mini});
+  tap(Qt::Key_C, kCtrl);
+  const QMimeData* mime = clip->mimeData();
+  ASSERT_TRUE(mime->hasFormat(clipboard::kMimeType));
+  EXPECT_EQ(mime->data(clipboard::kMimeType), mime->text().toUtf8());
+  const Json copied = parseJson(mime->text().toStdString());
+  EXPECT_EQ(copied["contents_pin_list"].size(), 1u);
+  EXPECT_EQ(copied["mini_map_pin_list"].size(), 1u);
+
+  // Each paste of the same clipboard lands 10 further on; the pasted pins become the
+  // selection and each paste is one entry.
+  for (int n = 1; n <= 2; ++n) {
+    const std::size_t entries = cubit.undoList.size();
+    tap(Qt::Key_V, kCtrl);
+    ASSERT_EQ(cubit.contentsPinList->size(), 2u + n);
+    ASSERT_EQ(cubit.miniMapPinList->size(), 1u + n);
+    const double d = 10.0 * n;
+    EXPECT_EQ(cubit.contentsPinList->back()->bound, (Rect{300.0 + d, 300.0 + d, 400.0 + d, 400.0 + d}));
+    EXPECT_EQ(cubit.miniMapPinList->back()->bound, (Rect{100.0 + d, 100.0 + d, 200.0 + d, 200.0 + d}));
+    EXPECT_EQ(selection(), (std::vector<const Pin*>{cubit.miniMapPinList->back().get(),
+                                                    cubit.contentsPinList->back().get()}));
+    EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  }
+
+  // Ctrl+D: the selection again, 10 further, the clipboard untouched.
+  const QString clipText = clip->text();
+  tap(Qt::Key_D, kCtrl);
+  EXPECT_EQ(cubit.contentsPinList->back()->bound, (Rect{330.0, 330.0, 430.0, 430.0}));
+  EXPECT_EQ(clip->text(), clipText);
+
+  // Ctrl+X: copied, then gone in one entry; the next paste starts at +10 again.
+  select({c2});
+  const std::size_t entries = cubit.undoList.size();
+  tap(Qt::Key_X, kCtrl);
+  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  EXPECT_EQ(std::find(cubit.contentsPinList->begin(), cubit.contentsPinList->end(), c2), cubit.contentsPinList->end());
+  tap(Qt::Key_V, kCtrl);
+  EXPECT_EQ(cubit.contentsPinList->back()->bound, (Rect{510.0, 310.0, 610.0, 410.0}));
+
+  // Text that is not pins changes nothing.
+  const std::string doc = cubit.docJson();
+  const std::size_t undo = cubit.undoList.size();
+  for (const char* text : {"hello", "{\"contents_pin_list\": [{}]}", "[]"}) {
+    clip->setText(text);
+    tap(Qt::Key_V, kCtrl);
+    EXPECT_EQ(cubit.docJson(), doc) << text;
+    EXPECT_EQ(cubit.undoList.size(), undo) << text;
+  }
+}
+
+// Pins copied in one project and pasted into another keep pointing at their images.
+TEST_F(KeyboardTest, PasteIntoAnotherProjectRewritesRelativeImagePaths) {
+  auto withImage = std::make_shared<const ContentsPin>(Rect{0.0, 0.0, 10.0, 10.0}, 0.0,
+                                                       std::vector<std::string>{"a", "", "", ""}, "img/a.png", "A", 5);
+  cubit.insertContentsPin(0, withImage);
+  tap(Qt::Key_C, kCtrl);
+  host.saveFileAnswers = {native("/maps/b/other.json")};
+  ASSERT_TRUE(cubit.reset());
+  tap(Qt::Key_V, kCtrl);
+  ASSERT_EQ(cubit.contentsPinList->size(), 1u);
+  EXPECT_EQ(cubit.contentsPinList->at(0)->imagePath, "../a/img/a.png");
+  EXPECT_EQ(cubit.contentsPinList->at(0)->bound, (Rect{10.0, 10.0, 20.0, 20.0}));
+}
+
+TEST_F(KeyboardTest, DocumentCommandKeysRunTheMenusCommands) {
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {Qt::Key_S, kCtrl, {}},  // a known path: saved without a dialog
+      {Qt::Key_S, kCtrl | Qt::ShiftModifier, {"saveFile:다른이름으로 저장"}},
+      {Qt::Key_O, kCtrl, {"openFile"}},
+      {Qt::Key_N, kCtrl, {"saveFile:새로 만들기"}},
+  };
+  for (const auto& c : cases) {
+    host.shown.clear();
+    tap(c.key, c.modifiers);
+    EXPECT_TRUE(host.shown.empty()) << "started once the key has been handled";
+    QApplication::processEvents();
+    EXPECT_EQ(host.shown, c.shown) << c.key;
+  }
+  EXPECT_TRUE(host.files.count(native("/maps/a/site.json")));
+  EXPECT_FALSE(cubit.hasUnsavedChanges());
+}
+
+TEST(KeyboardWithoutProject, OnlyOpenAndNewWork) {
+  FakeHost host;
+  MainCubit cubit{&host};
+  MainWidget widget{cubit};
+  widget.show();
+  ASSERT_TRUE(waitActive(&widget));
+  const std::pair<QKeyCombination, std::vector<std::string>> cases[] = {
+      {Qt::CTRL | Qt::Key_S, {}},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_S, {}},
+      {Qt::CTRL | Qt::Key_V, {}},
+      {Qt::CTRL | Qt::Key_A, {}},
+      {QKeyCombination(Qt::Key_Escape), {}},
+      {Qt::CTRL | Qt::Key_O, {"openFile"}},
+      {Qt::CTRL | Qt::Key_N, {"saveFile:새로 만들기"}},
+  };
+  QGuiApplication::clipboard()->setText(QString::fromStdString(
+      clipboard::toText({{}, {contentsPin(Rect{0.0, 0.0, 1.0, 1.0})}}, "")));
+  for (const auto& [combo, shown] : cases) {
+    host.shown.clear();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &widget;
+    QTest::simulateEvent(target, true, combo.key(), combo.keyboardModifiers(), QString(), false);
+    QApplication::processEvents();
+    EXPECT_EQ(host.shown, shown) << combo.toCombined();
+  }
+  EXPECT_EQ(cubit.undoList.size(), 1u);
+  EXPECT_TRUE(cubit.contentsPinList->empty());
+}

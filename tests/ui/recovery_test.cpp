@@ -1,0 +1,216 @@
+// Crash recovery: when copies are written and removed, what the next start offers, and the
+// work of an editor killed outright coming back exactly.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/main_cubit.h"
+#include "support/fake_host.h"
+#include "support/pin_fixtures.h"
+#include "ui/recovery/recovery.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class RecoveryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+  // An editor with a project open, keeping copies in the test folder.
+  struct Editor {
+    explicit Editor(const QString& folder, const std::string& path = "/maps/site.json") {
+      host.saveFileAnswers = {path};
+      cubit.reset();
+      recovery = std::make_unique<Recovery>(cubit, std::make_unique<RecoveryStore>(folder), 10ms);
+    }
+    // Waits for the copy that the last change calls for.
+    bool copyWritten() {
+      QSignalSpy spy(recovery.get(), &Recovery::written);
+      return spy.wait(5000);
+    }
+    FakeHost host;
+    MainCubit cubit{&host};
+    std::unique_ptr<Recovery> recovery;
+  };
+
+  QStringList files(const QString& pattern) const { return QDir(dir.path()).entryList({pattern}, QDir::Files); }
+  // What the last copy on disk holds.
+  static std::string copiedDoc(Editor& editor) {
+    const auto copy = RecoveryStore::read(editor.recovery->store().copyPath());
+    if (!copy) return "<none>";
+    MainCubit reader;
+    reader._fromJson(copy->projectText);
+    return copy->projectPath + " " + reader.docJson();
+  }
+
+  QTemporaryDir dir;
+};
+
+// A copy exists exactly while the document differs from what is saved, and follows it.
+TEST_F(RecoveryTest, CopyFollowsUnsavedChangesAndGoesWhenSafe) {
+  Editor editor(dir.path());
+  const QString copy = editor.recovery->store().copyPath();
+  QTest::qWait(50);
+  EXPECT_FALSE(QFile::exists(copy)) << "nothing unsaved yet";
+
+  addContents(editor.cubit, Rect{1.0, 2.0, 3.0, 4.0});
+  ASSERT_TRUE(editor.copyWritten());
+  EXPECT_EQ(copiedDoc(editor), "/maps/site.json " + editor.cubit.docJson());
+
+  // A snapshot without a document change writes nothing new.
+  QSignalSpy spy(editor.recovery.get(), &Recovery::written);
+  editor.cubit.clearSelPin();
+  editor.cubit.update();
+  QTest::qWait(100);
+  EXPECT_EQ(spy.count(), 0);
+
+  addContents(editor.cubit, Rect{5.0, 6.0, 7.0, 8.0});
+  ASSERT_TRUE(editor.copyWritten());
+  EXPECT_EQ(copiedDoc(editor), "/maps/site.json " + editor.cubit.docJson());
+
+  // Undoing back to the saved document leaves nothing to recover.
+  editor.cubit.undo();
+  editor.cubit.undo();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(copy); }, 5000));
+
+  // Saving removes it at once, without waiting for the next look.
+  editor.cubit.redo();
+  ASSERT_TRUE(editor.copyWritten());
+  ASSERT_TRUE(editor.cubit.save());
+  EXPECT_FALSE(QFile::exists(copy));
+
+  // So does opening another project, and a normal end of the editor.
+  addContents(editor.cubit, Rect{9.0, 9.0, 10.0, 10.0});
+  ASSERT_TRUE(editor.copyWritten());
+  editor.host.files["/maps/other.json"] = std::string("{\"uuid\": \"") + kProjectFormatTag + "\"}";
+  editor.host.saveConfirmAnswers = {0};
+  editor.cubit.loadPath("/maps/other.json");
+  EXPECT_FALSE(QFile::exists(copy));
+
+  addContents(editor.cubit, Rect{9.0, 9.0, 10.0, 10.0});
+  ASSERT_TRUE(editor.copyWritten());
+  editor.recovery.reset();
+  EXPECT_FALSE(QFile::exists(copy));
+  EXPECT_TRUE(files("*").isEmpty()) << files("*").join(' ').toStdString();
+}
+
+// What the next start does with a copy left behind, by the answer to its question.
+TEST_F(RecoveryTest, LeftCopyIsOfferedAndTakenBackOrKeptAside) {
+  const struct {
+    const char* what;
+    std::optional<bool> answer;
+    bool recovered;
+  } cases[] = {
+      {"예", true, true},
+      {"아니오", false, false},
+      {"dismissed", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir folder;
+    // An editor that ended without its normal end: its copy stays, its lock is free.
+    MainCubit gone;
+    addContents(gone, Rect{1.5, 2.5, 30.0, 40.0});
+    const std::string leftDoc = gone.docJson();
+    QString leftPath;
+    {
+      RecoveryStore store(folder.path());
+      ASSERT_TRUE(store.write({"/maps/a/site.json", gone.projectFileText()}));
+      leftPath = store.copyPath();
+    }
+
+    FakeHost host;
+    MainCubit cubit{&host};
+    Recovery recovery(cubit, std::make_unique<RecoveryStore>(folder.path()), 10ms);
+    int asked = 0;
+    recovery.offerLeftCopies([&] {
+      ++asked;
+      return c.answer;
+    });
+    EXPECT_EQ(asked, 1) << c.what;
+    const QDir d(folder.path());
+    EXPECT_FALSE(QFile::exists(leftPath)) << c.what;
+    if (c.recovered) {
+      EXPECT_EQ(cubit.filePath, "/maps/a/site.json");
+      EXPECT_EQ(cubit.docJson(), leftDoc);
+      EXPECT_TRUE(cubit.hasUnsavedChanges());
+      EXPECT_EQ(cubit.undoList.size(), 1u);
+      // The work is on disk again, now under this editor.
+      EXPECT_TRUE(QFile::exists(recovery.store().copyPath()));
+      EXPECT_TRUE(d.entryList({"kept-*"}).isEmpty());
+      // Asked to save before it can be lost.
+      host.closeConfirmAnswers = {true};
+      host.saveConfirmAnswers = {-1};
+      EXPECT_FALSE(cubit.closeConfirmAndSave());
+    } else {
+      EXPECT_EQ(cubit.filePath, "") << c.what;
+      EXPECT_EQ(d.entryList({"kept-*.json"}).size(), 1) << c.what;
+    }
+  }
+}
+
+TEST_F(RecoveryTest, UnreadableAndRunningEditorsCopiesAreNeverOffered) {
+  const QDir d(dir.path());
+  // An editor that is still running: its copy is locked.
+  Editor running(dir.path());
+  addContents(running.cubit, Rect{1.0, 1.0, 2.0, 2.0});
+  ASSERT_TRUE(running.copyWritten());
+  // Left copies that cannot be read (no lock: their editors are gone).
+  const char* broken[] = {"", "{", "[1]", R"({"project_path": "/a.json"})", R"({"project_path": 1, "project_file": ""})",
+                          R"({"project_path": "/a.json", "project_file": "{\"background\": 5}"})"};
+  int n = 0;
+  for (const char* text : broken) {
+    QFile f(d.filePath(QString("copy-broken%1.json").arg(n++)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+
+  FakeHost host;
+  MainCubit cubit{&host};
+  Recovery starting(cubit, std::make_unique<RecoveryStore>(dir.path()), 10ms);
+  int asked = 0;
+  starting.offerLeftCopies([&] {
+    ++asked;
+    return true;
+  });
+  // The last one reads as a copy but not as a document: it is asked about and then kept aside.
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(cubit.filePath, "");
+  EXPECT_TRUE(QFile::exists(running.recovery->store().copyPath()));
+  EXPECT_TRUE(d.entryList({"copy-broken*"}).isEmpty());
+  // Only the newest few are kept aside.
+  EXPECT_EQ(d.entryList({"kept-*.json"}).size(), RecoveryStore::kKeptAside);
+}
+
+// The real thing: a process that keeps copies is killed outright, and the next start gets
+// its document back to the character.
+TEST_F(RecoveryTest, KilledEditorsWorkComesBackExactly) {
+  QProcess child;
+  child.start(PINMAP_RECOVERY_CHILD, {dir.path()});
+  ASSERT_TRUE(child.waitForStarted(5000));
+  QByteArray line;
+  while (!line.endsWith('\n') && child.waitForReadyRead(10000)) line += child.readAllStandardOutput();
+  ASSERT_TRUE(line.endsWith('\n')) << child.readAllStandardError().toStdString();
+  child.kill();  // SIGKILL: no handler, no teardown
+  ASSERT_TRUE(child.waitForFinished(5000));
+  EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+  const std::string killedDoc = line.trimmed().toStdString();
+
+  FakeHost host;
+  MainCubit cubit{&host};
+  Recovery recovery(cubit, std::make_unique<RecoveryStore>(dir.path()), 10ms);
+  recovery.offerLeftCopies([] { return true; });
+  EXPECT_EQ(cubit.filePath, "/maps/현장/site.json");
+  EXPECT_EQ(cubit.docJson(), killedDoc);
+  EXPECT_NE(killedDoc.find("tiles/a.png"), std::string::npos) << "the second edit's copy";
+  EXPECT_TRUE(cubit.hasUnsavedChanges());
+  // The killed editor's copy and lock are gone; only ours remain.
+  EXPECT_EQ(files("copy-*").size(), 2) << files("*").join(' ').toStdString();
+}
+
+}  // namespace
