@@ -1,7 +1,13 @@
 // A save killed at any moment leaves the project file whole: exactly the text before or
-// exactly the text after, and no temporary file beside it.
+// exactly the text after, and no partly written temporary file beside it.
+//
+// The save writes into an unnamed file and gives it a name only once it is complete, just
+// before renaming it over the project (no system call replaces a file from an unnamed one).
+// A kill between those two calls leaves that named copy behind: it is whole, so nothing is
+// lost, and it is the only temporary a kill may leave.
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -24,7 +30,7 @@ std::string fileText(const QString& path) {
 
 }  // namespace
 
-TEST(KilledSaveTest, FileIsAlwaysTheWholeOldOrNewTextAndNoTemporaryRemains) {
+TEST(KilledSaveTest, FileIsAlwaysTheWholeOldOrNewTextAndNoPartlyWrittenTemporaryRemains) {
   QTemporaryDir work;
   QTemporaryDir side;
   ASSERT_TRUE(work.isValid() && side.isValid());
@@ -44,6 +50,7 @@ TEST(KilledSaveTest, FileIsAlwaysTheWholeOldOrNewTextAndNoTemporaryRemains) {
   std::mt19937 random(15);
   std::uniform_int_distribution<int> delayUs(0, writeMs * 3000);
   int seen[2] = {0, 0};
+  int namedCopies = 0;
   constexpr int kKills = 40;
   for (int kill = 0; kill < kKills; ++kill) {
     QProcess child;
@@ -63,11 +70,21 @@ TEST(KilledSaveTest, FileIsAlwaysTheWholeOldOrNewTextAndNoTemporaryRemains) {
                          << " bytes that is neither text";
     ++seen[which];
     const QStringList left = QDir(work.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    ASSERT_EQ(left, QStringList{"project.json"}) << "kill " << kill << " after " << delay << " us";
+    ASSERT_TRUE(left.contains("project.json"));
+    for (const QString& name : left) {
+      if (name == "project.json") continue;
+      ASSERT_TRUE(name.startsWith("project.json.")) << "kill " << kill << " left " << name.toStdString();
+      const std::string copy = fileText(work.filePath(name));
+      ASSERT_TRUE(copy == texts[0] || copy == texts[1])
+          << "kill " << kill << " after " << delay << " us left a partly written temporary " << name.toStdString()
+          << " of " << copy.size() << " bytes";
+      ++namedCopies;
+      ASSERT_TRUE(QFile::remove(work.filePath(name)));
+    }
   }
   // Kills that only ever found the first text would not have hit a save that got as far as
   // replacing the file.
   EXPECT_GT(seen[1], 0) << "no kill came after a finished save";
-  std::printf("%d kills (one save: %d ms): %d found the first text, %d the second\n", kKills, writeMs, seen[0],
-              seen[1]);
+  std::printf("%d kills (one save: %d ms): %d found the first text, %d the second, %d left a whole named copy\n",
+              kKills, writeMs, seen[0], seen[1], namedCopies);
 }
