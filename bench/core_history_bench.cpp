@@ -4,9 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+#if defined(__linux__)
+#include <unistd.h>
+#endif
 
 #include "core/main_cubit.h"
 
@@ -79,9 +83,86 @@ void BM_Undo(benchmark::State& state) {
   }
 }
 
+// The redo of that step.
+void BM_Redo(benchmark::State& state) {
+  MainCubit c;
+  fill(c, static_cast<int>(state.range(0)));
+  c.setSelPin((*c.contentsPinList)[0]);
+  c.updateContentsPin(0, (*c.contentsPinList)[0]->copyWith(Rect{1.5, 2.5, 3.5, 4.5}), true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.undo();
+    state.ResumeTiming();
+    c.redo();
+  }
+}
+
+// The first undo after a run of edits on a freshly filled document, whose records hold more
+// than two decimals: nothing of it has been read back from a history entry yet.
+void BM_FirstUndo(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto c = std::make_unique<MainCubit>();
+    fill(*c, static_cast<int>(state.range(0)));
+    for (int i = 0; i < 10; ++i)
+      c->updateContentsPin(static_cast<std::size_t>(i * 7), (*c->contentsPinList)[static_cast<std::size_t>(i * 7)]->copyWith(Rect{1.5 + i, 2.5, 3.5 + i, 4.5}), true);
+    state.ResumeTiming();
+    c->undo();
+    state.PauseTiming();
+    c.reset();
+    state.ResumeTiming();
+  }
+}
+
+// Resident memory of the process in bytes, 0 where it cannot be read.
+double residentBytes() {
+#if defined(__linux__)
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (f == nullptr) return 0.0;
+  long pages = 0, resident = 0;
+  const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+  std::fclose(f);
+  return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0.0;
+#else
+  return 0.0;
+#endif
+}
+
+// What a day of editing keeps: 1,000 single-pin edits, each its own history entry, every one
+// moving a different pin. Reports the growth of resident memory, in MB and as a multiple of
+// the document's text.
+void BM_HistoryMemory(benchmark::State& state) {
+  constexpr int kEdits = 1000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto c = std::make_unique<MainCubit>();
+    fill(*c, static_cast<int>(state.range(0)));
+    const double docBytes = static_cast<double>(c->docJson().size());
+    const std::size_t n = c->contentsPinList->size();
+    const double before = residentBytes();
+    state.ResumeTiming();
+    for (int i = 0; i < kEdits; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i * 37) % n;
+      const auto& pin = (*c->contentsPinList)[at];
+      c->updateContentsPin(at, pin->copyWith(Rect{pin->bound.left + 1.25, pin->bound.top, pin->bound.right + 1.25, pin->bound.bottom}), true);
+    }
+    state.PauseTiming();
+    const double growth = residentBytes() - before;
+    state.counters["doc_MB"] = docBytes / 1e6;
+    state.counters["growth_MB"] = growth / 1e6;
+    state.counters["growth_x_doc"] = growth / docBytes;
+    state.counters["entries"] = static_cast<double>(c->undoList.size());
+    c.reset();
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_DocJson)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateUnchanged)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateChanged)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Undo)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redo)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstUndo)->Arg(1000)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryMemory)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

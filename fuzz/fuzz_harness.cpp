@@ -53,8 +53,8 @@ struct EditorFields {
     for (const auto& p : *c.contentsPinList) contents.push_back(p.get());
     for (const auto& p : *c.miniMapPinList) miniMaps.push_back(p.get());
     for (const auto& p : *c.selPinList) selection.push_back(p.get());
-    for (const auto& e : c.undoList) undo.push_back(e.docJson + '\n' + e.extraJson);
-    for (const auto& e : c.redoList) redo.push_back(e.docJson + '\n' + e.extraJson);
+    for (const auto& e : c.undoList) undo.push_back(e.docJson.str() + '\n' + e.extraJson);
+    for (const auto& e : c.redoList) redo.push_back(e.docJson.str() + '\n' + e.extraJson);
   }
 };
 

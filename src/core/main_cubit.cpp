@@ -1,7 +1,6 @@
 #include "core/main_cubit.h"
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/document_trial.h"
+#include "core/history/compact_text.h"
 #include "core/json_io.h"
 
 namespace {
@@ -307,10 +307,13 @@ void MainCubit::updateBackground(BackgroundPtr newBackground) {
 
 void MainCubit::update(bool initAction) {
   if (initAction) undoList.clear();
-  std::string doc = docJson();
+  // Written run by run against the last entry: runs of pins it already holds are shared,
+  // not written again, and equal runs need no comparison.
+  const history::DocText* last = undoList.empty() ? nullptr : &undoList.back().docJson;
+  history::DocText doc = history::DocText::of(*background, *miniMapPinList, *contentsPinList, last);
   // Only the document decides: selection and view changes ride along with the next edit,
   // and a no-op edit after undo keeps the way forward open.
-  if (!undoList.empty() && undoList.back().docJson == doc) {
+  if (last != nullptr && *last == doc) {
     _notify();
     return;
   }
@@ -323,14 +326,12 @@ namespace {
 
 // Restores document, selection and view from one entry, all or nothing.
 void restoreEntry(MainCubit& cubit, const UpdateData& entry) {
-  DocRead doc = readDoc(entry.docJson, cubit.background);
-  const MiniMapPinList& mini = doc.miniMapPins ? *doc.miniMapPins : *cubit.miniMapPinList;
-  const ContentsPinList& contents = doc.contentsPins ? *doc.contentsPins : *cubit.contentsPinList;
-  ExtraRead extra = readExtra(entry.extraJson, mini, contents);
+  history::DocText::Read doc = entry.docJson.read();
+  ExtraRead extra = readExtra(entry.extraJson, doc.miniMapPins, doc.contentsPins);
 
-  cubit.background = doc.background;
-  if (doc.miniMapPins) *cubit.miniMapPinList = std::move(*doc.miniMapPins);
-  if (doc.contentsPins) *cubit.contentsPinList = std::move(*doc.contentsPins);
+  cubit.background = std::move(doc.background);
+  *cubit.miniMapPinList = std::move(doc.miniMapPins);
+  *cubit.contentsPinList = std::move(doc.contentsPins);
   *cubit.selPinList = std::move(extra.selection);
   cubit.mapOrgPt = extra.mapOrgPt;
   cubit.mapZoom = extra.mapZoom;
@@ -369,69 +370,22 @@ Json MainCubit::_toJson() const {
   return obj;
 }
 
-namespace {
-
-// The compact document written straight into one string: the same characters as
-// writeJson(_toJson(), false), without building a tree first. Every recording operation
-// serialises the whole document, so this is the path a large project pays for on each click.
-void appendRounded(std::string& out, const char* key, double v) {
-  out += key;
-  appendJsonReal(out, Pin::toFixedDouble(v, 2));
-}
-
-void appendInt(std::string& out, std::int64_t v) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
-}
-
-void appendBoundAndAngle(std::string& out, const Pin& p) {
-  appendRounded(out, "\"bound\":{\"x\":", p.bound.left);
-  appendRounded(out, ",\"y\":", p.bound.top);
-  appendRounded(out, ",\"w\":", p.bound.right - p.bound.left);
-  appendRounded(out, ",\"h\":", p.bound.bottom - p.bound.top);
-  appendRounded(out, "},\"angle\":", p.angle);
-}
-
-}  // namespace
-
 std::string MainCubit::docJson() const {
+  // The same characters as writeJson(_toJson(), false), written without building a tree:
+  // saving and the unsaved-changes test write the whole document.
   std::string out;
   out.reserve(128 + 160 * miniMapPinList->size() + 256 * contentsPinList->size());
-  out += "{\"background\":{\"width\":";
-  appendInt(out, background->width);
-  out += ",\"height\":";
-  appendInt(out, background->height);
-  out += ",\"image\":";
-  appendJsonText(out, background->image);
-  out += "},\"mini_map_pin_list\":[";
-  bool first = true;
-  for (const auto& p : *miniMapPinList) {
-    out += first ? "{\"image_path\":" : ",{\"image_path\":";
-    first = false;
-    appendJsonText(out, p->imagePath);
-    out += ',';
-    appendBoundAndAngle(out, *p);
-    out += '}';
+  out += "{\"background\":";
+  appendBackgroundText(out, *background);
+  out += ",\"mini_map_pin_list\":[";
+  for (std::size_t i = 0; i < miniMapPinList->size(); ++i) {
+    if (i) out += ',';
+    appendMiniMapPinText(out, *(*miniMapPinList)[i]);
   }
   out += "],\"contents_pin_list\":[";
-  first = true;
-  for (const auto& p : *contentsPinList) {
-    out += first ? "{\"name_list\":[" : ",{\"name_list\":[";
-    first = false;
-    for (std::size_t i = 0; i < p->nameArr.size(); ++i) {
-      if (i) out += ',';
-      appendJsonText(out, p->nameArr[i]);
-    }
-    out += "],\"image_path\":";
-    appendJsonText(out, p->imagePath);
-    out += ",\"service_rank\":";
-    appendJsonText(out, p->serviceRank);
-    out += ",\"remain_time\":";
-    appendInt(out, p->remainTime);
-    out += ',';
-    appendBoundAndAngle(out, *p);
-    out += '}';
+  for (std::size_t i = 0; i < contentsPinList->size(); ++i) {
+    if (i) out += ',';
+    appendContentsPinText(out, *(*contentsPinList)[i]);
   }
   out += "]}";
   return out;

@@ -1,8 +1,11 @@
 #pragma once
 #include <string>
 
-// One history entry: the document and the selection/view of that moment.
+#include "core/history/doc_text.h"
+
+// One history entry: the document and the selection/view of that moment. The document text
+// is held in runs shared with the neighbouring entries; it reads as the compact text.
 struct UpdateData {
-  std::string docJson;    // compact document JSON
-  std::string extraJson;  // compact extra JSON (selected positions, map origin, zoom)
+  history::DocText docJson;  // compact document JSON
+  std::string extraJson;     // compact extra JSON (selected positions, map origin, zoom)
 };

@@ -1,0 +1,167 @@
+#include "core/history/compact_text.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "core/json_io.h"
+
+namespace {
+
+double round2(double v) { return Pin::toFixedDouble(v, 2); }
+
+void appendRounded(std::string& out, const char* key, double v) {
+  out += key;
+  appendJsonReal(out, round2(v));
+}
+
+void appendInt(std::string& out, std::int64_t v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void appendBoundAndAngle(std::string& out, const Pin& p) {
+  appendRounded(out, "\"bound\":{\"x\":", p.bound.left);
+  appendRounded(out, ",\"y\":", p.bound.top);
+  appendRounded(out, ",\"w\":", p.bound.right - p.bound.left);
+  appendRounded(out, ",\"h\":", p.bound.bottom - p.bound.top);
+  appendRounded(out, "},\"angle\":", p.angle);
+}
+
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The reader takes left = x and right = x + w from the rounded members; a record reads back
+// as itself only when those sums give its own edges, bit for bit.
+bool boundAndAngleReadBack(const Pin& p) {
+  const Rect& b = p.bound;
+  if (!std::isfinite(b.left) || !std::isfinite(b.top) || !std::isfinite(b.right) || !std::isfinite(b.bottom) ||
+      !std::isfinite(p.angle))
+    return false;
+  const double x = round2(b.left), y = round2(b.top);
+  const double w = round2(b.right - b.left), h = round2(b.bottom - b.top);
+  return sameBits(x, b.left) && sameBits(y, b.top) && sameBits(x + w, b.right) && sameBits(y + h, b.bottom) &&
+         sameBits(round2(p.angle), p.angle);
+}
+
+// Well-formed UTF-8 as the JSON reader demands it: no stray continuation bytes, no overlong
+// forms, no surrogates, nothing beyond U+10FFFF.
+bool wellFormedUtf8(std::string_view s) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int more = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (n - i <= static_cast<std::size_t>(more)) return false;
+    for (int k = 1; k <= more; ++k) {
+      const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+      const unsigned char l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
+      if (d < l || d > h) return false;
+    }
+    i += static_cast<std::size_t>(more) + 1;
+  }
+  return true;
+}
+
+bool allFinite(const Pin& p) {
+  const Rect& b = p.bound;
+  return std::isfinite(b.left) && std::isfinite(b.top) && std::isfinite(b.right) && std::isfinite(b.bottom) &&
+         std::isfinite(p.angle) && std::isfinite(b.right - b.left) && std::isfinite(b.bottom - b.top);
+}
+
+// The bound as read back, or false when the sums leave the range of numbers (the reader
+// refuses such a bound).
+bool readBackBound(const Pin& p, Rect& out) {
+  const Rect& b = p.bound;
+  const double x = round2(b.left), y = round2(b.top);
+  out = Rect{x, y, x + round2(b.right - b.left), y + round2(b.bottom - b.top)};
+  return std::isfinite(out.right) && std::isfinite(out.bottom);
+}
+
+}  // namespace
+
+void appendBackgroundText(std::string& out, const Background& background) {
+  out += "{\"width\":";
+  appendInt(out, background.width);
+  out += ",\"height\":";
+  appendInt(out, background.height);
+  out += ",\"image\":";
+  appendJsonText(out, background.image);
+  out += '}';
+}
+
+void appendMiniMapPinText(std::string& out, const MiniMapPin& pin) {
+  out += "{\"image_path\":";
+  appendJsonText(out, pin.imagePath);
+  out += ',';
+  appendBoundAndAngle(out, pin);
+  out += '}';
+}
+
+void appendContentsPinText(std::string& out, const ContentsPin& pin) {
+  out += "{\"name_list\":[";
+  for (std::size_t i = 0; i < pin.nameArr.size(); ++i) {
+    if (i) out += ',';
+    appendJsonText(out, pin.nameArr[i]);
+  }
+  out += "],\"image_path\":";
+  appendJsonText(out, pin.imagePath);
+  out += ",\"service_rank\":";
+  appendJsonText(out, pin.serviceRank);
+  out += ",\"remain_time\":";
+  appendInt(out, pin.remainTime);
+  out += ',';
+  appendBoundAndAngle(out, pin);
+  out += '}';
+}
+
+namespace {
+
+bool textsReadBack(const MiniMapPin& pin) { return wellFormedUtf8(pin.imagePath); }
+
+bool textsReadBack(const ContentsPin& pin) {
+  if (!wellFormedUtf8(pin.imagePath) || !wellFormedUtf8(pin.serviceRank)) return false;
+  for (const auto& name : pin.nameArr)
+    if (!wellFormedUtf8(name)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool readsBackExactly(const MiniMapPin& pin) { return boundAndAngleReadBack(pin) && textsReadBack(pin); }
+bool readsBackExactly(const ContentsPin& pin) { return boundAndAngleReadBack(pin) && textsReadBack(pin); }
+
+MiniMapPinPtr readBackOf(const MiniMapPinPtr& pin) {
+  if (readsBackExactly(*pin)) return pin;
+  Rect bound;
+  if (!allFinite(*pin) || !textsReadBack(*pin) || !readBackBound(*pin, bound)) return nullptr;
+  return std::make_shared<const MiniMapPin>(bound, round2(pin->angle), pin->imagePath);
+}
+
+ContentsPinPtr readBackOf(const ContentsPinPtr& pin) {
+  if (readsBackExactly(*pin)) return pin;
+  Rect bound;
+  if (!allFinite(*pin) || !textsReadBack(*pin) || !readBackBound(*pin, bound)) return nullptr;
+  return std::make_shared<const ContentsPin>(bound, round2(pin->angle), pin->nameArr, pin->imagePath, pin->serviceRank,
+                                             pin->remainTime);
+}
