@@ -1,6 +1,8 @@
-// One full frame of the map canvas at 1920 x 1080: ruler, background map, grid, 2,000
-// contents pins and 20 mini-map pins with images, 50 of them selected. At the zoom that fits
-// the map and at 100 %, with a generated 4096 x 4096 map and with a real 10976 x 10976 one.
+// One full frame of the map canvas at 1920 x 1080: ruler, background map, grid, 2,000 or
+// 20,000 contents pins and 20 mini-map pins with images, 50 of them selected. At the zoom
+// that fits the map and at 100 %, with a generated 4096 x 4096 map and with a real
+// 10976 x 10976 one. Then the frames that keep the view (a hover, a move preview, a band)
+// painted over the cached layer of the still parts.
 //
 //   build/bench/pinmap_bench_canvas --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -16,10 +18,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "canvas/canvas_layer.h"
 #include "canvas/center_resource.h"
 #include "canvas/maper.h"
 #include "canvas/maper_navigate.h"
@@ -84,7 +88,7 @@ struct Scene {
   ObjManipulator manipulator;
   bool ready = false;
 
-  explicit Scene(const QString& mapFile) {
+  Scene(const QString& mapFile, int contentsCount) {
     res.setDir(QDir(dir.path()).filePath("project.json").toStdString());
     QImage probe;
     std::string mapKey;
@@ -111,7 +115,7 @@ struct Scene {
                                                             rng.bounded(360), name));
     }
     std::vector<ContentsPinPtr> contents;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < contentsCount; ++i) {
       const double x = rng.bounded(w - 200), y = rng.bounded(h - 200);
       contents.push_back(std::make_shared<const ContentsPin>(
           Rect::fromLTWH(x, y, 20 + rng.bounded(180), 20 + rng.bounded(180)), i % 10 == 0 ? rng.bounded(90) : 0.0,
@@ -125,15 +129,15 @@ struct Scene {
   }
 };
 
-Scene& syntheticScene() {
-  static Scene scene(QString{});
-  return scene;
+// which: 0 = generated 4096 map, 1 = 10976 map; built once for each map and pin count.
+Scene& sceneFor(int which, int contentsCount = 2000) {
+  static std::map<std::pair<int, int>, std::unique_ptr<Scene>> scenes;
+  auto& scene = scenes[{which, contentsCount}];
+  if (!scene)
+    scene = std::make_unique<Scene>(which == 0 ? QString{} : sharedDir() + "/maps/range_libc_gigantic/gigantic_map.png",
+                                    contentsCount);
+  return *scene;
 }
-Scene& giganticScene() {
-  static Scene scene(sharedDir() + "/maps/range_libc_gigantic/gigantic_map.png");
-  return scene;
-}
-Scene& sceneFor(int which) { return which == 0 ? syntheticScene() : giganticScene(); }
 
 Maper maperFor(const Scene& scene, bool fullSize) {
   Maper maper;
@@ -148,10 +152,10 @@ Maper maperFor(const Scene& scene, bool fullSize) {
 }
 
 // state.range(0): 0 = generated 4096 map, 1 = 10976 map; state.range(1): 0 = fit, 1 = 100 %;
-// state.range(2): 1 = the view moves by a pixel every frame (panning), 0 = it stays (hover,
-// selection, dragging pins).
+// state.range(2): 1 = the view moves by a pixel every frame (panning), 0 = it stays;
+// state.range(3): contents pins. Every frame is painted whole, as when the document changes.
 void BM_PaintFrame(benchmark::State& state) {
-  Scene& scene = sceneFor(static_cast<int>(state.range(0)));
+  Scene& scene = sceneFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(3)));
   if (!scene.ready) {
     state.SkipWithError("map could not be loaded");
     return;
@@ -182,8 +186,64 @@ void BM_PaintFrame(benchmark::State& state) {
 // "Time" is the wall time of a frame; "CPU" the CPU time of the whole process, which counts
 // the threads Qt fills large areas with and does not grow when other programs load the machine.
 BENCHMARK(BM_PaintFrame)
-    ->ArgNames({"map10976", "full_size", "panning"})
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgNames({"map10976", "full_size", "panning", "pins"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}, {2000, 20000}})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Frames that keep the view, painted over the cached layer as the canvas surface paints them:
+// state.range(2): 0 = the outline under the pointer moves to another pin, 1 = a move of the
+// 50 selected pins goes on by a pixel, 2 = a band grows by a pixel. state.range(1): contents
+// pins. The layer is painted once before the timing; "layer_paints" counts any repaint after.
+void BM_LayeredFrame(benchmark::State& state) {
+  Scene& scene = sceneFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!scene.ready) {
+    state.SkipWithError("map could not be loaded");
+    return;
+  }
+  Maper maper = maperFor(scene, false);
+  QImage canvas(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
+  CanvasLayer layer;
+  ObjManipulator manipulator;
+  const auto frame = [&] {
+    QPainter p(&canvas);
+    ObjPainter painter(scene.res, scene.background, scene.objList, scene.selPinList, maper, &scene.navigator,
+                       &manipulator, true, true);
+    painter.paintLayered(p, QSizeF(kCanvasWidth, kCanvasHeight), layer, QColor(255, 255, 255));
+  };
+  frame();
+  const int paintsBefore = layer.paintCount();
+  const Point centre = scene.selPinList[10]->bound.center();
+  if (state.range(2) == 1) {
+    manipulator.editDown = ObjEditDown{ObjEditType::center, centre};
+    manipulator.editDrag = ObjEditDrag{ObjEditType::center, centre};
+  } else if (state.range(2) == 2) {
+    manipulator.selectDown = ObjSelectDown{centre};
+    manipulator.selectDrag = ObjSelectDrag{centre};
+  }
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    const double d = (step % 200) / maper.zoom;
+    switch (state.range(2)) {
+      case 0: {
+        const auto& obj = scene.objList[static_cast<std::size_t>(step * 7919) % scene.objList.size()];
+        manipulator.objOver = std::make_shared<ObjMoveOver>(centre, QCursor(), obj->getPin(), ObjEditType::left);
+        break;
+      }
+      case 1: manipulator.editDrag = ObjEditDrag{ObjEditType::center, {centre.x + d, centre.y + d / 2}}; break;
+      default: manipulator.selectDrag = ObjSelectDrag{{centre.x + d, centre.y + d}}; break;
+    }
+    frame();
+    benchmark::DoNotOptimize(canvas.constBits());
+  }
+  state.counters["layer_paints"] = layer.paintCount() - paintsBefore;
+}
+
+BENCHMARK(BM_LayeredFrame)
+    ->ArgNames({"map10976", "pins", "preview"})
+    ->ArgsProduct({{0, 1}, {2000, 20000}, {0, 1, 2}})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -91,6 +91,7 @@ struct CenterResource::Impl {
   // Bumped whenever the cache is emptied, so that a load started for the previous folder
   // cannot store its image under the new one.
   quint64 generation = 0;
+  quint64 version = 0;
   std::optional<QCursor> rotateCursor;
   std::optional<QCursor> resizeCursor;
 };
@@ -110,11 +111,14 @@ void CenterResource::setDir(const std::string& projectFilePath) {
   d->imageCache.clear();
   d->loading.clear();
   ++d->generation;
+  ++d->version;
 }
 
 const std::string& CenterResource::dir() const { return d->dir; }
 
 bool CenterResource::isCached(const std::string& path) const { return d->imageCache.count(path) != 0; }
+
+quint64 CenterResource::version() const { return d->version; }
 
 const QImage* CenterResource::getImage(const std::string& path) {
   if (path.empty()) return nullptr;
@@ -131,6 +135,7 @@ const QImage* CenterResource::getImage(const std::string& path) {
     d->loading.erase(path);
     QImage image = watcher->future().resultCount() > 0 ? watcher->result() : QImage();
     d->imageCache[path] = image.isNull() ? nullptr : std::make_unique<QImage>(std::move(image));
+    ++d->version;
     emit imageLoaded(QString::fromStdString(path));
   });
   watcher->setFuture(QtConcurrent::run(readAndDecode, fileName));

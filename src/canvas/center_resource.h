@@ -27,6 +27,9 @@ class CenterResource : public QObject {
   const QImage* getImage(const std::string& path);
   // True when the key is present (with an image or as failed).
   bool isCached(const std::string& path) const;
+  // Changes whenever getImage may answer differently for some key: a load stored its
+  // result, or a new folder emptied the cache.
+  quint64 version() const;
 
   // Builds rotateCursor (glyph rotate_right) and resizeCursor (glyph zoom_out_map).
   void loadCursor();

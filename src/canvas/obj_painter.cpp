@@ -435,23 +435,88 @@ ObjPainter::ObjPainter(CenterResource& centerResource, BackgroundPtr background,
       showBackground_(showBackground),
       showGrid_(showGrid) {}
 
+void ObjPainter::toMapUnits(QPainter& canvas, QSizeF size) const {
+  canvas.translate(size.width() / 2.0, size.height() / 2.0);
+  canvas.scale(maper_.zoom, maper_.zoom);
+  canvas.translate(-maper_.orgPt.x, -maper_.orgPt.y);
+}
+
+void ObjPainter::drawStill(QPainter& canvas) {
+  drawRuler(canvas);
+  drawBackgroundImage(canvas);
+  drawGrid(canvas);
+  drawAllObj(canvas);
+}
+
+void ObjPainter::drawOverlay(QPainter& canvas) {
+  drawAllSelObj(canvas);
+  if (maperNavigator_ != nullptr) maperNavigator_->drawMapNavigateGhostObj(canvas, maper_);
+  if (objManipulator_ != nullptr) objManipulator_->drawGhostObj(canvas, objList_, selPinList_, maper_);
+}
+
 void ObjPainter::paint(QPainter& canvas, QSizeF size) {
   canvas.setClipRect(QRectF(QPointF(0, 0), size));
   maper_.viewSize = Size{size.width(), size.height()};
 
   canvas.save();
-  canvas.translate(size.width() / 2.0, size.height() / 2.0);
-  canvas.scale(maper_.zoom, maper_.zoom);
-  canvas.translate(-maper_.orgPt.x, -maper_.orgPt.y);
+  toMapUnits(canvas, size);
+  drawStill(canvas);
+  drawOverlay(canvas);
+  canvas.restore();
+}
 
-  drawRuler(canvas);
-  drawBackgroundImage(canvas);
-  drawGrid(canvas);
-  drawAllObj(canvas);
-  drawAllSelObj(canvas);
-  if (maperNavigator_ != nullptr) maperNavigator_->drawMapNavigateGhostObj(canvas, maper_);
-  if (objManipulator_ != nullptr) objManipulator_->drawGhostObj(canvas, objList_, selPinList_, maper_);
+void ObjPainter::paintLayered(QPainter& canvas, QSizeF size, CanvasLayer& layer, const QColor& base) {
+  const QPaintDevice* device = canvas.device();
+  CanvasLayer::View view;
+  view.zoom = maper_.zoom;
+  view.orgX = maper_.orgPt.x;
+  view.orgY = maper_.orgPt.y;
+  view.size = size;
+  view.pixelRatio = pixelRatio(canvas);
+  // The canvas' own pixel format where it is an image of one Qt blends into exactly alike.
+  view.format = QImage::Format_ARGB32_Premultiplied;
+  if (device != nullptr && device->devType() == QInternal::Image &&
+      static_cast<const QImage*>(device)->format() == QImage::Format_RGB32)
+    view.format = QImage::Format_RGB32;
+  view.base = base;
+  view.font = canvas.font();
+  view.hints = canvas.renderHints();
+  view.background = background_;
+  view.showBackground = showBackground_;
+  view.showGrid = showGrid_;
+  view.miniMapOpacity = miniMapOpacity();
+  view.images = centerResource_.version();
 
+  if (!layer.matches(view, objList_)) {
+    QImage& pixels = layer.begin(view, objList_);
+    if (pixels.isNull()) {
+      // No memory for a layer: paint the frame directly.
+      layer.invalidate();
+      canvas.fillRect(QRectF(QPointF(0, 0), size), base);
+      paint(canvas, size);
+      return;
+    }
+    pixels.fill(base);
+    QPainter still(&pixels);
+    still.setFont(view.font);
+    still.setRenderHints(~QPainter::RenderHints(), false);
+    still.setRenderHints(view.hints, true);
+    still.setClipRect(QRectF(QPointF(0, 0), size));
+    toMapUnits(still, size);
+    drawStill(still);
+  }
+
+  canvas.setClipRect(QRectF(QPointF(0, 0), size));
+  maper_.viewSize = Size{size.width(), size.height()};
+  canvas.save();
+  canvas.resetTransform();
+  canvas.setCompositionMode(QPainter::CompositionMode_Source);
+  canvas.drawImage(QPointF(0, 0), layer.pixels());
+  canvas.restore();
+
+  canvas.save();
+  toMapUnits(canvas, size);
+  drawOverlay(canvas);
   canvas.restore();
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSizeF>
 
+#include "canvas/canvas_layer.h"
 #include "canvas/center_resource.h"
 #include "canvas/maper.h"
 #include "canvas/maper_navigate.h"
@@ -20,6 +21,10 @@ class ObjPainter {
 
   // Draws a complete frame; stores size as the maper's viewSize first.
   void paint(QPainter& canvas, QSizeF size);
+  // The same frame over a canvas filled with `base`, with the ruler, the map, the grid and
+  // all pins taken from `layer`, which is painted again only when one of its inputs changed
+  // (see CanvasLayer). The selected pins and the previews are drawn over it.
+  void paintLayered(QPainter& canvas, QSizeF size, CanvasLayer& layer, const QColor& base);
 
   void drawRuler(QPainter& canvas);
   void drawBackgroundImage(QPainter& canvas);
@@ -28,6 +33,13 @@ class ObjPainter {
   void drawAllSelObj(QPainter& canvas);
 
  private:
+  // From display pixels to map units, the map origin of the view at the canvas centre.
+  void toMapUnits(QPainter& canvas, QSizeF size) const;
+  // Steps 1 to 4 of a frame, which only the view, the document and the toggles decide.
+  void drawStill(QPainter& canvas);
+  // The selected pins and the gesture previews.
+  void drawOverlay(QPainter& canvas);
+
   CenterResource& centerResource_;
   BackgroundPtr background_;
   const ObjList& objList_;

@@ -160,14 +160,17 @@ void ObjWidget::wheelEvent(QWheelEvent* event) {
 }
 
 void ObjWidget::paintEvent(QPaintEvent*) {
-  // Painted straight into the window's backing store: the canvas painter needs no device of
-  // its own, and an intermediate frame would cost a full fill and copy per paint.
+  // Painted into the window's backing store: the still part of the frame (map, ruler, grid,
+  // all pins) comes from the cached layer, which a hover or a gesture preview leaves as it
+  // is; only the selected pins and the previews are drawn anew over it.
   QPainter canvas(this);
-  canvas.fillRect(rect(), kCanvasColor);
-  if (!inputs_.background) return;
+  if (!inputs_.background) {
+    canvas.fillRect(rect(), kCanvasColor);
+    return;
+  }
   ObjPainter painter(centerResource_, inputs_.background, inputs_.objList, selPinList(), maper_, &maperNavigator_,
                      &objManipulator_, inputs_.showBackground, inputs_.showGrid);
-  painter.paint(canvas, QSizeF(width(), height()));
+  painter.paintLayered(canvas, QSizeF(width(), height()), layer_, kCanvasColor);
 }
 
 bool ObjWidget::gestureInProgress() const {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "canvas/canvas_layer.h"
 #include "canvas/center_resource.h"
 #include "canvas/maper.h"
 #include "canvas/maper_navigate.h"
@@ -97,4 +98,6 @@ class ObjWidget : public QWidget {
   ObjManipulator objManipulator_;
   QCursor cursor_{Qt::ArrowCursor};
   QPointF lastPointer_;  // where the last mouse event found the pointer
+  // The still part of the last frame: a hover or a preview repaints only what lies over it.
+  CanvasLayer layer_;
 };
