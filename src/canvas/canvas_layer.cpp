@@ -21,7 +21,7 @@ bool CanvasLayer::matches(const View& view, const ObjList& objList) const {
     const Obj* b = objList[i].get();
     if (a == b) continue;
     // A new set of wrappers (every snapshot makes one) around the same pins draws the same.
-    if (a == nullptr || b == nullptr || a->getPin().get() != b->getPin().get()) return false;
+    if (a == nullptr || b == nullptr || a->rawPin() != b->rawPin()) return false;
   }
   return true;
 }

@@ -16,6 +16,9 @@ class Obj {
  public:
   virtual ~Obj() = default;
   virtual PinPtr getPin() const = 0;
+  // The same pin without taking a share of it: for loops over every pin of a frame or a
+  // hover, where copying the shared pointer of each one costs more than the test itself.
+  const Pin* rawPin() const { return rawPin_; }
   // Unselected look at the pin's own bound and angle.
   virtual void draw(QPainter& canvas, CenterResource& resource, const Maper& maper) const = 0;
   // Selected look (red) at the pin's own bound and angle.
@@ -26,12 +29,16 @@ class Obj {
   virtual ObjMoveOverPtr pick(Point pt, const CenterResource& resource, double tolerance) const = 0;
 
  protected:
+  explicit Obj(const Pin* pin) : rawPin_(pin) {}
   ObjMoveOverPtr _pick(Point pt, bool rotateEnabled, const CenterResource& resource, double tolerance) const;
+
+ private:
+  const Pin* rawPin_;
 };
 
 class ContentsObj final : public Obj {
  public:
-  explicit ContentsObj(ContentsPinPtr pin) : pin(std::move(pin)) {}
+  explicit ContentsObj(ContentsPinPtr pin) : Obj(pin.get()), pin(std::move(pin)) {}
   const ContentsPinPtr pin;
 
   PinPtr getPin() const override { return pin; }
@@ -43,7 +50,7 @@ class ContentsObj final : public Obj {
 
 class MiniMapObj final : public Obj {
  public:
-  explicit MiniMapObj(MiniMapPinPtr pin) : pin(std::move(pin)) {}
+  explicit MiniMapObj(MiniMapPinPtr pin) : Obj(pin.get()), pin(std::move(pin)) {}
   const MiniMapPinPtr pin;
 
   PinPtr getPin() const override { return pin; }

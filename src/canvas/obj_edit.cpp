@@ -134,12 +134,12 @@ void ObjEditFunc::drawGhostObj(QPainter& canvas, const std::optional<ObjEditDown
   const Point d = editDrag->pt - editDown->pt;
   const SelectionLookup selection(selPinList);
   for (const auto& obj : objList) {
-    const PinPtr pin = obj->getPin();
-    if (!selection.contains(pin.get())) continue;
+    const Pin* pin = obj->rawPin();
+    if (!selection.contains(pin)) continue;
     const ObjShape shape = editObjShape(pin->bound, d, editDown->editType, pin->angle);
     // The preview shows what the release commits: a contents pin never takes a new angle,
     // so during a rotation it stays as it is.
-    const bool keepsAngle = dynamic_cast<const ContentsPin*>(pin.get()) != nullptr;
+    const bool keepsAngle = dynamic_cast<const ContentsPin*>(pin) != nullptr;
     obj->drawGhost(canvas, shape.bound, keepsAngle ? pin->angle : shape.angle, maper);
   }
   if (editDown->pt == editDrag->pt) return;

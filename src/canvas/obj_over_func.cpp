@@ -21,12 +21,12 @@ ObjOverPtr ObjOverFunc::onPointerHover(Point pt, const CenterResource& resource,
   // they take precedence over the outline of an unselected pin lying at the same spot.
   if (!selection.empty()) {
     for (const auto& obj : objList) {
-      if (!selection.contains(obj->getPin().get())) continue;
+      if (!selection.contains(obj->rawPin())) continue;
       if (auto over = obj->pick(pt, resource, tolerance)) return over;
     }
   }
   for (const auto& obj : objList) {
-    if (!selection.empty() && selection.contains(obj->getPin().get())) continue;
+    if (!selection.empty() && selection.contains(obj->rawPin())) continue;
     if (auto over = obj->pick(pt, resource, tolerance)) return over;
   }
   return std::make_shared<const ObjSelectOver>(pt, QCursor(Qt::ArrowCursor));

@@ -591,7 +591,7 @@ void ObjPainter::drawAllObj(QPainter& canvas) {
   const QRectF visible = visibleMapRect(canvas);
   for (const ObjPtr& obj : objList_) {
     if (!obj) continue;
-    const PinPtr pin = obj->getPin();
+    const Pin* pin = obj->rawPin();
     if (pin && !pinMayShow(*pin, visible, maper_.zoom)) continue;
     obj->draw(canvas, centerResource_, maper_);
   }
@@ -605,8 +605,8 @@ void ObjPainter::drawAllSelObj(QPainter& canvas) {
   const QRectF visible = visibleMapRect(canvas);
   for (const ObjPtr& obj : objList_) {
     if (!obj) continue;
-    const PinPtr pin = obj->getPin();
-    if (!pin || selected.count(pin.get()) == 0) continue;
+    const Pin* pin = obj->rawPin();
+    if (!pin || selected.count(pin) == 0) continue;
     if (!pinMayShow(*pin, visible, maper_.zoom)) continue;
     obj->drawSel(canvas, maper_);
   }

@@ -30,7 +30,7 @@ QCursor loadedOrArrow(const std::optional<QCursor>& cursor) {
 }  // namespace
 
 ObjMoveOverPtr Obj::_pick(Point pt, bool rotateEnabled, const CenterResource& resource, double tolerance) const {
-  const PinPtr pin = getPin();
+  const Pin* pin = rawPin();
   const Rect& b = pin->bound;
   const double t = tolerance;
   const Point c = b.center();
@@ -92,7 +92,7 @@ ObjMoveOverPtr Obj::_pick(Point pt, bool rotateEnabled, const CenterResource& re
       cursor = loadedOrArrow(resource.resizeCursor());
     else
       cursor = QCursor(contentsCursor);
-    return std::make_shared<const ObjMoveOver>(pt, cursor, pin, type);
+    return std::make_shared<const ObjMoveOver>(pt, cursor, getPin(), type);
   };
 
   for (const Handle& h : handles)

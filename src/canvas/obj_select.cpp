@@ -52,7 +52,7 @@ void ObjSelectFunc::drawGhostObj(QPainter& canvas, const ObjList& objList, const
   const double h = tolerance(maper);
   // Exactly the pins a release now would select.
   for (const auto& obj : objList) {
-    const PinPtr pin = obj->getPin();
+    const Pin* pin = obj->rawPin();
     if (isBandMeetBound(band, pin->bound, h)) obj->drawGhost(canvas, pin->bound, pin->angle, maper);
   }
 
@@ -79,7 +79,7 @@ void ObjSelectFunc::drawOverObj(QPainter& canvas, const Maper& maper, const ObjO
   const auto* moveOver = dynamic_cast<const ObjMoveOver*>(objOver.get());
   if (!moveOver) return;
   for (const auto& obj : objList) {
-    const PinPtr pin = obj->getPin();
-    if (pin.get() == moveOver->pin.get()) obj->drawGhost(canvas, pin->bound, pin->angle, maper);
+    const Pin* pin = obj->rawPin();
+    if (pin == moveOver->pin.get()) obj->drawGhost(canvas, pin->bound, pin->angle, maper);
   }
 }
