@@ -400,6 +400,44 @@ TEST_F(LeftWidgetTest, ScrollingFollowsAddsAndLocateAndSurvivesRefreshes) {
   EXPECT_EQ(list->scrollValue(), before);
 }
 
+// A long list shows only the rows that lie in view, each at its place; scrolling and refreshes
+// keep that true, and a row brought into view works like any other.
+TEST_F(LeftWidgetTest, OnlyRowsInViewAreShownWhereverTheListIsScrolled) {
+  std::string names;
+  for (int i = 0; i < 300; ++i) names += static_cast<char>('A' + i % 26);
+  addNamed(names);
+  PinListView* list = panel->contentsList();
+  const auto checkRows = [&](const char* when) {
+    const int height = list->viewport()->height();
+    int shown = 0;
+    for (int i = 0; i < list->rowCount(); ++i) {
+      const int top = rowTop(i) - list->scrollValue();
+      const bool inView = top + PinListView::kRowHeight > 0 && top < height;
+      ASSERT_EQ(list->row(i)->isVisible(), inView) << when << ": row " << i;
+      if (!inView) continue;
+      ++shown;
+      EXPECT_EQ(list->row(i)->geometry().top(), top) << when << ": row " << i;
+    }
+    EXPECT_GT(shown, 0) << when;
+    EXPECT_LE(shown, height / (PinListView::kRowHeight + PinListView::kGap) + 2) << when;
+  };
+  checkRows("at the top");
+
+  list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+  checkRows("at the end");
+  clickRow(list, 299);
+  EXPECT_EQ(selectedNames(), std::string(1, names.back()));
+  EXPECT_EQ(cubit.selPinList->front(), std::static_pointer_cast<const Pin>(contents(299)));
+  checkRows("after the refresh of a selection");
+
+  list->verticalScrollBar()->setValue(rowTop(150));
+  checkRows("in the middle");
+  cubit.setSelPin(contents(0));
+  cubit.deletePin();  // the list gets shorter by one row above the view
+  ASSERT_EQ(list->rowCount(), 299);
+  checkRows("after a delete");
+}
+
 // Opens the setting dialog with the settings button and hands it to `drive` while it runs.
 void runSettingDialog(LeftWidget* panel, const std::function<void(MiniMapSettingDialog*)>& drive) {
   bool driven = false;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <unordered_set>
 
 #include "canvas/material_icons.h"
 #include "ui/left_widget/mini_map_setting_dialog.h"
@@ -152,6 +153,14 @@ LeftWidget::LeftWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
 void LeftWidget::setState(const MainState& state) {
   state_ = state;
   const PinList& sel = *state.selPinList;
+  // Looked up once per row: with every pin selected a linear search per row grows with the
+  // square of the list.
+  const std::unordered_set<const Pin*> selected = [&] {
+    std::unordered_set<const Pin*> set;
+    set.reserve(sel.size());
+    for (const PinPtr& pin : sel) set.insert(pin.get());
+    return set;
+  }();
 
   contentsRows_ = *state.contentsPinList;
   std::vector<PinRowData> contentsRows;
@@ -161,14 +170,14 @@ void LeftWidget::setState(const MainState& state) {
     // A names list from a hand-made file may be empty: no title then.
     contentsRows.push_back({QString::number(i + 1),
                             pin.nameArr.empty() ? QString() : QString::fromStdString(pin.nameArr.front()),
-                            containsPin(sel, &pin)});
+                            selected.count(&pin) != 0});
   }
   contentsList_->setRows(contentsRows);
 
   miniMapRows_ = *state.miniMapPinList;
   std::vector<PinRowData> miniRows;
   miniRows.reserve(miniMapRows_.size());
-  for (const MiniMapPinPtr& pin : miniMapRows_) miniRows.push_back({"1", "mini map", containsPin(sel, pin.get())});
+  for (const MiniMapPinPtr& pin : miniMapRows_) miniRows.push_back({"1", "mini map", selected.count(pin.get()) != 0});
   miniMapList_->setRows(miniRows);
 
   miniMapAdd_->setEnabled(miniMapRows_.size() != 1);

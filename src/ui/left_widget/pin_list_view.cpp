@@ -199,9 +199,8 @@ void PinListView::setRows(const std::vector<PinRowData>& rows) {
     rows_.pop_back();
   }
   while (rows_.size() < rows.size()) {
-    auto* row = new PinRow(this, reorderable_);
-    row->show();
-    rows_.push_back(row);
+    // Shown by the layout once it lies in view.
+    rows_.push_back(new PinRow(this, reorderable_));
   }
   for (std::size_t i = 0; i < rows.size(); ++i) rows_[i]->setData(static_cast<int>(i), rows[i]);
   updateScrollRange();
@@ -228,9 +227,19 @@ void PinListView::updateScrollRange() {
 void PinListView::layoutRows() {
   const int offset = verticalScrollBar()->value();
   const int width = std::max(0, viewport()->width() - 2 * kMargin);
+  const int height = viewport()->height();
+  // Only the rows in view are shown: every shown row is a sibling that Qt clips each paint
+  // against, which on a site of many thousand pins made every refresh and every scroll slow.
   for (int i = 0; i < rowCount(); ++i) {
     if (i == dragIndex_ && dragMoved_) continue;  // the lifted row follows the pointer
-    rows_[static_cast<std::size_t>(i)]->setGeometry(kMargin, rowTop(i) - offset, width, kRowHeight);
+    PinRow* row = rows_[static_cast<std::size_t>(i)];
+    const int top = rowTop(i) - offset;
+    if (top + kRowHeight > 0 && top < height) {
+      row->setGeometry(kMargin, top, width, kRowHeight);
+      if (row->isHidden()) row->show();
+    } else if (!row->isHidden()) {
+      row->hide();
+    }
   }
 }
 
