@@ -78,14 +78,20 @@ for t in pinmap_core_tests pinmap_canvas_tests pinmap_ui_tests pinmap_app_tests;
   log "$t under Wine"
   # Wine hands QT_* variables to the program only with a WINE prefix.
   # The offscreen platform on Windows reads fonts from a folder of files, not from the system.
-  if (cd "$tests_dir" && env WINEQT_QPA_PLATFORM=offscreen WINEQT_FORCE_STDERR_LOGGING=1 \
+  # A crash under Wine can end with status 0 after the debugger's report: a run counts as
+  # passed only with status 0, GoogleTest's closing summary and no failed test.
+  out="$build/$t.log"
+  status=0
+  (cd "$tests_dir" && env WINEQT_QPA_PLATFORM=offscreen WINEQT_FORCE_STDERR_LOGGING=1 \
     WINEQT_QPA_FONTDIR="$(winepath -w "$fonts")" \
     PINMAP_TEST_DATA="$test_data" PINMAP_SHARED_DIR="$shared" \
-    timeout 900 wine64 "./$t.exe" --gtest_color=no 2>&1 | grep -v -E '^(SetProcessDpiAwarenessContext|EnableNonClientDpiScaling)' |
-    tail -n 400; exit "${PIPESTATUS[0]}"); then
+    timeout 900 wine64 "./$t.exe" --gtest_color=no) >"$out" 2>&1 || status=$?
+  grep -a -v -E '^(SetProcessDpiAwarenessContext|EnableNonClientDpiScaling)' "$out" | tail -n 400
+  if [ "$status" -eq 0 ] && grep -a -q -E '^\[  PASSED  \] [0-9]+ tests?\.' "$out" &&
+    ! grep -a -q -E '^\[  FAILED  \]' "$out"; then
     echo "$t: passed"
   else
-    fail "$t"
+    fail "$t (status $status, whole output in $out)"
   fi
 done
 

@@ -249,10 +249,12 @@ class NativeFieldTest : public NativeFilesTest {
     return commits.empty() ? std::string("(nothing)") : commits.back();
   }
 
+  // The window hides as it is destroyed, and a field that had the focus commits on losing
+  // it: what the callback writes into and the host must outlive the window.
+  std::vector<std::string> commits;
   QtHost realHost;
   QWidget window;
   QVBoxLayout* layout = nullptr;
-  std::vector<std::string> commits;
 };
 
 TEST_F(NativeFieldTest, PickedImagesAreStoredWithForwardSlashesAndOnAnotherDriveAbsolute) {

@@ -35,10 +35,13 @@ int fail(const std::string& message) {
 }
 
 // Failure descriptions of the file layer start with the file's full path, which the
-// message already names as the user gave it.
+// message already names as the user gave it. The file layer spells that path its own way
+// (on Windows with forward slashes where the full path has backslashes): compared as paths.
 std::string reasonWithoutPath(const std::string& reason, const std::string& fullPath) {
-  const std::string prefix = fullPath + ": ";
-  if (reason.compare(0, prefix.size(), prefix) == 0) return reason.substr(prefix.size());
+  const std::size_t end = fullPath.size();
+  if (reason.size() >= end + 2 && reason.compare(end, 2, ": ") == 0 &&
+      path_rules::normalize(reason.substr(0, end), fullPath) == fullPath)
+    return reason.substr(end + 2);
   return reason;
 }
 
@@ -210,18 +213,29 @@ int run(const Invocation& inv, char* programName) {
   char* qtArgv[] = {programName, nullptr};
   QGuiApplication application(qtArgc, qtArgv);
 
-  switch (inv.command) {
-    case Command::check:
-      return check(inv);
-    case Command::render:
-      return render(inv);
-    case Command::exportContents:
-      return exportFile(inv, &MainCubit::exportContents);
-    case Command::exportMiniMap:
-      return exportFile(inv, &MainCubit::exportMiniMap);
-    default:
-      return fail("this command is not available");
-  }
+  const int status = [&inv] {
+    switch (inv.command) {
+      case Command::check:
+        return check(inv);
+      case Command::render:
+        return render(inv);
+      case Command::exportContents:
+        return exportFile(inv, &MainCubit::exportContents);
+      case Command::exportMiniMap:
+        return exportFile(inv, &MainCubit::exportMiniMap);
+      default:
+        return fail("this command is not available");
+    }
+  }();
+#ifdef _WIN32
+  // Tearing down the application stops Qt's worker threads (image decoding, scaling), and a
+  // worker can still be on its way out of the system when the process ends; the end of the
+  // process then waits for good (seen under Wine: the file written, no exit status ever).
+  // Everything is written and flushed by now: the process ends here, its workers idle.
+  std::fflush(nullptr);
+  ExitProcess(static_cast<UINT>(status));
+#endif
+  return status;
 }
 
 }  // namespace cli
