@@ -101,6 +101,10 @@ if [ "${PINMAP_WINDOWS_SKIP_EDITOR:-0}" = 1 ]; then
 fi
 
 # --- the packed editor on a display ---------------------------------------------------------------
+# The headless runs' Wine session ends first: its desktop was started with no display, and a
+# program joining that session puts its windows on that desktop, not on the X display.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 zip="$(ls "$build"/pinmap-*-windows-x64.zip 2>/dev/null | head -n 1)"
 [ -n "$zip" ] || { fail "no package in $build"; exit 1; }
 log "editor from $(basename "$zip") under Wine"
