@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/cli/cli.h"
+#include "app/process_end/process_end.h"
 #include "ui/my_app.h"
 
 int main(int argc, char** argv) {
@@ -8,7 +9,11 @@ int main(int argc, char** argv) {
   if (invocation.command != cli::Command::window) return cli::run(invocation, argv[0]);
   int qtArgc = 1;  // the arguments are ours: Qt reads none of them
   QApplication application(qtArgc, argv);
-  MyApp app;
-  if (!invocation.project.empty()) app.openAtStart(QString::fromStdString(invocation.project));
-  return application.exec();
+  int status = 0;
+  {
+    MyApp app;
+    if (!invocation.project.empty()) app.openAtStart(QString::fromStdString(invocation.project));
+    status = application.exec();
+  }
+  return process_end::finish(status);
 }

@@ -14,6 +14,7 @@
 
 #include "app/cli/headless_host.h"
 #include "app/cli/render.h"
+#include "app/process_end/process_end.h"
 #include "canvas/qt_image_probe.h"
 #include "core/checks.h"
 #include "core/main_cubit.h"
@@ -227,15 +228,7 @@ int run(const Invocation& inv, char* programName) {
         return fail("this command is not available");
     }
   }();
-#ifdef _WIN32
-  // Tearing down the application stops Qt's worker threads (image decoding, scaling), and a
-  // worker can still be on its way out of the system when the process ends; the end of the
-  // process then waits for good (seen under Wine: the file written, no exit status ever).
-  // Everything is written and flushed by now: the process ends here, its workers idle.
-  std::fflush(nullptr);
-  ExitProcess(static_cast<UINT>(status));
-#endif
-  return status;
+  return process_end::finish(status);
 }
 
 }  // namespace cli
