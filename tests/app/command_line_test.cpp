@@ -99,6 +99,8 @@ class CommandLineTest : public ::testing::Test {
     tile.fill(QColor(200, 40, 40));
     ASSERT_TRUE(tile.save(path("tiles/tile.png")));
     writeText(path("good.json"), projectText("map.png", "tiles/tile.png"));
+    // A name the Windows ANSI code page of most systems cannot spell.
+    writeText(path(u("현장 지도.json")), projectText("map.png", "tiles/tile.png"));
     writeText(path("missing-images.json"), projectText("nothere.png", "tiles/gone.png"));
     writeText(path("wrong-tag.json"), QByteArray(projectText("map.png", "")).replace(kProjectFormatTag, "d90b1cd6"));
     writeText(path("not-json.json"), "{\"uuid\": ");
@@ -150,6 +152,8 @@ TEST_F(CommandLineTest, CommandsAnswerWithStatusOutputAndFiles) {
        },
        [](const QString& e) { return e.isEmpty(); }, OutFile::untouched},
       {{"--check", "good.json"}, 0, [](const QString& o) { return o == u("검사 결과: 문제 없음\n"); },
+       &QString::isEmpty, OutFile::untouched},
+      {{"--check", u("현장 지도.json")}, 0, [](const QString& o) { return o == u("검사 결과: 문제 없음\n"); },
        &QString::isEmpty, OutFile::untouched},
       {{"--check", "missing-images.json"}, 1,
        [](const QString& o) {

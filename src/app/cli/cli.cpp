@@ -10,6 +10,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <shellapi.h>
 #endif
 
 #include "app/cli/headless_host.h"
@@ -186,6 +187,17 @@ void useCallersConsole() {
 
 std::vector<std::string> arguments(int argc, char** argv) {
   std::vector<std::string> args;
+#ifdef _WIN32
+  // argv holds the arguments in the system's ANSI code page, which cannot spell every file
+  // name (a Korean folder on a Western system becomes question marks); the command line
+  // itself is kept in UTF-16.
+  int count = 0;
+  if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+    for (int i = 1; i < count; ++i) args.push_back(QString::fromWCharArray(wide[i]).toStdString());
+    LocalFree(wide);
+    return args;
+  }
+#endif
   for (int i = 1; i < argc; ++i) args.push_back(QString::fromLocal8Bit(argv[i]).toStdString());
   return args;
 }
