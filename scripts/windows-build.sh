@@ -236,6 +236,8 @@ stage_app() {
   log "building pinmap for Windows in $build"
   local launcher=()
   command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  # As in scripts/build.sh: cache entries keyed on paths below the checkout, for any clone.
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
   cmake -G Ninja -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release "${host_cmake[@]}" -DPINMAP_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
   nice cmake --build "$build" --parallel "$jobs"
