@@ -6,11 +6,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QThread>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +21,7 @@
 #include "canvas/obj.h"
 #include "canvas/obj_manipulator.h"
 #include "canvas/obj_painter.h"
+#include "support/image_cache_wait.h"
 #include "support/pin_fixtures.h"
 
 namespace {
@@ -83,16 +82,7 @@ class CanvasLayerTest : public ::testing::Test {
     ASSERT_TRUE(image.save(QDir(tmp.path()).filePath(QString::fromStdString(name))));
     waitCached(name);
   }
-  void waitCached(const std::string& name) {
-    res.getImage(name);
-    QElapsedTimer t;
-    t.start();
-    while (!res.isCached(name) && t.elapsed() < 20000) {
-      QCoreApplication::processEvents();
-      QThread::msleep(1);
-    }
-    ASSERT_TRUE(res.isCached(name)) << name;
-  }
+  void waitCached(const std::string& name) { ASSERT_TRUE(waitUntilCached(res, name)) << name; }
 
   // The map point `org` shown at the centre at this zoom.
   void showView(double zoom, Point org) {

@@ -19,6 +19,7 @@
 #include "canvas/center_resource.h"
 #include "canvas/maper.h"
 #include "canvas/obj.h"
+#include "support/image_cache_wait.h"
 #include "support/pin_fixtures.h"
 
 namespace {
@@ -231,13 +232,7 @@ class MiniMapImageTest : public ::testing::Test {
       for (int x = 20; x < 40; ++x) image.setPixel(x, y, qRgb(0, 0, 255));
     ASSERT_TRUE(image.save(tmp.filePath("tile.png")));
     res.setDir(QDir(tmp.path()).filePath("p.json").toStdString());
-    res.getImage("tile.png");
-    QElapsedTimer t;
-    t.start();
-    while (!res.isCached("tile.png") && t.elapsed() < 20000) {
-      QCoreApplication::processEvents();
-      QThread::msleep(1);
-    }
+    waitUntilCached(res, "tile.png");
     ASSERT_NE(res.getImage("tile.png"), nullptr);
     saved = miniMapOpacity();
   }

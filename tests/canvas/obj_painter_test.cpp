@@ -4,11 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -20,6 +18,7 @@
 #include "canvas/obj.h"
 #include "canvas/obj_manipulator.h"
 #include "canvas/obj_painter.h"
+#include "support/image_cache_wait.h"
 #include "support/pin_fixtures.h"
 
 namespace {
@@ -58,13 +57,7 @@ class PainterTest : public ::testing::Test {
   void cacheImage(const QImage& image, const std::string& name) {
     ASSERT_TRUE(image.save(QDir(tmp.path()).filePath(QString::fromStdString(name))));
     res.setDir(QDir(tmp.path()).filePath("p.json").toStdString());
-    res.getImage(name);
-    QElapsedTimer t;
-    t.start();
-    while (!res.isCached(name) && t.elapsed() < 20000) {
-      QCoreApplication::processEvents();
-      QThread::msleep(1);
-    }
+    waitUntilCached(res, name);
     ASSERT_NE(res.getImage(name), nullptr) << name;
   }
 
