@@ -39,3 +39,13 @@ FileState QtImageProbe::probe(const std::string& path) {
   seen_.insert(fileName, Seen{info.size(), info.lastModified(), state});
   return state;
 }
+
+std::optional<ImageSize> QtImageProbe::imageSize(const std::string& path) {
+  const QFileInfo info(QString::fromStdString(path));
+  if (!info.isFile()) return std::nullopt;
+  QImageReader reader(info.filePath());
+  reader.setDecideFormatFromContent(true);
+  const QSize size = reader.size();
+  if (!size.isValid()) return std::nullopt;
+  return ImageSize{size.width(), size.height()};
+}

@@ -14,6 +14,8 @@
 class QtImageProbe : public ImageProbe {
  public:
   FileState probe(const std::string& path) override;
+  // From the file's header; nothing is decoded.
+  std::optional<ImageSize> imageSize(const std::string& path) override;
 
  private:
   struct Seen {

@@ -122,6 +122,10 @@ const std::string& primaryName(const ContentsPin& pin) {
   return pin.nameArr.empty() ? none : pin.nameArr.front();
 }
 
+std::string sizeText(std::int64_t width, std::int64_t height) {
+  return std::to_string(width) + " × " + std::to_string(height);
+}
+
 CheckProblem pinProblem(CheckKind kind, CheckPinKind pinKind, int index, const std::string& name = {}) {
   CheckProblem p;
   p.kind = kind;
@@ -215,6 +219,11 @@ std::vector<CheckProblem> checkDocument(const CheckInput& input) {
   const bool bgHasArea = bg.width > 0 && bg.height > 0;
 
   if (bg.image.empty()) out.push_back(pinProblem(CheckKind::backgroundImageNotSet, CheckPinKind::none, -1));
+  if (!bgHasArea || bg.width > kMaxBackgroundSide || bg.height > kMaxBackgroundSide) {
+    CheckProblem p = pinProblem(CheckKind::backgroundSize, CheckPinKind::none, -1);
+    p.detail = sizeText(bg.width, bg.height);
+    out.push_back(std::move(p));
+  }
 
   // The geometry checks share one rule: a pin without area is reported for its size only,
   // as "outside" and "overlaps" mean nothing for it. Numbers too large to compute with (only
@@ -339,9 +348,31 @@ std::vector<CheckProblem> fileProblems(const CheckInput& input, const FileStates
   return out;
 }
 
+std::string backgroundImageFile(const Background& background, const std::string& projectFilePath) {
+  if (background.image.empty()) return {};
+  const std::string folder = projectFilePath.empty() ? std::string(".") : path_rules::folderPart(projectFilePath);
+  return path_rules::join(folder, background.image);
+}
+
+std::vector<CheckProblem> backgroundSizeProblems(const Background& background, std::optional<ImageSize> imageSize) {
+  if (!imageSize || (imageSize->width == background.width && imageSize->height == background.height)) return {};
+  CheckProblem p = pinProblem(CheckKind::backgroundSizeMismatch, CheckPinKind::none, -1);
+  p.path = background.image;
+  p.detail = sizeText(background.width, background.height) + "; " + sizeText(imageSize->width, imageSize->height);
+  return {p};
+}
+
 std::vector<CheckProblem> checkFiles(const CheckInput& input, const std::string& projectFilePath,
                                      ImageProbe& probe) {
-  return fileProblems(input, probeFiles(input, projectFilePath, probe));
+  const FileStates states = probeFiles(input, projectFilePath, probe);
+  std::vector<CheckProblem> out = fileProblems(input, states);
+  const auto bg = states.find(input.background.image);
+  if (bg != states.end() && bg->second == FileState::ok) {
+    const std::vector<CheckProblem> size =
+        backgroundSizeProblems(input.background, probe.imageSize(backgroundImageFile(input.background, projectFilePath)));
+    out.insert(out.end(), size.begin(), size.end());
+  }
+  return out;
 }
 
 std::vector<CheckProblem> mergeProblems(std::vector<CheckProblem> documentProblems,
@@ -371,6 +402,8 @@ const char* checkKindName(CheckKind kind) {
     case CheckKind::sizeNotPositive: return "size-not-positive";
     case CheckKind::overlap: return "overlap";
     case CheckKind::remainTimeNotPositive: return "remain-time-not-positive";
+    case CheckKind::backgroundSize: return "background-size";
+    case CheckKind::backgroundSizeMismatch: return "background-size-mismatch";
   }
   return "unknown";
 }
@@ -409,6 +442,16 @@ std::string checkProblemText(const CheckProblem& problem) {
     case CheckKind::overlap:
       return "다른 콘텐츠와 겹칩니다. (" + contentsLabel(problem.otherIndex, problem.otherName) + ")";
     case CheckKind::remainTimeNotPositive: return "활성화 시간이 0초 이하입니다.";
+    case CheckKind::backgroundSize:
+      return "배경의 너비나 높이가 지도로 쓸 수 없는 값입니다. (" + problem.detail + ", 1 이상 " +
+             std::to_string(kMaxBackgroundSide) + " 이하)";
+    case CheckKind::backgroundSizeMismatch: {
+      const auto split = problem.detail.find("; ");
+      const std::string typed = problem.detail.substr(0, split);
+      const std::string image = split == std::string::npos ? std::string() : problem.detail.substr(split + 2);
+      return "배경의 너비·높이(" + typed + ")가 이미지 크기(" + image +
+             ")와 다릅니다. 미터 위치와 콘텐츠 내보내기의 y 값이 어긋납니다. ('" + problem.path + "')";
+    }
   }
   return {};
 }

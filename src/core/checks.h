@@ -9,6 +9,7 @@
 //    editor runs it off the user-interface thread.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,8 @@ enum class CheckKind {
   sizeNotPositive,           // a pin whose width or height is 0 or less
   overlap,                   // a contents pin that overlaps an earlier contents pin
   remainTimeNotPositive,     // a contents pin whose remain time is 0 or less
+  backgroundSize,            // the background's width or height is 0 or less, or beyond any map
+  backgroundSizeMismatch,    // the background's width and height differ from its image's own size
 };
 
 enum class CheckPinKind { none, contents, miniMap };
@@ -40,6 +43,7 @@ struct CheckProblem {
   std::string path;       // image path as written in the document, for file problems
   int otherIndex = -1;    // nameDuplicate / overlap: position of the earlier contents pin
   std::string otherName;  // ... and its primary name
+  std::string detail;     // backgroundSize / backgroundSizeMismatch: the sizes, "W × H" (and "w × h")
 
   friend bool operator==(const CheckProblem&, const CheckProblem&) = default;
 };
@@ -52,6 +56,9 @@ struct CheckInput {
   const std::vector<MiniMapPinPtr>& miniMapPins;
 };
 
+// The largest width or height a background can have and still be a map the editor shows.
+inline constexpr std::int64_t kMaxBackgroundSide = 100000;
+
 // Disk-free checks. Order: background, then mini-map pins in list order, then contents pins
 // in list order; within one pin, in the order of CheckKind.
 std::vector<CheckProblem> checkDocument(const CheckInput& input);
@@ -59,15 +66,28 @@ std::vector<CheckProblem> checkDocument(const CheckInput& input);
 // What a probe finds at a path.
 enum class FileState { ok, missing, unreadable };
 
+struct ImageSize {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  friend bool operator==(const ImageSize&, const ImageSize&) = default;
+};
+
 class ImageProbe {
  public:
   virtual ~ImageProbe() = default;
   // `path` is resolved against the project folder already. Must not throw.
   virtual FileState probe(const std::string& path) = 0;
+  // The pixel size an image file declares; nothing when unknown. Must not throw.
+  virtual std::optional<ImageSize> imageSize(const std::string&) { return std::nullopt; }
 };
 
-// File checks: the background image, then mini-map and contents pin images (only where a
-// path is set). Paths are resolved against the folder of `projectFilePath` as the canvas
+// The background's image, resolved as the canvas resolves it ("" when it names none).
+std::string backgroundImageFile(const Background& background, const std::string& projectFilePath);
+// The background's typed size against the size of its image file, when that is known.
+std::vector<CheckProblem> backgroundSizeProblems(const Background& background, std::optional<ImageSize> imageSize);
+
+// File checks: the background image (and whether its size matches the background's), then
+// mini-map and contents pin images (only where a path is set). Paths are resolved against the folder of `projectFilePath` as the canvas
 // resolves them; each distinct resolved path is probed once.
 std::vector<CheckProblem> checkFiles(const CheckInput& input, const std::string& projectFilePath,
                                      ImageProbe& probe);

@@ -33,15 +33,7 @@ std::string toText(const Pins& pins, const std::string& projectPath) {
 
 std::string rebaseImagePath(const std::string& imagePath, const std::string& sourcePath, const std::string& targetPath,
                             const std::string& cwd, PathStyle style) {
-  if (imagePath.empty() || path_rules::isAbsolute(imagePath, style) || sourcePath.empty() || targetPath.empty())
-    return imagePath;
-  const std::string sourceFolder = path_rules::folderPart(sourcePath, style);
-  const std::string targetFolder = path_rules::folderPart(targetPath, style);
-  if (path_rules::relativePath(sourceFolder, targetFolder, cwd, style) == ".") return imagePath;
-  std::string rebased =
-      path_rules::relativePath(path_rules::join(sourceFolder, imagePath, style), targetFolder, cwd, style);
-  if (style == PathStyle::windows) std::replace(rebased.begin(), rebased.end(), '\\', '/');
-  return rebased;
+  return path_rules::rebaseRelative(imagePath, sourcePath, targetPath, cwd, style);
 }
 
 std::optional<Pins> fromText(const std::string& text, const std::string& targetPath, const std::string& cwd,

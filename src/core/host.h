@@ -3,9 +3,15 @@
 // system's opener. MainCubit and the panels talk only to this port; QtHost implements it
 // with real Qt dialogs and QSaveFile, tests with a scripted fake.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+// The largest text file the editor reads (projects, imports, recovery copies). A project of
+// 200,000 pins is about 40 MB; anything much larger is no project of ours, and a device or an
+// endless file must not fill the memory before that shows.
+inline constexpr std::int64_t kMaxTextFileBytes = 64LL * 1024 * 1024;
 
 struct ReadResult {
   bool ok = false;
@@ -38,8 +44,12 @@ class Host {
   // A short toast near the bottom of the main window, gone after two seconds.
   virtual void showToast(const std::string& text) = 0;
 
-  // Whole-file read; never throws.
+  // Whole-file read; never throws. Only regular files of at most kMaxTextFileBytes are read.
   virtual ReadResult readFile(const std::string& path) = 0;
+  // True when both paths name the same file on disk, however spelled (relative, "./", a
+  // symbolic link, another case on Windows). Paths of files that do not exist compare as
+  // written. Outputs use it to refuse writing over the open project.
+  virtual bool isSameFile(const std::string& a, const std::string& b) { return !a.empty() && a == b; }
   // Whole-file write that never damages the previous file: written aside, then moved into
   // place. Returns nullopt on success, else the failure's description.
   virtual std::optional<std::string> writeFile(const std::string& path, const std::string& data) = 0;

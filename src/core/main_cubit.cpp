@@ -11,6 +11,7 @@
 #include "core/document_trial.h"
 #include "core/history/compact_text.h"
 #include "core/json_io.h"
+#include "core/path_rules.h"
 
 namespace {
 
@@ -443,11 +444,12 @@ bool MainCubit::_verifyFile(const std::string& path, const std::function<void(co
 }
 
 bool MainCubit::_verifyLoad(const std::string& path) {
-  return _verifyFile(path, [](const Json& root) {
+  return _verifyFile(path, [&path](const Json& root) {
     requireObject(root, "the top level");
     auto tag = root.find("uuid");
     if (tag == root.end() || !tag->is_string() || tag->get_ref<const std::string&>() != kProjectFormatTag)
-      throw FormatError("error: unknown format");
+      throw FormatError("error: unknown format ('" + path_rules::fileName(path) +
+                        "': pinmap 프로젝트 파일이 아닙니다.)");
   });
 }
 

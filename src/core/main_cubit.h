@@ -91,6 +91,9 @@ class MainCubit {
   // unsaved-changes question, the format test and the reading, exactly as after the dialog.
   void loadPath(const std::string& path);
   bool _save(const std::string& path);
+  // _save into a folder that may differ from the project's: relative image paths are rebased
+  // onto it first (and the history restarts when any changed).
+  bool _saveMoved(const std::string& path);
   // Takes back a document kept aside while it was being edited (after the editor ended
   // without saving it): the project's path and its project file text. The document counts
   // as unsaved and the history starts afresh. Throws, with everything left as it was, when

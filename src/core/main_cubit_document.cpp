@@ -3,10 +3,12 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "core/document_trial.h"
 #include "core/main_cubit.h"
 #include "core/path_rules.h"
+#include "core/relocate/relocate.h"
 
 bool MainCubit::closeConfirmAndSave(bool isConfirmDlg) {
   if (host_ == nullptr) return false;
@@ -17,9 +19,9 @@ bool MainCubit::closeConfirmAndSave(bool isConfirmDlg) {
   if (!hasUnsavedChanges()) return true;
   const std::optional<int> answer = host_->showSaveConfirmDlg();
   if (answer == 1) return save();
-  if (answer == -1) return false;
-  // "아니오" or a click outside: the changes are dropped.
-  return true;
+  // Only a deliberate "아니오" drops the changes. A click outside or Escape is no answer:
+  // like "취소", the command stops and the document stays.
+  return answer == 0;
 }
 
 bool MainCubit::save() {
@@ -30,7 +32,35 @@ bool MainCubit::save() {
 bool MainCubit::saveAs() {
   const std::optional<std::string> path = _showSaveFileDlg("다른이름으로 저장");
   if (!path || path->empty()) return false;
-  return _save(*path);
+  return _saveMoved(*path);
+}
+
+bool MainCubit::_saveMoved(const std::string& path) {
+  if (host_ == nullptr) return false;
+  // Image paths are relative to the project file's folder: saved into another folder, they
+  // must be rewritten or the saved project (and the editor, which resolves them against the
+  // new folder) would show no images at all.
+  std::optional<RelocatedImages> moved = relocateImages(*background, *contentsPinList, *miniMapPinList, filePath,
+                                                        path, host_->currentDir());
+  if (!moved) return _save(path);
+
+  const DocumentTrial before(*this);
+  std::unordered_map<const Pin*, PinPtr> renewed;
+  for (std::size_t i = 0; i < contentsPinList->size(); ++i) renewed[(*contentsPinList)[i].get()] = moved->contentsPins[i];
+  for (std::size_t i = 0; i < miniMapPinList->size(); ++i) renewed[(*miniMapPinList)[i].get()] = moved->miniMapPins[i];
+  for (PinPtr& selected : *selPinList)
+    if (const auto it = renewed.find(selected.get()); it != renewed.end()) selected = it->second;
+  background = std::move(moved->background);
+  *contentsPinList = std::move(moved->contentsPins);
+  *miniMapPinList = std::move(moved->miniMapPins);
+  if (!_save(path)) {
+    before.restore(*this);
+    return false;
+  }
+  // The history's entries name the images from the old folder; undoing into them would bring
+  // back paths that point nowhere. The history starts again here, as after an open.
+  update(true);
+  return true;
 }
 
 bool MainCubit::reset() {

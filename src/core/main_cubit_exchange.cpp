@@ -11,8 +11,14 @@
 #include "core/document_trial.h"
 #include "core/json_io.h"
 #include "core/main_cubit.h"
+#include "core/path_rules.h"
 
 namespace {
+
+std::string exportOverProjectText(const std::string& path) {
+  return "'" + path_rules::fileName(path) +
+         "'은(는) 열려 있는 프로젝트 파일입니다. 내보내기로 프로젝트를 덮어쓸 수 없으니 다른 이름을 고르세요.";
+}
 
 // Parses an exchange file and checks the shape every element must have before any pin is built.
 Json parseElementArray(const std::string& text) {
@@ -24,8 +30,15 @@ Json parseElementArray(const std::string& text) {
 }
 
 // Shared by both exports: ask for the path, write, report a failure. The document is never touched.
-void exportArray(Host* host, const std::optional<std::string>& path, const std::function<Json()>& build) {
+// The dialog suggests the project's own file name, so one Enter too many would put the export
+// over the open project; that is refused before anything is written.
+void exportArray(Host* host, const std::optional<std::string>& path, const std::string& projectPath,
+                 const std::function<Json()>& build) {
   if (host == nullptr || !path || path->empty()) return;
+  if (!projectPath.empty() && host->isSameFile(*path, projectPath)) {
+    host->showErrorDlg(exportOverProjectText(*path));
+    return;
+  }
   std::string text;
   try {
     text = writeJson(build(), true);
@@ -39,11 +52,11 @@ void exportArray(Host* host, const std::optional<std::string>& path, const std::
 }  // namespace
 
 void MainCubit::exportContents() {
-  exportArray(host_, _showSaveFileDlg("내보내기 (콘텐츠)"), [this] { return _toContentsJson(); });
+  exportArray(host_, _showSaveFileDlg("내보내기 (콘텐츠)"), filePath, [this] { return _toContentsJson(); });
 }
 
 void MainCubit::exportMiniMap() {
-  exportArray(host_, _showSaveFileDlg("내보내기 (미니맵)"), [this] { return _toMiniMapJson(); });
+  exportArray(host_, _showSaveFileDlg("내보내기 (미니맵)"), filePath, [this] { return _toMiniMapJson(); });
 }
 
 namespace {
@@ -133,9 +146,11 @@ void MainCubit::_fromMiniMapJson(const std::string& text) {
 
 bool MainCubit::_verifyImport(const std::string& path) {
   // Only the top level is tested here; the elements are read by the import itself.
-  return _verifyFile(path, [](const Json& root) {
+  return _verifyFile(path, [&path](const Json& root) {
     if (!root.is_array())
       throw FormatError(std::string("type error: the top level must be an array, but is ") + jsonTypeName(root));
-    if (root.empty()) throw FormatError("error: unknown format or empty");
+    if (root.empty())
+      throw FormatError("error: unknown format or empty ('" + path_rules::fileName(path) +
+                        "': 가져올 핀이 없거나 알 수 없는 형식입니다.)");
   });
 }

@@ -38,6 +38,12 @@ bool sameBaseName(const std::string& a, const std::string& b) {
   return hostPathStyle() == PathStyle::windows ? lower(a) == lower(b) : a == b;
 }
 
+// Robot map descriptions are written with either extension.
+bool isDescriptionExtension(const std::string& ext) {
+  const std::string e = lower(ext);
+  return e == "yaml" || e == "yml";
+}
+
 std::optional<YAML::Node> loadMapping(const std::string& text) {
   if (text.size() > kMaxMetaBytes) return std::nullopt;
   try {
@@ -124,7 +130,19 @@ double mapLengthToMetres(const MapMeta& meta, double length) { return length * m
 
 bool isMapMetaPath(const std::string& path) {
   const auto [base, ext] = splitExtension(path_rules::fileName(path));
-  return lower(ext) == "yaml";
+  return isDescriptionExtension(ext);
+}
+
+bool isMapMetaMapping(const std::string& text) { return loadMapping(text).has_value(); }
+
+std::optional<std::string> mapMetaScaleProblem(const MapMeta& meta) {
+  // A robot map spans metres to kilometres; numbers far beyond that are a damaged or
+  // hand-made description, and writing them out would make positions hundreds of digits long.
+  if (!(meta.resolution >= kMinMapResolution && meta.resolution <= kMaxMapResolution))
+    return "해상도(resolution)가 지도로 쓸 수 있는 범위(" + std::string("0.000001–1000 m/px") + ")를 벗어납니다.";
+  if (!(std::fabs(meta.originX) <= kMaxMapOriginMetres && std::fabs(meta.originY) <= kMaxMapOriginMetres))
+    return "원점(origin)이 지도로 쓸 수 있는 범위(±1,000,000 m)를 벗어납니다.";
+  return std::nullopt;
 }
 
 std::optional<FoundMapMeta> findMapMeta(const std::string& imagePath, MapFolder& folder) {
@@ -143,9 +161,7 @@ std::optional<FoundMapMeta> findMapMeta(const std::string& imagePath, MapFolder&
 
   std::vector<std::string> names = folder.fileNames(dir);
   std::sort(names.begin(), names.end());
-  const auto isDescription = [](const std::string& name) {
-    return lower(splitExtension(name).second) == "yaml";
-  };
+  const auto isDescription = [](const std::string& name) { return isDescriptionExtension(splitExtension(name).second); };
   // (a) the same base name
   for (const std::string& name : names) {
     if (!isDescription(name) || !sameBaseName(splitExtension(name).first, stem)) continue;

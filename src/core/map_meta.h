@@ -36,8 +36,19 @@ Point mapPointToMetres(const MapMeta& meta, Point mapPt, double heightPx);
 // A length in map units, in metres.
 double mapLengthToMetres(const MapMeta& meta, double length);
 
-// True for a path whose extension is ".yaml" (any case).
+// True for a path whose extension is ".yaml" or ".yml" (any case).
 bool isMapMetaPath(const std::string& path);
+// True when the text is a YAML mapping at all (a description that does not parse is told
+// apart from one that lacks a member).
+bool isMapMetaMapping(const std::string& text);
+
+// The range of scales whose metres the editor can show sensibly.
+inline constexpr double kMinMapResolution = 1e-6;   // metres per pixel
+inline constexpr double kMaxMapResolution = 1e3;
+inline constexpr double kMaxMapOriginMetres = 1e6;
+// Why a description's scale cannot be used for metres (in the operator's words), or nothing
+// when it can.
+std::optional<std::string> mapMetaScaleProblem(const MapMeta& meta);
 
 // What finding a description needs from the disk; the editor implements it with Qt and runs
 // the search off the user-interface thread.

@@ -1,5 +1,6 @@
 #include "core/path_rules.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -188,6 +189,17 @@ std::string relativePath(const std::string& file, const std::string& base, const
     out += rest;
   }
   return out.empty() ? "." : out;
+}
+
+std::string rebaseRelative(const std::string& path, const std::string& sourceFile, const std::string& targetFile,
+                           const std::string& cwd, PathStyle style) {
+  if (path.empty() || isAbsolute(path, style) || sourceFile.empty() || targetFile.empty()) return path;
+  const std::string sourceFolder = folderPart(sourceFile, style);
+  const std::string targetFolder = folderPart(targetFile, style);
+  if (relativePath(sourceFolder, targetFolder, cwd, style) == ".") return path;
+  std::string rebased = relativePath(join(sourceFolder, path, style), targetFolder, cwd, style);
+  if (style == PathStyle::windows) std::replace(rebased.begin(), rebased.end(), '\\', '/');
+  return rebased;
 }
 
 }  // namespace path_rules

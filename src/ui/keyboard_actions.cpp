@@ -1,9 +1,11 @@
 #include "ui/keyboard_actions.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 
@@ -25,7 +27,10 @@ bool isModifierKey(int key) {
 }  // namespace
 
 KeyboardActions::KeyboardActions(MainCubit& mainCubit, MainWidget& window)
-    : QObject(&window), mainCubit_(mainCubit), window_(window) {
+    : QObject(&window), mainCubit_(mainCubit), window_(window), holdGap_(new QTimer(this)) {
+  holdGap_->setSingleShot(true);
+  holdGap_->setInterval(kHoldGapMs);
+  connect(holdGap_, &QTimer::timeout, this, [this] { endHold(); });
   bind(QKeySequence(Qt::Key_Delete), false, [this] { deleteSelection(); });
   bind(QKeySequence(Qt::Key_Backspace), false, [this] { deleteSelection(); });
   bind(QKeySequence(Qt::CTRL | Qt::Key_A), false, [this] { selectAll(); });
@@ -35,12 +40,8 @@ KeyboardActions::KeyboardActions(MainCubit& mainCubit, MainWidget& window)
   bind(QKeySequence(Qt::CTRL | Qt::Key_V), true, [this] { paste(); });
   bind(QKeySequence(Qt::CTRL | Qt::Key_D), true, [this] { duplicate(); });
   // The menu's commands, started the way the menu starts them: once the key has been handled.
-  bind(QKeySequence(Qt::CTRL | Qt::Key_S), false, [this] {
-    if (projectOpen()) runLater([this] { mainCubit_.save(); });
-  });
-  bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), false, [this] {
-    if (projectOpen()) runLater([this] { mainCubit_.saveAs(); });
-  });
+  saveShortcuts_.push_back(bind(QKeySequence(Qt::CTRL | Qt::Key_S), false, [this] { saveCommand(false); }));
+  saveShortcuts_.push_back(bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), false, [this] { saveCommand(true); }));
   bind(QKeySequence(Qt::CTRL | Qt::Key_O), false, [this] { runLater([this] { mainCubit_.load(); }); });
   bind(QKeySequence(Qt::CTRL | Qt::Key_N), false, [this] { runLater([this] { mainCubit_.reset(); }); });
 
@@ -71,7 +72,27 @@ bool KeyboardActions::editingText() const {
 
 void KeyboardActions::updateEnabled() {
   const bool on = !editingText();
-  for (QShortcut* s : shortcuts_) s->setEnabled(on);
+  for (QShortcut* s : shortcuts_)
+    s->setEnabled(on || std::find(saveShortcuts_.begin(), saveShortcuts_.end(), s) != saveShortcuts_.end());
+}
+
+void KeyboardActions::saveCommand(bool saveAs) {
+  if (!projectOpen()) return;
+  // The field hands its text over as at every focus change, so the save writes what the
+  // operator sees; the field gets the focus back afterwards.
+  QPointer<QWidget> field;
+  if (editingText()) {
+    field = QApplication::focusWidget();
+    MainWidget::hotKeyFocusNode()->setFocus(Qt::OtherFocusReason);
+  }
+  endHold();
+  runLater([this, saveAs, field] {
+    if (saveAs)
+      mainCubit_.saveAs();
+    else
+      mainCubit_.save();
+    if (field && field->isVisible()) field->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 bool KeyboardActions::projectOpen() const { return !mainCubit_.filePath.empty(); }
@@ -152,6 +173,8 @@ bool KeyboardActions::arrowPressed(int key, Qt::KeyboardModifiers modifiers) {
   const Qt::KeyboardModifiers rest = modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier);
   if (rest != Qt::NoModifier) return false;
   heldArrows_.insert(key);
+  // A press soon after a release continues the same hold.
+  holdGap_->stop();
   if (!canEdit() || mainCubit_.selPinList->empty()) return true;
   const double step = modifiers.testFlag(Qt::ShiftModifier) ? kShiftStep : kStep;
   Point offset;
@@ -167,6 +190,7 @@ bool KeyboardActions::arrowPressed(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void KeyboardActions::endHold() {
+  holdGap_->stop();
   heldArrows_.clear();
   if (!moved_) return;
   moved_ = false;
@@ -179,18 +203,24 @@ bool KeyboardActions::eventFilter(QObject* watched, QEvent* event) {
     endHold();
     return false;
   }
+  // A click (the canvas, the menu button, a list) ends a hold too: what follows works on the
+  // moves recorded.
+  if (type == QEvent::MouseButtonPress) {
+    if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == &window_) endHold();
+    return false;
+  }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || widget->window() != &window_) return false;
   auto* key = static_cast<QKeyEvent*>(event);
 
   if (isArrow(key->key())) {
-    // A held key repeats as release and press pairs marked as repeats; only the real
-    // release ends the hold, and only once no arrow key is held any more (wherever the
-    // focus has gone in the meantime).
+    // A held key repeats as release and press pairs marked as repeats; a release that is
+    // not marked so ends the hold once no arrow key is held any more (wherever the focus
+    // has gone in the meantime) and no press follows within the gap.
     if (type == QEvent::KeyRelease && !key->isAutoRepeat()) {
       heldArrows_.erase(key->key());
-      if (heldArrows_.empty()) endHold();
+      if (heldArrows_.empty() && moved_) holdGap_->start();
     }
     if (editingText()) return false;
     if (type == QEvent::KeyPress) return arrowPressed(key->key(), key->modifiers());

@@ -14,6 +14,7 @@
 class MainCubit;
 class MainWidget;
 class QShortcut;
+class QTimer;
 class QKeySequence;
 
 class KeyboardActions : public QObject {
@@ -22,6 +23,10 @@ class KeyboardActions : public QObject {
   // Arrow steps in map units: plain and with Shift.
   static constexpr double kStep = 1.0;
   static constexpr double kShiftStep = 10.0;
+  // A hold of the arrow keys ends only when no arrow press follows its last release within
+  // this time. X11 under load often reports an automatic repeat as a real release and press;
+  // the repeat flag alone would cut one hold into dozens of history entries.
+  static constexpr int kHoldGapMs = 300;
 
   KeyboardActions(MainCubit& mainCubit, MainWidget& window);
   ~KeyboardActions() override;
@@ -45,6 +50,8 @@ class KeyboardActions : public QObject {
   bool projectOpen() const;
   bool editingText() const;
   void updateEnabled();
+  // Ctrl+S and Ctrl+Shift+S also work from a text field: its text is committed first.
+  void saveCommand(bool saveAs);
   // One press (or repeat) of an arrow key; false when the key is not one of ours.
   bool arrowPressed(int key, Qt::KeyboardModifiers modifiers);
   // Ends a hold of the arrow keys: the moves so far become one history entry.
@@ -57,4 +64,6 @@ class KeyboardActions : public QObject {
   bool moved_ = false;     // the current hold has moved pins not yet recorded
   int pasteCount_ = 0;     // pastes since the clipboard last changed
   std::vector<QShortcut*> shortcuts_;
+  std::vector<QShortcut*> saveShortcuts_;  // stay on while a text field is edited
+  QTimer* holdGap_;
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "core/main_cubit.h"
@@ -28,9 +29,13 @@ MyApp::MyApp() {
   recovery_ = std::make_unique<Recovery>(*mainCubit_, std::make_unique<RecoveryStore>());
   // Questions wait until the window is on screen; one after the other, not nested.
   QTimer::singleShot(0, mainWidget_.get(), [this] {
-    recovery_->offerLeftCopies(&Recovery::askInDialog);
-    if (!startPath_.isEmpty()) mainCubit_->loadPath(QDir::toNativeSeparators(startPath_).toStdString());
+    offerThenOpen(*recovery_, *mainCubit_, *host_, QDir::toNativeSeparators(startPath_).toStdString(),
+                  &Recovery::askInDialog);
   });
+}
+
+void MyApp::openAtStart(const QString& path) {
+  startPath_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
 }
 
 MyApp::~MyApp() {

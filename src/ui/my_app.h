@@ -21,7 +21,9 @@ class MyApp {
 
   // Opens the project at `path` as 불러오기 does after its file dialog, once the window shows
   // (after the offer of work left by an editor that did not end).
-  void openAtStart(const QString& path) { startPath_ = path; }
+  // A relative path is taken from the current folder, here and now: the title, the clipboard
+  // and the recovery copy all carry the project's path.
+  void openAtStart(const QString& path);
 
   QtHost& host() { return *host_; }
   MainCubit& mainCubit() { return *mainCubit_; }

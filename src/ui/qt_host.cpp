@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "canvas/file_read/text_file.h"
 #include "ui/common/modal_dialog.h"
 #include "ui/navigator_key.h"
 #include "ui/toast.h"
@@ -133,13 +134,21 @@ void QtHost::showToast(const std::string& text) {
   toast_ = new Toast(q(text), w);
 }
 
-ReadResult QtHost::readFile(const std::string& path) {
-  QFile file(q(path));
-  if (!file.open(QIODevice::ReadOnly)) return {false, {}, s(file.fileName() + ": " + file.errorString())};
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    return {false, {}, s(file.fileName() + ": " + file.errorString())};
-  return {true, data.toStdString(), {}};
+ReadResult QtHost::readFile(const std::string& path) { return text_file::read(q(path)); }
+
+bool QtHost::isSameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  const QFileInfo first(q(a));
+  const QFileInfo second(q(b));
+  // Existing files by their resolved paths (links followed, "." and ".." gone); a file that
+  // does not exist yet by its absolute, cleaned path.
+  const QString pa = first.exists() ? first.canonicalFilePath() : QDir::cleanPath(first.absoluteFilePath());
+  const QString pb = second.exists() ? second.canonicalFilePath() : QDir::cleanPath(second.absoluteFilePath());
+#ifdef Q_OS_WIN
+  return pa.compare(pb, Qt::CaseInsensitive) == 0;
+#else
+  return pa == pb;
+#endif
 }
 
 std::optional<std::string> QtHost::writeFile(const std::string& path, const std::string& data) {

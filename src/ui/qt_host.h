@@ -35,6 +35,7 @@ class QtHost : public Host {
   void showToast(const std::string& text) override;
 
   ReadResult readFile(const std::string& path) override;
+  bool isSameFile(const std::string& a, const std::string& b) override;
   std::optional<std::string> writeFile(const std::string& path, const std::string& data) override;
 
   void openWithSystem(const std::string& path) override;

@@ -190,7 +190,10 @@ TEST_F(CommandLineTest, CommandsAnswerWithStatusOutputAndFiles) {
        [&](const QString& e) { return e == "pinmap: cannot read no-such.json: " + noSuchFile + "\n"; },
        OutFile::untouched},
       {{"--export-mini-map", "wrong-tag.json", "out"}, 2, &QString::isEmpty,
-       [](const QString& e) { return e == "pinmap: cannot read wrong-tag.json: error: unknown format\n"; },
+       [](const QString& e) {
+         return e == u("pinmap: cannot read wrong-tag.json: error: unknown format ('wrong-tag.json': pinmap 프로젝트 "
+                       "파일이 아닙니다.)\n");
+       },
        OutFile::untouched},
       {{"--render", "not-json.json", "out"}, 2, &QString::isEmpty,
        [](const QString& e) { return e.startsWith("pinmap: cannot read not-json.json: ") && e.count('\n') == 1; },
@@ -278,6 +281,56 @@ TEST_F(CommandLineTest, UnwritableOutIsReportedAndLeavesNothingBehind) {
   EXPECT_EQ(QDir(path("a-folder.json")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
   EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp", ".*"}, QDir::Files | QDir::Hidden), QStringList())
       << "no temporary file left behind";
+}
+
+// An output named like the project it is made from, however spelled, would replace the
+// project: refused with one line, the project left byte for byte.
+TEST_F(CommandLineTest, OutputsAimedAtTheProjectAreRefused) {
+  const QByteArray project = readAll(path("good.json"));
+#ifdef Q_OS_UNIX
+  ASSERT_TRUE(QFile::link(path("good.json"), path("link.json")));
+#endif
+  QStringList outs = {"good.json", "./good.json", "tiles/../good.json", path("good.json")};
+#ifdef Q_OS_UNIX
+  outs << "link.json";
+#endif
+  for (const QString& out : outs) {
+    for (const char* command : {"--export-contents", "--export-mini-map", "--render"}) {
+      const Outcome outcome = run({command, "good.json", out});
+      EXPECT_EQ(outcome.status, 2) << command << " " << out.toStdString();
+      EXPECT_TRUE(outcome.err.startsWith("pinmap: will not write " + out + ": ") && outcome.err.count('\n') == 1)
+          << outcome.err.toStdString();
+      EXPECT_EQ(readAll(path("good.json")), project) << command << " " << out.toStdString();
+    }
+  }
+}
+
+// Only regular files are read as projects, and only up to a size: a device or a pipe would
+// never end or block for ever.
+TEST_F(CommandLineTest, ProjectsThatAreNoRegularFilesAreRefusedAtOnce) {
+  QStringList projects = {"a-folder.json"};
+#ifdef Q_OS_UNIX
+  projects << "/dev/zero";
+  QProcess mkfifo;
+  mkfifo.start("mkfifo", {path("pipe.json")});
+  ASSERT_TRUE(mkfifo.waitForFinished(5000) && mkfifo.exitCode() == 0);
+  projects << "pipe.json";
+  // Sparse: larger than any project without taking the disk space.
+  QFile huge(path("huge.json"));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(huge.resize(kMaxTextFileBytes + 1));
+  huge.close();
+  projects << "huge.json";
+#endif
+  for (const QString& project : projects) {
+    for (const QStringList& args : {QStringList{"--check", project}, QStringList{"--export-contents", project, "out"}}) {
+      const Outcome outcome = run(args);
+      EXPECT_EQ(outcome.status, 2) << args.join(' ').toStdString();
+      EXPECT_TRUE(outcome.err.startsWith("pinmap: cannot read " + project + ": ") && outcome.err.count('\n') == 1)
+          << outcome.err.toStdString();
+      EXPECT_FALSE(QFile::exists(path("out")));
+    }
+  }
 }
 
 // The window's host with its file dialogs answered: the menu commands run exactly as they

@@ -102,7 +102,8 @@ TEST(Checks, EachDocumentCheckFiresOnItsFixtureAndNotOnItsNeighbour) {
        withContents({contents({-65, -20, 35, -10}, "a", -45.0)}), {"outside-background@c1"}},
       {"the same bar moved in reaches into the map", withContents({contents({-40, 5, 60, 15}, "a", -45.0)}), {}},
       {"mini-map pin outside", withMinis({mini({2000, 2000, 2100, 2100})}), {"outside-background@m1"}},
-      {"nothing is outside a map without area", withBackground(0, 1000, "map.png", {contents({5, 5, 9, 9}, "a")}), {}},
+      {"a map without area: its size is the problem, no pin is outside it",
+       withBackground(0, 1000, "map.png", {contents({5, 5, 9, 9}, "a")}), {"background-size@bg"}},
 
       {"zero width", withContents({contents({10, 10, 10, 20}, "a")}), {"size-not-positive@c1"}},
       {"negative height, and not also called outside or overlapping",

@@ -11,6 +11,8 @@
 namespace {
 
 const std::string kTag = kProjectFormatTag;
+// The error of a file without the project tag names the file.
+const char* const kUnknownBad = "error: unknown format ('bad.json': pinmap 프로젝트 파일이 아닙니다.)";
 
 class DocumentCommandsTest : public ::testing::Test {
  protected:
@@ -76,7 +78,7 @@ TEST_F(DocumentCommandsTest, CloseWithChangesFollowsTheSaveAnswer) {
   } cases[] = {
       {1, true, true},               // "예": saved, then closed
       {0, true, false},              // "아니오": changes dropped
-      {std::nullopt, true, false},   // click outside: like "아니오"
+      {std::nullopt, false, false},  // click outside or Escape: no answer, like "취소"
       {-1, false, false},            // "취소": stay
   };
   for (const auto& c : cases) {
@@ -270,7 +272,8 @@ TEST_F(DocumentCommandsTest, OpenByPathSkipsOnlyTheFileDialog) {
   host.saveConfirmAnswers = {0};
   const Everything before = everything();
   cubit.loadPath("/maps/wrong.json");
-  EXPECT_EQ(host.shown, (std::vector<std::string>{"saveConfirm", "error:error: unknown format"}));
+  EXPECT_EQ(host.shown, (std::vector<std::string>{
+                            "saveConfirm", "error:error: unknown format ('wrong.json': pinmap 프로젝트 파일이 아닙니다.)"}));
   EXPECT_EQ(everything(), before);
 
   host.shown.clear();
@@ -314,8 +317,8 @@ TEST_F(DocumentCommandsTest, UnreadableProjectFilesLeaveEverythingAsItWas) {
       {"not UTF-8", "{\"uuid\": \"" + kTag + "\", \"background\": {\"image\": \"\xC0\xAF\"}}", nullptr},
       {"truncated", projectText(", \"background\": {\"width\": 10").substr(0, 70), nullptr},
       {"array top level", "[{\"uuid\": \"" + kTag + "\"}]", nullptr},
-      {"wrong tag", "{\"uuid\": \"" + kTag.substr(0, kTag.size() - 1) + "b\"}", "error: unknown format"},
-      {"no tag", "{\"background\": " + good + "}", "error: unknown format"},
+      {"wrong tag", "{\"uuid\": \"" + kTag.substr(0, kTag.size() - 1) + "b\"}", kUnknownBad},
+      {"no tag", "{\"background\": " + good + "}", kUnknownBad},
       {"deeply nested", projectText(", \"x\": " + std::string(100000, '[') + std::string(100000, ']')), nullptr},
       {"background of wrong type", projectText(R"(, "background": "map.png")"), nullptr},
       {"real width", projectText(R"(, "background": {"width": 10.5, "height": 10, "image": ""})"), nullptr},

@@ -283,7 +283,7 @@ TEST_F(ExchangeTest, ContentsImportReadsTheOlderToolsForms) {
 TEST_F(ExchangeTest, UnreadableContentsFilesLeaveEverythingAsItWas) {
   fillDocument();
   const std::vector<BadFile> cases = {
-      {"empty array", "[]", "error: unknown format or empty"},
+      {"empty array", "[]", "error: unknown format or empty ('in.json': 가져올 핀이 없거나 알 수 없는 형식입니다.)"},
       {"object", "{\"pinNum\": 1}", nullptr},
       {"empty file", "", nullptr},
       {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), nullptr},
@@ -325,7 +325,8 @@ TEST_F(ExchangeTest, EmptyContentsExportIsRefusedOnImport) {
   exportContentsTo("/maps/none.json");
   EXPECT_EQ(host.files.at("/maps/none.json"), "[]");
   importContentsFrom("/maps/none.json");
-  EXPECT_EQ(host.errors, (std::vector<std::string>{"error: unknown format or empty"}));
+  EXPECT_EQ(host.errors, (std::vector<std::string>{
+                             "error: unknown format or empty ('none.json': 가져올 핀이 없거나 알 수 없는 형식입니다.)"}));
   EXPECT_EQ(cubit.filePath, "/maps/site.json");
 }
 
@@ -394,7 +395,7 @@ TEST_F(ExchangeTest, UnreadableMiniMapFilesLeaveEverythingAsItWas) {
   fillDocument();
   const std::string good = R"({"image_path": "a.png", "bound": {"x": 1.0, "y": 2.0, "w": 3.0, "h": 4.0}, "angle": 0.0})";
   const std::vector<BadFile> cases = {
-      {"empty array", "[]", "error: unknown format or empty"},
+      {"empty array", "[]", "error: unknown format or empty ('in.json': 가져올 핀이 없거나 알 수 없는 형식입니다.)"},
       {"project file", "{\"uuid\": \"" + std::string(kProjectFormatTag) + "\"}", nullptr},
       {"text", "\"mini\"", nullptr},
       {"element not an object", "[" + good + ", []]", nullptr},
@@ -411,7 +412,8 @@ TEST_F(ExchangeTest, EmptyMiniMapExportIsRefusedOnImport) {
   exportMiniMapTo("/maps/none.json");
   EXPECT_EQ(host.files.at("/maps/none.json"), "[]");
   importMiniMapFrom("/maps/none.json");
-  EXPECT_EQ(host.errors, (std::vector<std::string>{"error: unknown format or empty"}));
+  EXPECT_EQ(host.errors, (std::vector<std::string>{
+                             "error: unknown format or empty ('none.json': 가져올 핀이 없거나 알 수 없는 형식입니다.)"}));
 }
 
 // ---- export failures ----

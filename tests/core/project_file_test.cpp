@@ -299,12 +299,14 @@ TEST_F(VerifyLoadTest, RefusesWithTheDescriptionInTheErrorDialog) {
     std::string content;
     std::string message;  // exact, or "" for "some description other than the tag message"
   };
+  // The tag's message, with the file named in the operator's language.
+  const std::string unknown = "error: unknown format ('a.json': pinmap 프로젝트 파일이 아닙니다.)";
   const Case cases[] = {
-      {R"({"uuid":")" + oneOff + "\"}", "error: unknown format"},
-      {R"({"background":{}})", "error: unknown format"},
-      {R"({"uuid":null})", "error: unknown format"},
-      {R"({"uuid":["d90b1cd6-e5c1-4e7a-af98-029327d9130a"]})", "error: unknown format"},
-      {R"({"uuid":")" + kTag + " \"}", "error: unknown format"},
+      {R"({"uuid":")" + oneOff + "\"}", unknown},
+      {R"({"background":{}})", unknown},
+      {R"({"uuid":null})", unknown},
+      {R"({"uuid":["d90b1cd6-e5c1-4e7a-af98-029327d9130a"]})", unknown},
+      {R"({"uuid":")" + kTag + " \"}", unknown},
       {R"([{"uuid":")" + kTag + "\"}]", ""},
       {"{\"uuid\":\"" + kTag + "\",", ""},
       {"{\"uuid\":\"" + kTag + "\",\"x\":\"\xff\"}", ""},
@@ -315,7 +317,7 @@ TEST_F(VerifyLoadTest, RefusesWithTheDescriptionInTheErrorDialog) {
     EXPECT_FALSE(verify(c.content)) << c.content;
     ASSERT_EQ(host.errors.size(), 1u) << c.content;
     if (c.message.empty()) {
-      EXPECT_NE(host.errors[0], "error: unknown format") << c.content;
+      EXPECT_NE(host.errors[0], unknown) << c.content;
       EXPECT_NE(host.errors[0], "") << c.content;
     } else {
       EXPECT_EQ(host.errors[0], c.message) << c.content;

@@ -84,7 +84,7 @@ class FakeHost : public Host {
   void openUrl(const std::string& url) override { opened.push_back(url); }
   std::string currentDir() override { return cwd; }
 
- private:
+  // The next scripted answer; an empty queue answers "dismissed".
   template <typename T>
   static std::optional<T> pop(std::deque<std::optional<T>>& q) {
     if (q.empty()) return std::nullopt;

@@ -21,6 +21,8 @@
 #include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"
 #include "ui/input_widget/input_widget.h"
+#include "ui/keyboard_actions.h"
+#include "ui/top_widget/top_widget.h"
 #include "ui/main_widget.h"
 #include "ui/right_widget/right_widget.h"
 
@@ -123,7 +125,8 @@ TEST_F(KeyboardTest, ArrowHoldMovesOnEveryRepeatAndIsOneHistoryEntry) {
   key(Qt::Key_Right, Qt::NoModifier, false);
   EXPECT_EQ(cubit.undoList.size(), entries) << "one key still held";
   key(Qt::Key_Down, Qt::ShiftModifier, false);
-  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  // Recorded once no press follows the release for a moment.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cubit.undoList.size() == entries + 1; }, 3000));
   EXPECT_EQ(cubit.contentsPinList->at(0)->bound, (Rect{304.0, 320.0, 404.0, 420.0}));
   EXPECT_EQ(cubit.contentsPinList->at(1)->bound, (Rect{500.0, 300.0, 600.0, 400.0})) << "not selected";
   EXPECT_EQ(selection(), (std::vector<const Pin*>{cubit.miniMapPinList->at(0).get(), cubit.contentsPinList->at(0).get()}));
@@ -158,7 +161,7 @@ TEST_F(KeyboardTest, TextFieldBeingEditedKeepsItsKeys) {
     Qt::KeyboardModifiers modifiers;
   } keys[] = {{Qt::Key_Delete, {}},   {Qt::Key_Backspace, {}}, {Qt::Key_Left, {}}, {Qt::Key_Up, Qt::ShiftModifier},
               {Qt::Key_Escape, {}},   {Qt::Key_A, kCtrl},      {Qt::Key_D, kCtrl}, {Qt::Key_V, kCtrl},
-              {Qt::Key_X, kCtrl},     {Qt::Key_S, kCtrl},      {Qt::Key_N, kCtrl}, {Qt::Key_O, kCtrl}};
+              {Qt::Key_X, kCtrl},     {Qt::Key_N, kCtrl},      {Qt::Key_O, kCtrl}};
   for (const auto& k : keys) {
     tap(k.key, k.modifiers);
     QApplication::processEvents();
@@ -172,6 +175,56 @@ TEST_F(KeyboardTest, TextFieldBeingEditedKeepsItsKeys) {
   ASSERT_FALSE(field->lineEdit()->hasFocus());
   tap(Qt::Key_Delete);
   EXPECT_EQ(cubit.contentsPinList->size(), 1u);
+}
+
+// X11 under load often delivers an automatic repeat as a real release and press. A hold is one
+// history entry all the same; a press after a pause starts the next.
+TEST_F(KeyboardTest, ArrowHoldSeenAsUnmarkedReleaseAndPressPairsIsOneEntry) {
+  select({c1});
+  const std::size_t entries = cubit.undoList.size();
+  key(Qt::Key_Right);
+  for (int i = 0; i < 20; ++i) {
+    QTest::qWait(15);
+    key(Qt::Key_Right, Qt::NoModifier, false);  // not marked as a repeat
+    key(Qt::Key_Right, Qt::NoModifier, true);
+  }
+  key(Qt::Key_Right, Qt::NoModifier, false);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cubit.undoList.size() > entries; }, 3000));
+  QTest::qWait(KeyboardActions::kHoldGapMs + 100);
+  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  EXPECT_EQ(cubit.contentsPinList->at(0)->bound, (Rect{321.0, 300.0, 421.0, 400.0}));
+
+  tap(Qt::Key_Left);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cubit.undoList.size() == entries + 2; }, 3000)) << "a new hold";
+  // A click ends a hold at once: what it starts works on the recorded moves.
+  tap(Qt::Key_Left);
+  QTest::mouseClick(widget.topWidget(), Qt::LeftButton);
+  EXPECT_EQ(cubit.undoList.size(), entries + 3);
+}
+
+// Ctrl+S from a field being edited: the typed text is committed, then saved, and the field
+// has the keyboard again.
+TEST_F(KeyboardTest, SaveKeysFromATextFieldCommitTheFieldFirst) {
+  select({c1});
+  InputWidget* field = nullptr;
+  for (InputWidget* f : widget.rightWidget()->findChildren<InputWidget*>())
+    if (f->label() == "name") field = f;
+  ASSERT_NE(field, nullptr);
+  QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+  ASSERT_TRUE(field->lineEdit()->hasFocus());
+  field->lineEdit()->selectAll();
+  QTest::keyClicks(field->lineEdit(), "Lobby");
+  tap(Qt::Key_S, kCtrl);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return host.files.count(native("/maps/a/site.json")) == 1; }, 3000));
+  EXPECT_NE(host.files.at(native("/maps/a/site.json")).find("Lobby"), std::string::npos);
+  EXPECT_FALSE(cubit.hasUnsavedChanges());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return field->lineEdit()->hasFocus(); }, 2000)) << "the field keeps the keyboard";
+
+  QTest::keyClicks(field->lineEdit(), "2");
+  host.saveFileAnswers = {native("/maps/a/copy.json")};
+  tap(Qt::Key_S, kCtrl | Qt::ShiftModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return host.files.count(native("/maps/a/copy.json")) == 1; }, 3000));
+  EXPECT_NE(host.files.at(native("/maps/a/copy.json")).find("Lobby2"), std::string::npos);
 }
 
 TEST_F(KeyboardTest, EscapeCancelsACanvasGestureWithoutCommitting) {
@@ -271,6 +324,7 @@ TEST_F(KeyboardTest, PasteIntoAnotherProjectRewritesRelativeImagePaths) {
                                                        std::vector<std::string>{"a", "", "", ""}, "img/a.png", "A", 5);
   cubit.insertContentsPin(0, withImage);
   tap(Qt::Key_C, kCtrl);
+  host.saveConfirmAnswers = {0};
   host.saveFileAnswers = {native("/maps/b/other.json")};
   ASSERT_TRUE(cubit.reset());
   tap(Qt::Key_V, kCtrl);

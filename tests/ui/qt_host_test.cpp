@@ -307,6 +307,53 @@ TEST_F(QtHostTest, ReadFailuresAreDescribed) {
   }
 }
 
+// Outputs compare their target with the open project by this: every spelling of one file is
+// the same file, and two files are never the same however alike their names.
+TEST_F(QtHostTest, SameFileHoweverSpelled) {
+  QTemporaryDir dir;
+  const QString project = dir.filePath("p.json");
+  ASSERT_EQ(host.writeFile(project.toStdString(), "{}"), std::nullopt);
+  QDir(dir.path()).mkpath("sub");
+  const QString cwd = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  const struct {
+    QString other;
+    bool same;
+  } cases[] = {
+      {project, true},
+      {"p.json", true},
+      {"./p.json", true},
+      {"sub/../p.json", true},
+      {QDir::toNativeSeparators(project), true},
+      {"q.json", false},
+      {"sub/p.json", false},
+      {"", false},
+#ifdef Q_OS_WIN
+      {"P.JSON", true},
+#endif
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(host.isSameFile(c.other.toStdString(), project.toStdString()), c.same) << c.other.toStdString();
+#ifdef Q_OS_UNIX
+  ASSERT_TRUE(QFile::link(project, dir.filePath("link.json")));
+  EXPECT_TRUE(host.isSameFile("link.json", project.toStdString()));
+  EXPECT_FALSE(host.isSameFile("P.json", project.toStdString())) << "names differ in case: two files here";
+#endif
+  QDir::setCurrent(cwd);
+}
+
+// Only regular files of a bounded size are read.
+TEST_F(QtHostTest, ReadRefusesWhatIsNoRegularFile) {
+  QTemporaryDir dir;
+  const ReadResult folder = host.readFile(dir.path().toStdString());
+  EXPECT_FALSE(folder.ok);
+#ifdef Q_OS_UNIX
+  const ReadResult device = host.readFile("/dev/zero");
+  EXPECT_FALSE(device.ok);
+  EXPECT_EQ(device.error.rfind("/dev/zero: ", 0), 0u) << device.error;
+#endif
+}
+
 TEST_F(QtHostTest, FailedWriteIsReportedAndLeavesTheOldFileAlone) {
   QTemporaryDir dir;
   const std::string old = "old contents";

@@ -1,6 +1,8 @@
 // Crash recovery: when copies are written and removed, what the next start offers, and the
 // work of an editor killed outright coming back exactly.
 
+#include <QDateTime>
+#include <cstdlib>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,6 +14,7 @@
 #include "core/main_cubit.h"
 #include "support/fake_host.h"
 #include "support/pin_fixtures.h"
+#include "ui/recovery/exit_keeper.h"
 #include "ui/recovery/recovery.h"
 
 namespace {
@@ -128,8 +131,10 @@ TEST_F(RecoveryTest, LeftCopyIsOfferedAndTakenBackOrKeptAside) {
     MainCubit cubit{&host};
     Recovery recovery(cubit, std::make_unique<RecoveryStore>(folder.path()), 10ms);
     int asked = 0;
-    recovery.offerLeftCopies([&] {
+    recovery.offerLeftCopies([&](const Recovery::Offer& offer) {
       ++asked;
+      EXPECT_EQ(offer.projectPath, "/maps/a/site.json");
+      EXPECT_LE(std::abs(offer.written.secsTo(QDateTime::currentDateTime())), 60) << "when the copy was written";
       return c.answer;
     });
     EXPECT_EQ(asked, 1) << c.what;
@@ -174,7 +179,7 @@ TEST_F(RecoveryTest, UnreadableAndRunningEditorsCopiesAreNeverOffered) {
   MainCubit cubit{&host};
   Recovery starting(cubit, std::make_unique<RecoveryStore>(dir.path()), 10ms);
   int asked = 0;
-  starting.offerLeftCopies([&] {
+  starting.offerLeftCopies([&](const Recovery::Offer&) {
     ++asked;
     return true;
   });
@@ -185,6 +190,77 @@ TEST_F(RecoveryTest, UnreadableAndRunningEditorsCopiesAreNeverOffered) {
   EXPECT_TRUE(d.entryList({"copy-broken*"}).isEmpty());
   // Only the newest few are kept aside.
   EXPECT_EQ(d.entryList({"kept-*.json"}).size(), RecoveryStore::kKeptAside);
+}
+
+// 종료 ends the process at once; before it does, unsaved work goes into the copy, written now
+// (not at the next look), and an unchanged document writes nothing.
+TEST_F(RecoveryTest, ExitAtOnceKeepsUnsavedWorkInTheCopy) {
+  FakeHost host;
+  MainCubit cubit{&host};
+  host.saveFileAnswers = {"/maps/site.json"};
+  ASSERT_TRUE(cubit.reset());
+  // An interval no test waits for: only the exit can have written the copy.
+  Recovery recovery(cubit, std::make_unique<RecoveryStore>(dir.path()), std::chrono::hours(1));
+  const QString copy = recovery.store().copyPath();
+
+  exit_keeper::keep();
+  EXPECT_FALSE(QFile::exists(copy)) << "nothing unsaved";
+
+  addContents(cubit, Rect{1.0, 2.0, 3.0, 4.0});
+  exit_keeper::keep();
+  const auto kept = RecoveryStore::read(copy);
+  ASSERT_TRUE(kept);
+  MainCubit reader;
+  reader._fromJson(kept->projectText);
+  EXPECT_EQ(reader.docJson(), cubit.docJson());
+  EXPECT_EQ(kept->projectPath, "/maps/site.json");
+}
+
+// The start: work left behind and a project named on the command line meet in one question
+// at most, and the work taken back is never thrown away by the open that follows.
+TEST_F(RecoveryTest, StartPathAfterACrashNeverLosesTheRecoveredWork) {
+  const struct {
+    const char* what;
+    const char* copyOf;  // nullptr: no copy left
+    std::optional<bool> answer;
+    const char* shownPath;  // the project on screen afterwards
+    bool recoveredOnScreen;
+    int toasts;
+  } cases[] = {
+      {"no copy", nullptr, std::nullopt, "/maps/b.json", false, 0},
+      {"another project's copy taken back", "/maps/a.json", true, "/maps/a.json", true, 1},
+      {"the start path's own copy taken back", "/maps/b.json", true, "/maps/b.json", true, 0},
+      {"copy declined", "/maps/a.json", false, "/maps/b.json", false, 0},
+      {"own copy declined", "/maps/b.json", false, "/maps/b.json", false, 0},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir folder;
+    std::string leftDoc;
+    if (c.copyOf) {
+      MainCubit gone;
+      addContents(gone, Rect{1.5, 2.5, 30.0, 40.0});
+      leftDoc = gone.docJson();
+      RecoveryStore store(folder.path());
+      ASSERT_TRUE(store.write({c.copyOf, gone.projectFileText()}));
+    }
+    FakeHost host;
+    host.files["/maps/b.json"] = std::string("{\"uuid\": \"") + kProjectFormatTag + "\"}";
+    MainCubit cubit{&host};
+    Recovery recovery(cubit, std::make_unique<RecoveryStore>(folder.path()), 10ms);
+    int asked = 0;
+    offerThenOpen(recovery, cubit, host, "/maps/b.json", [&](const Recovery::Offer&) {
+      ++asked;
+      return c.answer;
+    });
+    EXPECT_EQ(asked, c.copyOf ? 1 : 0) << c.what;
+    EXPECT_EQ(cubit.filePath, c.shownPath) << c.what;
+    EXPECT_EQ(host.shown, std::vector<std::string>{}) << c.what << ": no save question, no error";
+    EXPECT_EQ(static_cast<int>(host.toasts.size()), c.toasts) << c.what;
+    if (c.recoveredOnScreen) {
+      EXPECT_EQ(cubit.docJson(), leftDoc) << c.what;
+      EXPECT_TRUE(cubit.hasUnsavedChanges()) << c.what;
+    }
+  }
 }
 
 // The real thing: a process that keeps copies is killed outright, and the next start gets
@@ -204,7 +280,7 @@ TEST_F(RecoveryTest, KilledEditorsWorkComesBackExactly) {
   FakeHost host;
   MainCubit cubit{&host};
   Recovery recovery(cubit, std::make_unique<RecoveryStore>(dir.path()), 10ms);
-  recovery.offerLeftCopies([] { return true; });
+  recovery.offerLeftCopies([](const Recovery::Offer&) { return true; });
   EXPECT_EQ(cubit.filePath, "/maps/현장/site.json");
   EXPECT_EQ(cubit.docJson(), killedDoc);
   EXPECT_NE(killedDoc.find("tiles/a.png"), std::string::npos) << "the second edit's copy";

@@ -63,6 +63,15 @@ class StatusBarTest : public ::testing::Test {
     cubit.updateBackground(std::make_shared<const Background>(width, height, image));
     QApplication::processEvents();
   }
+  // A 400 x 300 grey map "site.pgm" and the description `yamlName` holding `yaml`.
+  void writeMap(const char* yamlName, const char* yaml) {
+    QImage img(400, 300, QImage::Format_Grayscale8);
+    img.fill(200);
+    ASSERT_TRUE(img.save(dir.filePath("site.pgm"), "PGM"));
+    QFile file(dir.filePath(yamlName));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(yaml);
+  }
   void copyMap(const QString& from, const QString& name) {
     ASSERT_TRUE(QFile::copy(sharedMaps() + from, dir.filePath(name))) << from.toStdString();
   }
@@ -169,22 +178,16 @@ TEST_F(StatusBarTest, PointerMovesChangeOnlyTheStatusText) {
 
 TEST_F(StatusBarTest, CountsAndTheSizeOfOneSelectedPinInMetres) {
   // A hand-made description with a yaw: metres use the resolution, the tooltip tells about the yaw.
-  QImage img(400, 300, QImage::Format_Grayscale8);
-  img.fill(200);
-  ASSERT_TRUE(img.save(dir.filePath("site.pgm"), "PGM"));
-  QFile yaml(dir.filePath("site.yaml"));
-  ASSERT_TRUE(yaml.open(QIODevice::WriteOnly));
-  yaml.write("image: site.pgm\nresolution: 0.05\norigin: [2.0, -1.0, 0.25]\n");
-  yaml.close();
+  writeMap("site.yaml", "image: site.pgm\nresolution: 0.05\norigin: [2.0, -1.0, 0.25]\n");
   openProject(400, 300, "site.pgm");
   ASSERT_TRUE(QTest::qWaitFor([&] { return bar()->positionLabel()->toolTip().contains("yaw"); }, 10000));
 
   EXPECT_EQ(counts(), "콘텐츠 0 · 미니맵 0 · 선택 0");
   cubit.insertContentsPin(0, namedPin({10, 10, 52, 30}, "a"));
   cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(Rect{0, 0, 50, 50}, 0.0, ""));
-  EXPECT_EQ(counts(), "콘텐츠 1 · 미니맵 1 · 선택 1 · 50.0 × 50.0 (2.50 × 2.50 m)");
+  EXPECT_EQ(counts(), "콘텐츠 1 · 미니맵 1 · 선택 1 · 50.00 × 50.00 (2.50 × 2.50 m)");
   cubit.setSelPin(cubit.contentsPinList->front());
-  EXPECT_EQ(counts(), "콘텐츠 1 · 미니맵 1 · 선택 1 · 42.0 × 20.0 (2.10 × 1.00 m)");
+  EXPECT_EQ(counts(), "콘텐츠 1 · 미니맵 1 · 선택 1 · 42.00 × 20.00 (2.10 × 1.00 m)");
   cubit.addSelPin(cubit.miniMapPinList->front());
   EXPECT_EQ(counts(), "콘텐츠 1 · 미니맵 1 · 선택 2");
 
@@ -247,3 +250,33 @@ TEST_F(StatusBarTest, CounterFollowsTheDocumentAndItsDialogShowsTheChosenPin) {
   cubit.updateContentsPin(2, cubit.contentsPinList->at(2)->copyWith(Rect{200, 10, 250, 50}), true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return checks() == "검사 ✓"; }, 10000)) << checks().toStdString();
 }
+
+// Metres count from the image's own bottom row, whatever height was typed; a description
+// whose numbers cannot be shown is set aside (the tooltip says why) and no text can widen
+// the window.
+TEST_F(StatusBarTest, MetresFollowTheImageAndUnshowableScalesAreSetAside) {
+  writeMap("site.yml", "image: site.pgm\nresolution: 0.05\norigin: [2.0, -1.0, 0.0]\n");
+  // The typed height (2000) is not the image's (300).
+  openProject(400, 2000, "site.pgm");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar()->positionLabel()->toolTip().contains("site.yml"); }, 10000));
+  pointAt({100, 100});
+  EXPECT_EQ(position(), "x 100.0  y 100.0     7.00 m, 9.00 m");
+  EXPECT_TRUE(bar()->positionLabel()->toolTip().contains("300 px"));
+
+  const int width = widget.width();
+  const int minimumWidth = widget.minimumSizeHint().width();
+  writeMap("site.yml", "image: site.pgm\nresolution: 0.05\norigin: [1e300, -1.0, 0.0]\n");
+  cubit.updateBackground(cubit.background->copyWith(400, 300));  // looks again
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar()->positionLabel()->toolTip().contains("origin"); }, 10000));
+  pointAt({100, 100});
+  EXPECT_EQ(position(), "x 100.0  y 100.0");
+  // A position far beyond any map, and a narrow window: the text is cut, the window stays.
+  cubit.updateBackground(cubit.background->copyWith(1000000000, 300));
+  pointAt({123456789012345.0, 100});
+  QApplication::processEvents();
+  EXPECT_EQ(bar()->positionLabel()->minimumSizeHint().width(), 0) << "gives way: cut, never widening";
+  EXPECT_EQ(bar()->countsLabel()->minimumSizeHint().width(), 0);
+  EXPECT_EQ(widget.width(), width);
+  EXPECT_EQ(widget.minimumSizeHint().width(), minimumWidth);
+}
+

@@ -227,6 +227,10 @@ int run(const Invocation& inv, char* programName) {
   QGuiApplication application(qtArgc, qtArgv);
 
   const int status = [&inv] {
+    // An output is never written over the project it is made from, however the two are
+    // spelled ("./p.json", a link): that would lose the project.
+    if (!inv.out.empty() && !inv.project.empty() && QtHost().isSameFile(inv.out, inv.project))
+      return fail("will not write " + inv.out + ": it is the project file " + inv.project);
     switch (inv.command) {
       case Command::check:
         return check(inv);

@@ -129,17 +129,17 @@ ImageSizeResult readImageSize(const QString& path) {
   // Only regular files: a device or a pipe named as the map would never end or would block.
   const QFileInfo info(path);
   if (info.exists() && !info.isFile()) {
-    result.error = QString("Not a regular file, path = '%1'").arg(path);
+    result.error = QString::fromUtf8("'%1': 일반 파일이 아니어서 읽을 수 없습니다.").arg(path);
     return result;
   }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    result.error = QString("Cannot open file, path = '%1' (%2)").arg(path, file.errorString());
+    result.error = QString::fromUtf8("'%1': 파일을 열 수 없습니다. (%2)").arg(path, file.errorString());
     return result;
   }
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
-    result.error = QString("Cannot read file, path = '%1' (%2)").arg(path, file.errorString());
+    result.error = QString::fromUtf8("'%1': 파일을 읽을 수 없습니다. (%2)").arg(path, file.errorString());
     return result;
   }
   file.close();
@@ -148,7 +148,7 @@ ImageSizeResult readImageSize(const QString& path) {
   QImageReader reader(&buffer);
   const QImage image = reader.read();
   if (image.isNull()) {
-    result.error = QString("Cannot decode image, path = '%1' (%2)").arg(path, reader.errorString());
+    result.error = QString::fromUtf8("'%1': 이미지를 해석할 수 없습니다. (%2)").arg(path, reader.errorString());
     return result;
   }
   result.ok = true;
@@ -214,7 +214,7 @@ BackgroundSettingDialog::BackgroundSettingDialog(const MainState& state, MainCub
         workBackground_ = workBackground_->copyWith(std::nullopt, std::nullopt, text);
         refreshContent();
       },
-      filePath_, {"jpg", "png", "pgm", "yaml"}, content);
+      filePath_, {"jpg", "png", "pgm", "yaml", "yml"}, content);
   addRow(imageField_, nullptr);
   column->addStretch(1);
   setContent(content);

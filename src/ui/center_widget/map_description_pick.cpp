@@ -22,6 +22,10 @@ MapDescriptionImage mapDescriptionImage(const std::string& metaPath, const std::
     result.error = "지도 설명 파일('" + fullPath + "')을 읽을 수 없습니다.";
     return result;
   }
+  if (!isMapMetaMapping(*text)) {
+    result.error = "지도 설명 파일('" + fullPath + "')을 해석할 수 없습니다. YAML 형식이 아닙니다.";
+    return result;
+  }
   const auto image = mapMetaImagePath(fullPath, *text, folder);
   if (!image) {
     result.error = "지도 설명 파일('" + fullPath + "')에 이미지(image)가 없습니다.";

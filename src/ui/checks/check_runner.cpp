@@ -1,6 +1,7 @@
 #include "ui/checks/check_runner.h"
 
 #include <QFutureWatcher>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -8,6 +9,15 @@ CheckRunner::CheckRunner(MainCubit& mainCubit, std::shared_ptr<ImageProbe> probe
     : QObject(parent), mainCubit_(mainCubit), probe_(std::move(probe)) {
   subscription_ = mainCubit_.subscribe([this](const MainState& state) { onState(state); });
   onState(mainCubit_.state());
+  // Files are changed by other programs while the operator is away from the editor.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) recheckFiles();
+  });
+}
+
+void CheckRunner::recheckFiles() {
+  if (filePath_.empty()) return;
+  startFileChecks();
 }
 
 CheckRunner::~CheckRunner() { mainCubit_.unsubscribe(subscription_); }
@@ -61,6 +71,9 @@ void CheckRunner::startFileChecks() {
     // Only the paths with a problem are kept: listing them again after each edit then costs
     // a lookup per pin on the user-interface thread, or nothing when all files are fine.
     std::erase_if(result.problemStates, [](const auto& entry) { return entry.second == FileState::ok; });
+    result.backgroundImage = background->image;
+    if (!background->image.empty() && !result.problemStates.count(background->image))
+      result.backgroundImageSize = probe->imageSize(backgroundImageFile(*background, filePath));
     return result;
   };
   auto* watcher = new QFutureWatcher<FileResult>(this);
@@ -80,7 +93,12 @@ void CheckRunner::fileChecksDone(FileResult result) {
 
 std::vector<CheckProblem> CheckRunner::knownFileProblems() const {
   if (filePath_.empty() || fileResult_.filePath != filePath_) return {};
-  return fileProblems({*background_, contents_, minis_}, fileResult_.problemStates);
+  std::vector<CheckProblem> problems = fileProblems({*background_, contents_, minis_}, fileResult_.problemStates);
+  if (fileResult_.backgroundImage == background_->image) {
+    const std::vector<CheckProblem> size = backgroundSizeProblems(*background_, fileResult_.backgroundImageSize);
+    problems.insert(problems.end(), size.begin(), size.end());
+  }
+  return problems;
 }
 
 void CheckRunner::publish() {

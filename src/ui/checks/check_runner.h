@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class CheckRunner : public QObject {
   bool filesPending() const { return fileRunning_ || fileDirty_; }
   // Runs the disk-free checks now if a change is waiting (tests; the event loop does it too).
   void flush();
+  // Looks at the disk again for the same document: image files may have appeared or gone
+  // (the editor does this whenever it becomes the active application again).
+  void recheckFiles();
 
  signals:
   void problemsChanged();
@@ -35,6 +39,8 @@ class CheckRunner : public QObject {
   struct FileResult {
     std::string filePath;  // the project the paths were resolved for
     FileStates problemStates;  // by path as written; only paths with a problem
+    std::string backgroundImage;  // the background's image as written, and the size its file declares
+    std::optional<ImageSize> backgroundImageSize;
   };
 
   void onState(const MainState& state);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
@@ -14,7 +15,8 @@
 namespace open_by_path {
 
 void openLater(MainCubit& mainCubit, const QString& path, QObject* context) {
-  const std::string native = QDir::toNativeSeparators(path).toStdString();
+  // Made absolute here, where the path enters: the project path is kept and shown.
+  const std::string native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString();
   QTimer::singleShot(0, context, [&mainCubit, native] { mainCubit.loadPath(native); });
 }
 

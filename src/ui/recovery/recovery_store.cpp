@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "canvas/file_read/text_file.h"
 #include "core/json_io.h"
 
 namespace {
@@ -81,11 +82,11 @@ std::vector<RecoveryStore::Left> RecoveryStore::takeLeftCopies() {
 }
 
 std::optional<RecoveryStore::Copy> RecoveryStore::read(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray data = file.readAll();
+  // A copy wraps a whole project text in a string, which escaping makes longer.
+  const ReadResult file = text_file::read(path, 2 * kMaxTextFileBytes);
+  if (!file.ok) return std::nullopt;
   try {
-    const Json root = parseJson(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    const Json root = parseJson(file.data);
     requireObject(root, "recovery copy");
     return Copy{readRequiredText(root, "project_path"), readRequiredText(root, "project_file")};
   } catch (const std::exception&) {

@@ -19,6 +19,8 @@ class MapScaleWatcher : public QObject {
 
   // The description found for the current background, if any.
   const std::optional<FoundMapMeta>& found() const { return found_; }
+  // The pixel height of the background image file itself (read from its header), when known.
+  std::optional<int> imageHeight() const { return imageHeight_; }
   // True while a lookup is running.
   bool looking() const { return running_ > 0; }
 
@@ -35,4 +37,5 @@ class MapScaleWatcher : public QObject {
   quint64 generation_ = 0;
   int running_ = 0;
   std::optional<FoundMapMeta> found_;
+  std::optional<int> imageHeight_;
 };

@@ -9,6 +9,7 @@
 #include "core/map_meta.h"
 #include "ui/checks/check_runner.h"
 #include "ui/checks/checks_dialog.h"
+#include "ui/status_bar/elided_label.h"
 #include "ui/status_bar/map_scale_watcher.h"
 
 namespace {
@@ -22,7 +23,7 @@ QString number(double value, int decimals) {
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name) {
-  auto* label = new QLabel(parent);
+  auto* label = new ElidedLabel(parent);
   label->setObjectName(name);
   QFont font = label->font();
   font.setPixelSize(12);
@@ -42,11 +43,12 @@ StatusBarWidget::StatusBarWidget(MainCubit& mainCubit, CheckRunner& checkRunner,
   row->setContentsMargins(12, 1, 6, 0);
   row->setSpacing(16);
 
+  // The position takes what the counts leave; both give way (elided) rather than widen the window.
   position_ = makeLabel(this, "statusPosition");
-  row->addWidget(position_);
-  row->addStretch(1);
+  row->addWidget(position_, 1);
   counts_ = makeLabel(this, "statusCounts");
-  row->addWidget(counts_);
+  counts_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  row->addWidget(counts_, 1);
 
   checks_ = new QToolButton(this);
   checks_->setObjectName("statusChecks");
@@ -90,12 +92,17 @@ void StatusBarWidget::showPointer(std::optional<Point> mapPt) {
 
 void StatusBarWidget::refreshPosition() {
   const auto& found = scaleWatcher_.found();
+  const std::optional<std::string> scaleProblem = found ? mapMetaScaleProblem(found->meta) : std::nullopt;
+  // Metres are counted from the image's own bottom row, which the typed height of the
+  // background need not match.
+  const std::optional<int> imageHeight = scaleWatcher_.imageHeight();
   if (!pointer_) {
     position_->clear();
   } else {
     QString text = QString("x %1  y %2").arg(number(pointer_->x, 1), number(pointer_->y, 1));
-    if (found && state_.background) {
-      const Point m = mapPointToMetres(found->meta, *pointer_, double(state_.background->height));
+    if (found && !scaleProblem && state_.background) {
+      const double height = imageHeight ? double(*imageHeight) : double(state_.background->height);
+      const Point m = mapPointToMetres(found->meta, *pointer_, height);
       text += QString("     %1 m, %2 m").arg(number(m.x, 2), number(m.y, 2));
     }
     position_->setText(text);
@@ -104,8 +111,14 @@ void StatusBarWidget::refreshPosition() {
   if (found) {
     tip = QString("지도 설명: %1\n해상도: %2 m/px")
               .arg(QString::fromStdString(found->path), QString::number(found->meta.resolution));
-    if (found->meta.originYaw != 0.0)
+    if (scaleProblem)
+      tip += QString("\n미터 위치를 표시하지 않습니다: %1").arg(QString::fromStdString(*scaleProblem));
+    else if (found->meta.originYaw != 0.0)
       tip += QString("\n원점의 회전(yaw %1 rad)은 미터 위치에 적용되지 않습니다.").arg(found->meta.originYaw);
+    if (imageHeight && state_.background && *imageHeight != state_.background->height)
+      tip += QString("\n미터 위치는 이미지의 실제 높이(%1 px)로 계산합니다. 배경 높이(%2)와 다릅니다.")
+                 .arg(*imageHeight)
+                 .arg(state_.background->height);
   }
   position_->setToolTip(tip);
 }
@@ -118,8 +131,8 @@ void StatusBarWidget::refreshCounts() {
                      .arg(state_.selPinList->size());
   if (state_.selPinList->size() == 1) {
     const Rect& b = state_.selPinList->front()->bound;
-    text += QString(" · %1 × %2").arg(number(b.width(), 1), number(b.height(), 1));
-    if (const auto& found = scaleWatcher_.found())
+    text += QString(" · %1 × %2").arg(number(b.width(), 2), number(b.height(), 2));
+    if (const auto& found = scaleWatcher_.found(); found && !mapMetaScaleProblem(found->meta))
       text += QString(" (%1 × %2 m)")
                   .arg(number(mapLengthToMetres(found->meta, b.width()), 2),
                        number(mapLengthToMetres(found->meta, b.height()), 2));

@@ -30,6 +30,7 @@ class StatusBarWidget : public QWidget {
   QLabel* positionLabel() const { return position_; }
   QLabel* countsLabel() const { return counts_; }
   QToolButton* checksButton() const { return checks_; }
+  CheckRunner& checkRunner() const { return checkRunner_; }
 
  public slots:
   // The map point under the pointer; nullopt when the pointer left the canvas.

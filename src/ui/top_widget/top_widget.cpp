@@ -1,6 +1,7 @@
 #include "ui/top_widget/top_widget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 
 #include "canvas/material_icons.h"
+#include "ui/recovery/exit_keeper.h"
 #include "core/pick_path.h"
 
 namespace {
@@ -247,7 +249,11 @@ void TopWidget::openDownloadPage() {
 
 void TopWidget::exitProcess() {
   // Ends the process here and now with status 0: no close handler, no question about
-  // unsaved changes. Only the C streams are flushed so that no written line is lost.
+  // unsaved changes. A text field being edited commits first, as at every focus change, and
+  // unsaved work goes into the recovery copy, which the next start offers back. Only the C
+  // streams are flushed so that no written line is lost.
+  if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+  exit_keeper::keep();
   std::fflush(nullptr);
   std::_Exit(0);
 }
