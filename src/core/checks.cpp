@@ -371,6 +371,7 @@ const char* checkKindName(CheckKind kind) {
     case CheckKind::sizeNotPositive: return "size-not-positive";
     case CheckKind::overlap: return "overlap";
     case CheckKind::remainTimeNotPositive: return "remain-time-not-positive";
+    case CheckKind::pinOnObstacle: return "pin-on-obstacle";
   }
   return "unknown";
 }
@@ -409,6 +410,7 @@ std::string checkProblemText(const CheckProblem& problem) {
     case CheckKind::overlap:
       return "다른 콘텐츠와 겹칩니다. (" + contentsLabel(problem.otherIndex, problem.otherName) + ")";
     case CheckKind::remainTimeNotPositive: return "활성화 시간이 0초 이하입니다.";
+    case CheckKind::pinOnObstacle: return "벽이나 미확인 영역 위에 있습니다 (" + std::to_string(problem.percent) + "%)";
   }
   return {};
 }

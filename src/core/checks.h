@@ -28,6 +28,7 @@ enum class CheckKind {
   sizeNotPositive,           // a pin whose width or height is 0 or less
   overlap,                   // a contents pin that overlaps an earlier contents pin
   remainTimeNotPositive,     // a contents pin whose remain time is 0 or less
+  pinOnObstacle,             // a contents pin mostly on walls or unexplored map (robot map description needed)
 };
 
 enum class CheckPinKind { none, contents, miniMap };
@@ -40,6 +41,7 @@ struct CheckProblem {
   std::string path;       // image path as written in the document, for file problems
   int otherIndex = -1;    // nameDuplicate / overlap: position of the earlier contents pin
   std::string otherName;  // ... and its primary name
+  int percent = 0;        // pinOnObstacle: the blocked share of the pin's area, in whole percent
 
   friend bool operator==(const CheckProblem&, const CheckProblem&) = default;
 };
