@@ -48,15 +48,17 @@ void BM_BuildTable(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTable)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// 20,000 contents pins over the map, of all sizes; every fifth one turned.
+// 20,000 contents pins over the map, of all sizes; every fifth one turned (none with a
+// second argument of 0).
 void BM_CheckPins(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  const bool turned = state.range(1) != 0;
   std::vector<ContentsPinPtr> contents;
   for (int i = 0; i < n; ++i) {
     const double x = 160.0 + (i % 141) * 75.0 + (i % 7) * 3.1;
     const double y = 160.0 + (i / 141) * 75.0 + (i % 5) * 2.3;
     const double w = 20.0 + (i % 23) * 4.0, h = 15.0 + (i % 17) * 5.0;
-    contents.push_back(std::make_shared<const ContentsPin>(Rect{x, y, x + w, y + h}, i % 5 == 0 ? (i % 90) * 1.0 : 0.0,
+    contents.push_back(std::make_shared<const ContentsPin>(Rect{x, y, x + w, y + h}, turned && i % 5 == 0 ? (i % 90) * 1.0 : 0.0,
                                                            std::vector<std::string>{"전시물"}, "", "A", 5));
   }
   const Background background(kSide, kSide, "maps/site.png");
@@ -70,6 +72,6 @@ void BM_CheckPins(benchmark::State& state) {
   }
   state.counters["problems"] = double(found);
 }
-BENCHMARK(BM_CheckPins)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckPins)->Args({20000, 1})->Args({20000, 0})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(OccupancyClasses, EveryModeAndNegate) {
 
 // The table's count over any rectangle equals counting the pixels one by one.
 TEST(OccupancyTable, CountsMatchPixelByPixel) {
-  const int w = 37, h = 23, stride = 40;
+  const int w = 150, h = 90, stride = 152;  // several tiles of the table each way
   std::mt19937 random(7);
   std::vector<std::uint8_t> grey(std::size_t(stride) * h, 77);  // padding never read as pixels
   for (int y = 0; y < h; ++y)

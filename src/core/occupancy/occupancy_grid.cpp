@@ -12,6 +12,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // A turned pin is cut into at most this many strips: a few lookups more than an upright pin.
 constexpr int kMaxStrips = 16;
+// Tiles of 64 x 64 sums (16 KB).
+constexpr int kTileShift = 6;
+constexpr int kTile = 1 << kTileShift;
 
 // Far beyond any map; keeps pixel counts of absurd pins within 64 bits.
 constexpr double kFar = 1e9;
@@ -83,24 +86,38 @@ BlockedTable BlockedTable::build(const std::uint8_t* grey, int width, int height
     const Cell c = classify(static_cast<std::uint8_t>(v), rules);
     blocked[v] = c == Cell::occupied || c == Cell::unknown ? 1 : 0;
   }
-  const std::size_t w1 = static_cast<std::size_t>(width) + 1;
-  t.sums_.assign(w1 * (static_cast<std::size_t>(height) + 1), 0u);
+  const int w1 = width + 1;
+  t.tilesPerRow_ = (w1 + kTile - 1) / kTile;
+  const std::size_t tileRows = (static_cast<std::size_t>(height) + 1 + kTile - 1) / kTile;
+  t.sums_.assign(tileRows * static_cast<std::size_t>(t.tilesPerRow_) * kTile * kTile, 0u);
+  // Row by row with the previous row at hand; each row is then spread over its tiles.
+  std::vector<std::uint32_t> above(static_cast<std::size_t>(w1), 0u), current(static_cast<std::size_t>(w1), 0u);
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* row = grey + static_cast<std::ptrdiff_t>(y) * stride;
-    const std::uint32_t* above = t.sums_.data() + static_cast<std::size_t>(y) * w1;
-    std::uint32_t* out = t.sums_.data() + static_cast<std::size_t>(y + 1) * w1;
     std::uint32_t rowSum = 0;
+    current[0] = 0;
     for (int x = 0; x < width; ++x) {
       rowSum += blocked[row[x]];
-      out[x + 1] = above[x + 1] + rowSum;
+      current[x + 1] = above[x + 1] + rowSum;
     }
+    for (int x = 0; x < w1; x += kTile) {
+      const int n = std::min(kTile, w1 - x);
+      std::copy_n(current.data() + x, n, t.sums_.data() + t.index(x, y + 1));
+    }
+    std::swap(above, current);
   }
   return t;
 }
 
+std::size_t BlockedTable::index(int x, int y) const {
+  const std::size_t tile = static_cast<std::size_t>(y >> kTileShift) * static_cast<std::size_t>(tilesPerRow_) +
+                           static_cast<std::size_t>(x >> kTileShift);
+  return (tile << (2 * kTileShift)) + (static_cast<std::size_t>(y & (kTile - 1)) << kTileShift) +
+         static_cast<std::size_t>(x & (kTile - 1));
+}
+
 std::uint64_t BlockedTable::blocked(int x0, int y0, int x1, int y1) const {
-  const std::size_t w1 = static_cast<std::size_t>(width_) + 1;
-  auto at = [&](int x, int y) { return sums_[static_cast<std::size_t>(y) * w1 + static_cast<std::size_t>(x)]; };
+  auto at = [&](int x, int y) { return sums_[index(x, y)]; };
   const std::uint32_t count = at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
   return count;
 }

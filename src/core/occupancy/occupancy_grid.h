@@ -50,11 +50,15 @@ class BlockedTable {
   std::uint64_t blocked(int x0, int y0, int x1, int y1) const;
 
  private:
+  std::size_t index(int x, int y) const;
+
   int width_ = 0;
   int height_ = 0;
+  int tilesPerRow_ = 0;
   // (width + 1) x (height + 1) running sums. Kept modulo 2^32: any rectangle's count is below
   // that (a map has fewer pixels), so the four-corner difference comes out exact in unsigned
-  // arithmetic, at half the memory of 64-bit sums.
+  // arithmetic, at half the memory of 64-bit sums. Stored in square tiles rather than rows:
+  // the corners a pin looks up then lie on a few memory pages, not one page per row.
   std::vector<std::uint32_t> sums_;
 };
 
