@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -158,6 +159,30 @@ TEST_F(RemapDialogTest, WorstPairRemovedDraggedAndCancelChangesNothing) {
   QTest::mouseClick(dlg->buttons()[1], Qt::LeftButton);  // 취소
   EXPECT_EQ(cubit.docJson(), before);
   EXPECT_EQ(cubit.undoCount(), undoBefore);
+}
+
+// The wheel zooms about the pointer: the place under it stays, and a display pixel then
+// covers less of the map, so clicks land closer to where they are meant.
+TEST_F(RemapDialogTest, WheelZoomsAboutThePointer) {
+  open(maps());
+  RemapMapView* view = dlg->newView();
+  const QPoint at = view->viewPoint({100, 50}).toPoint();
+  const Point before = view->mapPoint(at);
+  const double pixelBefore = view->mapPoint(at + QPoint(1, 0)).x - before.x;
+  QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, 3 * 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(view, &wheel);
+  const Point after = view->mapPoint(at);
+  EXPECT_NEAR(after.x, before.x, 1e-9);
+  EXPECT_NEAR(after.y, before.y, 1e-9);
+  const double pixelAfter = view->mapPoint(at + QPoint(1, 0)).x - after.x;
+  EXPECT_NEAR(pixelBefore / pixelAfter, 1.25 * 1.25 * 1.25, 1e-9);
+  // A click now lands on the zoomed map.
+  click(view, {101.5, 50.25});
+  click(dlg->oldView(), {20, 20});
+  ASSERT_EQ(dlg->pairs().size(), 1u);
+  EXPECT_NEAR(dlg->pairs()[0].to.x, 101.5, pixelAfter);
+  EXPECT_NEAR(dlg->pairs()[0].to.y, 50.25, pixelAfter);
 }
 
 TEST_F(RemapDialogTest, DescriptionsNeedConfirmationAndWarnOfYaw) {

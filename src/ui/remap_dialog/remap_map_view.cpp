@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -10,6 +12,7 @@ namespace {
 // A pair's point is picked within this many display pixels.
 constexpr double kMarkerReach = 8.0;
 constexpr double kMarkerRadius = 5.0;
+constexpr double kMaxZoom = 64.0;
 
 }  // namespace
 
@@ -33,6 +36,12 @@ void RemapMapView::setMarkers(std::vector<Point> points, int worst, std::optiona
 }
 
 QRectF RemapMapView::mapRect() const {
+  const QRectF fit = fitRect();
+  if (zoom_ == 1.0) return fit;
+  return QRectF(origin_, fit.size() * zoom_);
+}
+
+QRectF RemapMapView::fitRect() const {
   if (mapSize_.width <= 0.0 || mapSize_.height <= 0.0) return QRectF(rect());
   const double scale = std::min(width() / mapSize_.width, height() / mapSize_.height);
   const double w = mapSize_.width * scale, h = mapSize_.height * scale;
@@ -52,7 +61,8 @@ Point RemapMapView::mapPoint(QPointF viewPt) const {
 void RemapMapView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // Scaling a large map takes a moment: once per size, not per frame.
-  const QSize size = mapRect().size().toSize();
+  zoom_ = 1.0;
+  const QSize size = fitRect().size().toSize();
   shown_ = image_.isNull() || size.isEmpty() ? QImage() : image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -60,8 +70,18 @@ void RemapMapView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), QColor(33, 33, 33));
   const QRectF r = mapRect();
-  if (!shown_.isNull()) p.drawImage(r.topLeft(), shown_);
-  else p.fillRect(r, QColor(255, 255, 255));
+  if (zoom_ == 1.0 && !shown_.isNull()) {
+    p.drawImage(r.topLeft(), shown_);
+  } else if (!image_.isNull()) {
+    // Only the part in sight is scaled.
+    const QRectF visible = r.intersected(QRectF(rect()));
+    const double fx = image_.width() / r.width(), fy = image_.height() / r.height();
+    const QRectF source((visible.left() - r.left()) * fx, (visible.top() - r.top()) * fy, visible.width() * fx,
+                        visible.height() * fy);
+    p.drawImage(visible, image_, source);
+  } else {
+    p.fillRect(r, QColor(255, 255, 255));
+  }
 
   p.setRenderHint(QPainter::Antialiasing, true);
   const double sx = r.width() / mapSize_.width, sy = r.height() / mapSize_.height;
@@ -97,7 +117,25 @@ void RemapMapView::paintEvent(QPaintEvent*) {
   if (pending_) drawMarker(*pending_, "?", QColor(255, 160, 0));
 }
 
+void RemapMapView::wheelEvent(QWheelEvent* event) {
+  const double steps = event->angleDelta().y() / 120.0;
+  if (steps == 0.0) return;
+  const QPointF at = event->position();
+  const Point under = mapPoint(at);
+  const QRectF fit = fitRect();
+  zoom_ = std::clamp(zoom_ * std::pow(1.25, steps), 1.0, kMaxZoom);
+  // The map point under the pointer stays under it.
+  origin_ = at - QPointF(under.x * fit.width() * zoom_ / mapSize_.width, under.y * fit.height() * zoom_ / mapSize_.height);
+  if (zoom_ == 1.0) origin_ = fit.topLeft();
+  update();
+  event->accept();
+}
+
 void RemapMapView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    panFrom_ = event->position();
+    return;
+  }
   if (event->button() != Qt::LeftButton) return;
   dragging_ = -1;
   double nearest = kMarkerReach;
@@ -113,12 +151,19 @@ void RemapMapView::mousePressEvent(QMouseEvent* event) {
 }
 
 void RemapMapView::mouseMoveEvent(QMouseEvent* event) {
+  if (panFrom_ && (event->buttons() & Qt::RightButton)) {
+    if (zoom_ != 1.0) origin_ += event->position() - *panFrom_;
+    panFrom_ = event->position();
+    update();
+    return;
+  }
   if (dragging_ < 0 || !(event->buttons() & Qt::LeftButton)) return;
   markers_[dragging_] = mapPoint(event->position());
   update();
 }
 
 void RemapMapView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) panFrom_.reset();
   if (event->button() != Qt::LeftButton) return;
   const Point at = mapPoint(event->position());
   if (dragging_ >= 0) {

@@ -1,7 +1,9 @@
 #pragma once
 // One map of the 지도 교체 dialog: the image fitted into the view, pins drawn over it as
 // outlines (turned by their angle), and the numbered points of the point pairs. A click on
-// the map gives a map point; a point pressed and dragged moves to where it is released.
+// the map gives a map point; a point pressed and dragged moves to where it is released. The
+// wheel zooms about the pointer (a large map fitted into the view is too coarse to click a
+// place exactly) and the right button drags the map.
 
 #include <QColor>
 #include <QImage>
@@ -41,12 +43,17 @@ class RemapMapView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   QRectF mapRect() const;  // where the whole map is shown
+  QRectF fitRect() const;  // ... when it is fitted into the view
 
   QImage image_;
-  QImage shown_;  // the image scaled to mapRect(), made again on resize
+  QImage shown_;  // the image scaled to fitRect(), made again on resize
+  double zoom_ = 1.0;  // 1: fitted
+  QPointF origin_;     // where map point (0, 0) is shown while zoomed
+  std::optional<QPointF> panFrom_;
   Size mapSize_;
   std::vector<Outline> outlines_;
   QColor outlineColour_{0, 0, 0};
