@@ -44,6 +44,12 @@ TEST(OccupancyClasses, EveryModeAndNegate) {
   for (const auto& c : cases)
     EXPECT_EQ(occupancy::classify(std::uint8_t(c.grey), c.rules), c.cell)
         << "mode " << int(c.rules.mode) << " negate " << c.rules.negate << " grey " << c.grey;
+  // Transparency means unknown in scale mode only.
+  EXPECT_EQ(occupancy::classify(255, scale, 254), Cell::unknown);
+  EXPECT_EQ(occupancy::classify(0, scale, 0), Cell::unknown);
+  EXPECT_EQ(occupancy::classify(255, trinary, 0), Cell::free);
+  EXPECT_EQ(occupancy::classify(255, raw, 0), Cell::unknown);  // 255 is unknown in raw anyway
+  EXPECT_EQ(occupancy::classify(0, raw, 0), Cell::free);
 
   // Thresholds and negate come from the description; what it omits keeps the defaults.
   MapMeta meta;
@@ -60,29 +66,34 @@ TEST(OccupancyClasses, EveryModeAndNegate) {
   EXPECT_FALSE(occupancy::rulesOf(meta));
 }
 
-// The table's count over any rectangle equals counting the pixels one by one.
+// The table's count over any rectangle equals counting the pixels one by one, with the alpha
+// channel read in scale mode.
 TEST(OccupancyTable, CountsMatchPixelByPixel) {
   const int w = 150, h = 90, stride = 152;  // several tiles of the table each way
   std::mt19937 random(7);
   std::vector<std::uint8_t> grey(std::size_t(stride) * h, 77);  // padding never read as pixels
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) grey[std::size_t(y) * stride + x] = std::uint8_t(random() % 256);
-  const Rules rules;
-  const BlockedTable table = BlockedTable::build(grey.data(), w, h, stride, rules);
-  ASSERT_EQ(table.width(), w);
-  ASSERT_EQ(table.height(), h);
-  for (int trial = 0; trial < 300; ++trial) {
-    int x0 = int(random() % (w + 1)), x1 = int(random() % (w + 1));
-    int y0 = int(random() % (h + 1)), y1 = int(random() % (h + 1));
-    if (x0 > x1) std::swap(x0, x1);
-    if (y0 > y1) std::swap(y0, y1);
-    std::uint64_t expected = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const Cell c = occupancy::classify(grey[std::size_t(y) * stride + x], rules);
-        expected += c == Cell::occupied || c == Cell::unknown;
-      }
-    EXPECT_EQ(table.blocked(x0, y0, x1, y1), expected) << x0 << "," << y0 << " " << x1 << "," << y1;
+  std::vector<std::uint8_t> alpha(grey.size());
+  for (auto& a : alpha) a = random() % 4 == 0 ? std::uint8_t(random() % 255) : 255;
+  for (const Rules& rules : {Rules{}, Rules{Mode::scale}}) {
+    const BlockedTable table = BlockedTable::build(grey.data(), w, h, stride, rules, alpha.data());
+    ASSERT_EQ(table.width(), w);
+    ASSERT_EQ(table.height(), h);
+    for (int trial = 0; trial < 300; ++trial) {
+      int x0 = int(random() % (w + 1)), x1 = int(random() % (w + 1));
+      int y0 = int(random() % (h + 1)), y1 = int(random() % (h + 1));
+      if (x0 > x1) std::swap(x0, x1);
+      if (y0 > y1) std::swap(y0, y1);
+      std::uint64_t expected = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+          const std::size_t i = std::size_t(y) * stride + x;
+          const Cell c = occupancy::classify(grey[i], rules, alpha[i]);
+          expected += c == Cell::occupied || c == Cell::unknown;
+        }
+      EXPECT_EQ(table.blocked(x0, y0, x1, y1), expected) << x0 << "," << y0 << " " << x1 << "," << y1;
+    }
   }
 }
 

@@ -58,6 +58,18 @@ std::vector<std::uint8_t> greyValues(const QImage& source) {
   return grey;
 }
 
+std::vector<std::uint8_t> alphaValues(const QImage& source) {
+  if (!source.hasAlphaChannel()) return {};
+  const QImage argb = source.convertToFormat(QImage::Format_ARGB32);
+  const int w = argb.width(), h = argb.height();
+  std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < w; ++x) alpha[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(qAlpha(row[x]));
+  }
+  return alpha;
+}
+
 std::shared_ptr<const occupancy::BlockedTable> OccupancyLoader::load(const std::string& imagePath) {
   QtMapFolder folder;
   const auto found = findMapMeta(imagePath, folder);
@@ -77,8 +89,10 @@ std::shared_ptr<const occupancy::BlockedTable> OccupancyLoader::load(const std::
   std::shared_ptr<const occupancy::BlockedTable> table;
   if (!image.isNull()) {
     const std::vector<std::uint8_t> grey = greyValues(image);
-    table = std::make_shared<const occupancy::BlockedTable>(
-        occupancy::BlockedTable::build(grey.data(), image.width(), image.height(), image.width(), *rules));
+    const std::vector<std::uint8_t> alpha =
+        rules->mode == occupancy::Mode::scale ? alphaValues(image) : std::vector<std::uint8_t>();
+    table = std::make_shared<const occupancy::BlockedTable>(occupancy::BlockedTable::build(
+        grey.data(), image.width(), image.height(), image.width(), *rules, alpha.empty() ? nullptr : alpha.data()));
   }
   std::lock_guard lock(mutex_);
   key_ = key;

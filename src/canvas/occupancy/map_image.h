@@ -19,6 +19,8 @@ QImage readMapImage(const QString& path, QString* error = nullptr);
 // Grey values of an image as map servers see them: the mean of the colour channels (alpha
 // left out), one byte per pixel, rows packed.
 std::vector<std::uint8_t> greyValues(const QImage& image);
+// The alpha channel the same way; empty for an image without one.
+std::vector<std::uint8_t> alphaValues(const QImage& image);
 
 // The blocked-pixel table of a background image with a robot map description beside it.
 // Remembers the last table by the image's path, size and time and the description's text,

@@ -61,7 +61,8 @@ std::optional<Rules> rulesOf(const MapMeta& meta) {
   return rules;
 }
 
-Cell classify(std::uint8_t grey, const Rules& rules) {
+Cell classify(std::uint8_t grey, const Rules& rules, std::uint8_t alpha) {
+  if (rules.mode == Mode::scale && alpha < 255) return Cell::unknown;
   const int v = rules.negate ? 255 - grey : grey;
   double p = 0.0;
   if (rules.mode == Mode::raw) {
@@ -76,7 +77,9 @@ Cell classify(std::uint8_t grey, const Rules& rules) {
 }
 
 BlockedTable BlockedTable::build(const std::uint8_t* grey, int width, int height, std::ptrdiff_t stride,
-                                 const Rules& rules) {
+                                 const Rules& rules, const std::uint8_t* alpha) {
+  // Only scale mode reads the alpha channel.
+  if (rules.mode != Mode::scale) alpha = nullptr;
   BlockedTable t;
   if (width <= 0 || height <= 0) return t;
   t.width_ = width;
@@ -94,10 +97,11 @@ BlockedTable BlockedTable::build(const std::uint8_t* grey, int width, int height
   std::vector<std::uint32_t> above(static_cast<std::size_t>(w1), 0u), current(static_cast<std::size_t>(w1), 0u);
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* row = grey + static_cast<std::ptrdiff_t>(y) * stride;
+    const std::uint8_t* rowAlpha = alpha ? alpha + static_cast<std::ptrdiff_t>(y) * stride : nullptr;
     std::uint32_t rowSum = 0;
     current[0] = 0;
     for (int x = 0; x < width; ++x) {
-      rowSum += blocked[row[x]];
+      rowSum += rowAlpha && rowAlpha[x] < 255 ? 1u : blocked[row[x]];
       current[x + 1] = above[x + 1] + rowSum;
     }
     for (int x = 0; x < w1; x += kTile) {

@@ -33,16 +33,18 @@ enum class Cell : std::uint8_t { free, occupied, unknown, partial };
 // server reads it: p = (255 − v) / 255, or v / 255 with negate; p above the occupied
 // threshold is occupied, below the free threshold free, between: unknown (trinary) or a known
 // in-between occupancy (scale). Raw takes the value itself as occupancy in percent (after
-// negate), values above 100 unknown, and sorts it by the same thresholds.
-Cell classify(std::uint8_t grey, const Rules& rules);
+// negate), values above 100 unknown, and sorts it by the same thresholds. In scale mode a
+// pixel that is not fully opaque (alpha below 255) is unknown whatever its grey value.
+Cell classify(std::uint8_t grey, const Rules& rules, std::uint8_t alpha = 255);
 
 // Counts of blocked pixels (occupied or unknown) over any rectangle of pixels.
 class BlockedTable {
  public:
   BlockedTable() = default;
-  // `grey` holds `height` rows of `width` values, `stride` values apart.
+  // `grey` holds `height` rows of `width` values, `stride` values apart; `alpha`, when the
+  // image has it, the same way.
   static BlockedTable build(const std::uint8_t* grey, int width, int height, std::ptrdiff_t stride,
-                            const Rules& rules);
+                            const Rules& rules, const std::uint8_t* alpha = nullptr);
 
   int width() const { return width_; }
   int height() const { return height_; }
