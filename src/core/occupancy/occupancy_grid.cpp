@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // A turned pin is cut into at most this many strips: a few lookups more than an upright pin.
-constexpr int kMaxStrips = 16;
+constexpr int kMaxStrips = 8;
 // Tiles of 64 x 64 sums (16 KB).
 constexpr int kTileShift = 6;
 constexpr int kTile = 1 << kTileShift;
@@ -159,21 +159,16 @@ double blockedShare(const BlockedTable& table, double backgroundWidth, double ba
     for (long long k = 0; k < strips; ++k) {
       const long long ya = row0 + rows * k / strips;
       const long long yb = row0 + rows * (k + 1) / strips;
-      // The outline's reach over the strip's pixel centres [ya + 0.5, yb − 0.5].
-      const double lo = double(ya) + 0.5, hi = double(yb) - 0.5;
+      // The outline's width across the strip's middle: what it gains on one side of the
+      // middle it loses on the other, so the strip's count comes close to the outline's.
+      const double mid = (double(ya) + double(yb)) / 2.0;
       double left = std::numeric_limits<double>::infinity(), right = -left;
       for (int i = 0; i < 4; ++i) {
         const Point a = corner[i], b = corner[(i + 1) % 4];
-        if (a.y >= lo && a.y <= hi) {
-          left = std::min(left, a.x);
-          right = std::max(right, a.x);
-        }
-        for (double y : {lo, hi}) {
-          if ((a.y - y) * (b.y - y) > 0.0 || a.y == b.y) continue;
-          const double x = a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
-          left = std::min(left, x);
-          right = std::max(right, x);
-        }
+        if ((a.y - mid) * (b.y - mid) > 0.0 || a.y == b.y) continue;
+        const double x = a.x + (b.x - a.x) * (mid - a.y) / (b.y - a.y);
+        left = std::min(left, x);
+        right = std::max(right, x);
       }
       if (!(left <= right)) continue;
       const Count part = countPixels(table, firstCentreFrom(left), ya, firstCentreFrom(right), yb);

@@ -68,7 +68,7 @@ class BlockedTable {
 // table.height() pixels drawn over a background of backgroundWidth x backgroundHeight map
 // units. A pixel counts when its centre lies in the area; pixels beyond the image count as
 // unknown. An upright pin is one rectangle; a turned pin is measured over its turned outline,
-// cut into horizontal strips (each strip as wide as the outline reaches within it).
+// cut into up to eight horizontal strips, each as wide as the outline across its middle.
 double blockedShare(const BlockedTable& table, double backgroundWidth, double backgroundHeight, const Rect& bound,
                     double angle);
 
