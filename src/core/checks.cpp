@@ -404,6 +404,7 @@ const char* checkKindName(CheckKind kind) {
     case CheckKind::remainTimeNotPositive: return "remain-time-not-positive";
     case CheckKind::backgroundSize: return "background-size";
     case CheckKind::backgroundSizeMismatch: return "background-size-mismatch";
+    case CheckKind::pinOnObstacle: return "pin-on-obstacle";
   }
   return "unknown";
 }
@@ -452,6 +453,7 @@ std::string checkProblemText(const CheckProblem& problem) {
       return "배경의 너비·높이(" + typed + ")가 이미지 크기(" + image +
              ")와 다릅니다. 미터 위치와 콘텐츠 내보내기의 y 값이 어긋납니다. ('" + problem.path + "')";
     }
+    case CheckKind::pinOnObstacle: return "벽이나 미확인 영역 위에 있습니다 (" + std::to_string(problem.percent) + "%)";
   }
   return {};
 }

@@ -14,6 +14,7 @@
 #include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"
 #include "ui/main_widget.h"
+#include "ui/remap_dialog/remap_dialog.h"
 
 namespace {
 
@@ -44,6 +45,10 @@ KeyboardActions::KeyboardActions(MainCubit& mainCubit, MainWidget& window)
   saveShortcuts_.push_back(bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), false, [this] { saveCommand(true); }));
   bind(QKeySequence(Qt::CTRL | Qt::Key_O), false, [this] { runLater([this] { mainCubit_.load(); }); });
   bind(QKeySequence(Qt::CTRL | Qt::Key_N), false, [this] { runLater([this] { mainCubit_.reset(); }); });
+  // 지도 교체: a new map under every pin.
+  bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), false, [this] {
+    if (canEdit()) runLater([this] { runRemapCommand(mainCubit_); });
+  });
 
   // A text field being edited keeps these keys: the shortcuts are off while it has the focus.
   connect(qApp, &QApplication::focusChanged, this, [this] { updateEnabled(); });

@@ -21,54 +21,13 @@
 #include "canvas/obj.h"
 #include "canvas/obj_painter.h"
 #include "core/main_cubit.h"
+#include "support/run_pinmap.h"
 #include "ui/qt_host.h"
 #include "ui/top_widget/top_widget.h"
 
 namespace {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-
-struct Outcome {
-  int status = -1;
-  QString out;
-  QString err;
-};
-
-// Runs the program with no display in reach: it must choose its platform by itself.
-Outcome runPinmap(const QStringList& args, const QString& workDir) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
-  process.setProcessEnvironment(env);
-  process.setWorkingDirectory(workDir);
-  process.start(QStringLiteral(PINMAP_EXECUTABLE), args);
-  Outcome outcome;
-  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-    process.kill();
-    process.waitForFinished();
-    return outcome;
-  }
-  outcome.status = process.exitCode();
-  outcome.out = QString::fromUtf8(process.readAllStandardOutput());
-  outcome.err = QString::fromUtf8(process.readAllStandardError());
-#ifdef Q_OS_WIN
-  // Text written to the standard streams on Windows ends its lines with CR LF.
-  outcome.out.replace("\r\n", "\n");
-  outcome.err.replace("\r\n", "\n");
-#endif
-  return outcome;
-}
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeText(const QString& path, const QByteArray& text) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-  file.write(text);
-}
 
 const QColor kMapColor(10, 120, 200);
 

@@ -14,11 +14,14 @@
 #endif
 
 #include "app/cli/headless_host.h"
+#include "app/cli/remap_command.h"
 #include "app/cli/render.h"
 #include "app/process_end/process_end.h"
+#include "canvas/occupancy/map_image.h"
 #include "canvas/qt_image_probe.h"
 #include "core/checks.h"
 #include "core/main_cubit.h"
+#include "core/occupancy/obstacle_check.h"
 #include "core/path_rules.h"
 
 namespace cli {
@@ -95,9 +98,10 @@ class Session {
   }
 
   MainCubit& cubit() { return cubit_; }
+  std::string absolute(const std::string& path) { return path_rules::normalize(path, host_.currentDir()); }
+  std::string currentDir() { return host_.currentDir(); }
 
  private:
-  std::string absolute(const std::string& path) { return path_rules::normalize(path, host_.currentDir()); }
   bool reportRead(const std::string& project, const std::string& reason) {
     fail("cannot read " + project + ": " + reason);
     return false;
@@ -150,8 +154,16 @@ int check(const Invocation& inv) {
   const MainCubit& cubit = session.cubit();
   const CheckInput input{*cubit.background, *cubit.contentsPinList, *cubit.miniMapPinList};
   QtImageProbe probe;
-  const std::vector<CheckProblem> problems =
-      mergeProblems(checkDocument(input), checkFiles(input, cubit.filePath, probe));
+  std::vector<CheckProblem> fileFound = checkFiles(input, cubit.filePath, probe);
+  if (!cubit.background->image.empty()) {
+    OccupancyLoader walls;
+    if (const auto table =
+            walls.load(path_rules::join(path_rules::folderPart(cubit.filePath), cubit.background->image))) {
+      const std::vector<CheckProblem> onWalls = occupancy::obstacleProblems(input, *table);
+      fileFound.insert(fileFound.end(), onWalls.begin(), onWalls.end());
+    }
+  }
+  const std::vector<CheckProblem> problems = mergeProblems(checkDocument(input), fileFound);
   std::string text;
   for (const CheckProblem& problem : problems)
     text += std::string(checkKindName(problem.kind)) + ": " + checkSubjectText(problem) + ": " +
@@ -160,6 +172,20 @@ int check(const Invocation& inv) {
                            : "검사 결과: 문제 " + std::to_string(problems.size()) + "건\n";
   print(stdout, text);
   return problems.empty() ? 0 : 1;
+}
+
+// The transform and its RMS on the standard output; OUT written like a save, never over a
+// file the command reads.
+int remap(const Invocation& inv) {
+  Session session;
+  if (!session.open(inv.project)) return 2;
+  const RemapOutcome outcome = remapProject(session.cubit(), session.absolute(inv.newMap), session.absolute(inv.out),
+                                            inv.pairs, session.currentDir());
+  if (!outcome.ok) return fail("cannot remap " + inv.project + ": " + outcome.error);
+  for (const std::string& warning : outcome.warnings) print(stderr, "pinmap: warning: " + warning + "\n");
+  if (const int status = session.write(inv.out, QByteArray::fromStdString(outcome.projectText))) return status;
+  print(stdout, outcome.report);
+  return 0;
 }
 
 int exportFile(const Invocation& inv, void (MainCubit::*command)()) {
@@ -228,8 +254,10 @@ int run(const Invocation& inv, char* programName) {
 
   const int status = [&inv] {
     // An output is never written over the project it is made from, however the two are
-    // spelled ("./p.json", a link): that would lose the project.
-    if (!inv.out.empty() && !inv.project.empty() && QtHost().isSameFile(inv.out, inv.project))
+    // spelled ("./p.json", a link): that would lose the project. (--remap says so in its own
+    // words, with the other files it reads.)
+    if (inv.command != Command::remap && !inv.out.empty() && !inv.project.empty() &&
+        QtHost().isSameFile(inv.out, inv.project))
       return fail("will not write " + inv.out + ": it is the project file " + inv.project);
     switch (inv.command) {
       case Command::check:
@@ -240,6 +268,8 @@ int run(const Invocation& inv, char* programName) {
         return exportFile(inv, &MainCubit::exportContents);
       case Command::exportMiniMap:
         return exportFile(inv, &MainCubit::exportMiniMap);
+      case Command::remap:
+        return remap(inv);
       default:
         return fail("this command is not available");
     }

@@ -13,7 +13,7 @@ constexpr int kMaxRenderSide = 16384;
 struct ModeOption {
   std::string_view name;
   Command command;
-  int operands;  // PROJECT, or PROJECT and OUT
+  int operands;  // PROJECT, or PROJECT and OUT, or PROJECT, NEW and OUT
 };
 
 constexpr ModeOption kModes[] = {
@@ -21,6 +21,7 @@ constexpr ModeOption kModes[] = {
     {"--render", Command::render, 2},
     {"--export-contents", Command::exportContents, 2},
     {"--export-mini-map", Command::exportMiniMap, 2},
+    {"--remap", Command::remap, 3},
     {"--version", Command::version, 0},
     {"--help", Command::help, 0},
 };
@@ -128,8 +129,18 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
       if (!ok) return usageError("invalid value for " + name + ": " + *value);
       continue;
     }
+    if (name == "--pairs") {
+      if (inv.pairs) return usageError("option --pairs given twice");
+      if (!value) {
+        if (i + 1 >= args.size()) return usageError("option --pairs needs a value");
+        value = args[++i];
+      }
+      inv.pairs = *value;
+      continue;
+    }
     return usageError("unknown option " + name);
   }
+  if (inv.pairs && (!mode || mode->command != Command::remap)) return usageError("--pairs goes with --remap only");
 
   if ((sizeGiven || gridGiven || selectionGiven) && (!mode || mode->command != Command::render))
     return usageError("--size, --grid and --selection go with --render only");
@@ -145,7 +156,11 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
   if (operands.size() > static_cast<std::size_t>(mode->operands)) return usageError("too many arguments");
   inv.command = mode->command;
   if (mode->operands >= 1) inv.project = operands[0];
-  if (mode->operands >= 2) inv.out = operands[1];
+  if (mode->operands == 2) inv.out = operands[1];
+  if (mode->operands == 3) {
+    inv.newMap = operands[1];
+    inv.out = operands[2];
+  }
   return inv;
 }
 
@@ -155,6 +170,7 @@ std::string usageText() {
          "       pinmap --render PROJECT OUT.png [--size WxH] [--grid] [--selection N,M]\n"
          "       pinmap --export-contents PROJECT OUT\n"
          "       pinmap --export-mini-map PROJECT OUT\n"
+         "       pinmap --remap PROJECT NEW.yaml OUT.json [--pairs \"x1,y1=X1,Y1;x2,y2=X2,Y2\"]\n"
          "       pinmap --version | --help\n";
 }
 
@@ -172,6 +188,9 @@ std::string helpText() {
          "    --selection N,M          선택된 것으로 그릴 핀: 콘텐츠 핀 번호, 미니맵 핀은 m1, m2 ...\n"
          "  --export-contents PROJECT OUT   내보내기 (콘텐츠)와 같은 파일을 씁니다\n"
          "  --export-mini-map PROJECT OUT   내보내기 (미니맵)와 같은 파일을 씁니다\n"
+         "  --remap PROJECT NEW.yaml OUT.json   지도 교체: 모든 핀을 새 지도로 옮긴 프로젝트를 OUT에 씁니다.\n"
+         "                             두 지도의 설명 파일(.yaml)로 옮기거나, 점 쌍으로 맞춥니다\n"
+         "    --pairs \"x1,y1=X1,Y1;...\"  옛 지도의 점=새 지도의 같은 곳 (두 쌍 이상)\n"
          "  --version                  버전을 출력합니다\n"
          "  --help                     이 도움말을 출력합니다\n"
          "\n"

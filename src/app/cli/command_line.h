@@ -8,7 +8,7 @@
 
 namespace cli {
 
-enum class Command { window, check, render, exportContents, exportMiniMap, version, help, usageError };
+enum class Command { window, check, render, exportContents, exportMiniMap, remap, version, help, usageError };
 
 // A pin picked on the command line: contents pins by their list number ("3"), mini-map pins
 // by theirs with an "m" in front ("m2"); numbers count from 1 as the pin list shows them.
@@ -25,6 +25,8 @@ struct Invocation {
   int height = 1080;
   bool grid = false;
   std::vector<PinNumber> selection;
+  std::string newMap;  // --remap: the new map's description (.yaml) or image
+  std::optional<std::string> pairs;  // --remap --pairs: "x1,y1=X1,Y1;x2,y2=X2,Y2"
   std::string error;  // what was wrong, for usageError
 };
 

@@ -5,6 +5,9 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "core/occupancy/obstacle_check.h"
+#include "core/path_rules.h"
+
 CheckRunner::CheckRunner(MainCubit& mainCubit, std::shared_ptr<ImageProbe> probe, QObject* parent)
     : QObject(parent), mainCubit_(mainCubit), probe_(std::move(probe)) {
   subscription_ = mainCubit_.subscribe([this](const MainState& state) { onState(state); });
@@ -64,14 +67,17 @@ void CheckRunner::startFileChecks() {
   fileRunning_ = true;
   // The worker gets its own copies: the live lists change on this thread meanwhile.
   auto work = [background = background_, contents = contents_, minis = minis_, filePath = filePath_,
-               probe = probe_]() {
+               probe = probe_, occupancy = occupancy_]() {
     FileResult result;
     result.filePath = filePath;
+    // The walls of the map: decoded and summed once per map, the shares are cheap later.
+    result.backgroundImage = background->image;
+    if (!background->image.empty())
+      result.blocked = occupancy->load(path_rules::join(path_rules::folderPart(filePath), background->image));
     result.problemStates = probeFiles({*background, contents, minis}, filePath, *probe);
     // Only the paths with a problem are kept: listing them again after each edit then costs
     // a lookup per pin on the user-interface thread, or nothing when all files are fine.
     std::erase_if(result.problemStates, [](const auto& entry) { return entry.second == FileState::ok; });
-    result.backgroundImage = background->image;
     if (!background->image.empty() && !result.problemStates.count(background->image))
       result.backgroundImageSize = probe->imageSize(backgroundImageFile(*background, filePath));
     return result;
@@ -93,10 +99,16 @@ void CheckRunner::fileChecksDone(FileResult result) {
 
 std::vector<CheckProblem> CheckRunner::knownFileProblems() const {
   if (filePath_.empty() || fileResult_.filePath != filePath_) return {};
-  std::vector<CheckProblem> problems = fileProblems({*background_, contents_, minis_}, fileResult_.problemStates);
+  const CheckInput input{*background_, contents_, minis_};
+  std::vector<CheckProblem> problems = fileProblems(input, fileResult_.problemStates);
   if (fileResult_.backgroundImage == background_->image) {
     const std::vector<CheckProblem> size = backgroundSizeProblems(*background_, fileResult_.backgroundImageSize);
     problems.insert(problems.end(), size.begin(), size.end());
+  }
+  // Four lookups per pin: measured here, so the shares follow every edit at once.
+  if (fileResult_.blocked && fileResult_.backgroundImage == background_->image) {
+    std::vector<CheckProblem> walls = occupancy::obstacleProblems(input, *fileResult_.blocked);
+    problems.insert(problems.end(), walls.begin(), walls.end());
   }
   return problems;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/occupancy/map_image.h"
 #include "core/checks.h"
 #include "core/main_cubit.h"
 #include "core/main_state.h"
@@ -39,8 +40,9 @@ class CheckRunner : public QObject {
   struct FileResult {
     std::string filePath;  // the project the paths were resolved for
     FileStates problemStates;  // by path as written; only paths with a problem
-    std::string backgroundImage;  // the background's image as written, and the size its file declares
-    std::optional<ImageSize> backgroundImageSize;
+    std::string backgroundImage;  // the background's image as written: what the two below belong to
+    std::optional<ImageSize> backgroundImageSize;  // the size its file declares
+    std::shared_ptr<const occupancy::BlockedTable> blocked;  // its walls, when it has a map description
   };
 
   void onState(const MainState& state);
@@ -53,6 +55,8 @@ class CheckRunner : public QObject {
 
   MainCubit& mainCubit_;
   std::shared_ptr<ImageProbe> probe_;
+  // Builds the walls table of the background on the worker, once per map.
+  std::shared_ptr<OccupancyLoader> occupancy_ = std::make_shared<OccupancyLoader>();
   int subscription_ = 0;
 
   // The document as last checked.

@@ -1,0 +1,100 @@
+#include "app/cli/remap_command.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "canvas/remap/map_source.h"
+#include "canvas/qt_map_folder.h"
+#include "core/clipboard.h"
+#include "core/main_cubit.h"
+#include "core/path_rules.h"
+#include "core/remap/carry_pins.h"
+#include "core/remap/similarity.h"
+#include "core/text_number.h"
+
+namespace cli {
+
+namespace {
+
+RemapOutcome refused(std::string why) {
+  RemapOutcome o;
+  o.error = std::move(why);
+  return o;
+}
+
+// The new map's image as OUT's project names it: relative to OUT's folder with '/', as the
+// pins' images are rebased, or absolute on another drive.
+std::string imagePathFor(const std::string& image, const std::string& out, const std::string& cwd) {
+  std::string relative = path_rules::relativePath(image, path_rules::folderPart(out), cwd);
+  if (path_rules::isAbsolute(relative) || relative.empty()) return image;
+  std::replace(relative.begin(), relative.end(), '\\', '/');
+  return relative;
+}
+
+}  // namespace
+
+bool sameFile(const std::string& a, const std::string& b) {
+  const QString ca = QFileInfo(QString::fromStdString(a)).canonicalFilePath();
+  const QString cb = QFileInfo(QString::fromStdString(b)).canonicalFilePath();
+  return !ca.isEmpty() && ca == cb;
+}
+
+RemapOutcome remapProject(MainCubit& cubit, const std::string& newMap, const std::string& out,
+                          const std::optional<std::string>& pairsText, const std::string& cwd) {
+  const std::string project = cubit.filePath;
+  const MapSourceResult read = readMapSource(newMap, false);
+  if (!read.map) return refused(read.error);
+  const MapSource& map = *read.map;
+  // Nothing is written over what this command reads.
+  for (const std::string& input : {project, newMap, map.imagePath})
+    if (sameFile(out, input) || path_rules::normalize(out, cwd) == path_rules::normalize(input, cwd))
+      return refused("OUT is " + input + ", which this command reads; choose another OUT");
+
+  remap::Similarity transform;
+  std::optional<double> rms;
+  RemapOutcome outcome;
+  std::string route;
+  if (pairsText) {
+    const auto pairs = remap::parsePairs(*pairsText);
+    if (!pairs) return refused("invalid value for --pairs: " + *pairsText);
+    const remap::FitResult fit = remap::fitSimilarity(*pairs);
+    if (!fit.fit) return refused(remap::fitErrorText(fit.error));
+    transform = fit.fit->transform;
+    rms = fit.fit->rms;
+    route = "점 쌍 " + std::to_string(pairs->size()) + "개로 맞춤";
+    for (std::size_t i = 0; i < pairs->size(); ++i)
+      outcome.report += "  쌍 " + std::to_string(i + 1) + ": 잔차 " + formatFixed(fit.fit->residuals[i], 2) +
+                        (int(i) == fit.fit->worst ? " (가장 큼)" : "") + "\n";
+  } else {
+    QtMapFolder folder;
+    const std::string oldImage =
+        cubit.background->image.empty() ? std::string()
+                                        : path_rules::join(path_rules::folderPart(project), cubit.background->image);
+    const auto oldMeta = oldImage.empty() ? std::nullopt : findMapMeta(oldImage, folder);
+    if (!oldMeta) return refused("the project's map has no description (.yaml); give --pairs");
+    if (!map.meta) return refused("the new map has no description (.yaml); give --pairs");
+    transform = remap::descriptionTransform(oldMeta->meta, double(cubit.background->height), map.meta->meta,
+                                            double(map.height));
+    route = "설명 파일로 옮김 (" + oldMeta->path + " -> " + map.meta->path + ")";
+    if (remap::descriptionsHaveYaw(oldMeta->meta, map.meta->meta))
+      outcome.warnings.push_back("a description has a yaw, which is not applied");
+  }
+  const std::optional<double> metres = map.meta ? std::optional<double>(map.meta->meta.resolution) : std::nullopt;
+
+  auto background = std::make_shared<const Background>(map.width, map.height, imagePathFor(map.imagePath, out, cwd));
+  remap::RemappedDocument doc =
+      remap::remapDocument(background, *cubit.miniMapPinList, *cubit.contentsPinList, transform);
+  // Pin images keep naming the same files from OUT's folder.
+  for (auto& pin : doc.miniMapPins)
+    pin = pin->copyWith(std::nullopt, std::nullopt, clipboard::rebaseImagePath(pin->imagePath, project, out, cwd));
+  for (auto& pin : doc.contentsPins)
+    pin = pin->copyWith(std::nullopt, clipboard::rebaseImagePath(pin->imagePath, project, out, cwd));
+  remap::applyRemap(cubit, doc);
+
+  outcome.ok = true;
+  outcome.projectText = cubit.projectFileText();
+  outcome.report = route + "\n" + remap::transformWords(transform, rms, metres) + "\n" + outcome.report;
+  return outcome;
+}
+
+}  // namespace cli
