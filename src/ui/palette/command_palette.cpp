@@ -137,6 +137,9 @@ void CommandPalette::open() {
     connect(dialog_, &PaletteDialog::chosen, this, [this](const std::string& id) {
       QTimer::singleShot(0, this, [this, id] { run(id); });
     });
+    // The keys of the main window work again at once, whatever the window system does with
+    // the focus of a closed window.
+    connect(dialog_, &QDialog::finished, this, [this] { window_.activateWindow(); });
   }
   dialog_->searchField()->clear();
   dialog_->refresh();
