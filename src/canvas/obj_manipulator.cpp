@@ -76,7 +76,8 @@ ObjOverPtr ObjManipulator::updateObjOver(const CenterResource& resource, const O
 void ObjManipulator::drawGhostObj(QPainter& canvas, const ObjList& objList, const PinList& selPinList,
                                   const Maper& maper) const {
   // Once a handle is pressed the edit previews take the place of the hover outline.
-  if (!editDown) ObjSelectFunc::drawOverObj(canvas, maper, objOver, objList);
+  // While the tape is out a press grabs no pin, so none is outlined as if it would.
+  if (!editDown && !(aids && aids->measuring)) ObjSelectFunc::drawOverObj(canvas, maper, objOver, objList);
   ObjSelectFunc::drawGhostObj(canvas, objList, maper, selectDown, selectDrag);
   ObjEditFunc::drawGhostObj(canvas, editDown, editDrag, objList, selPinList, maper);
   // Guides and the tape lie over everything.

@@ -244,6 +244,7 @@ TEST_F(PlacementUiTest, MeasuringTapeShowsTheLengthAndChangesNothing) {
   const auto entries = cubit.undoList.size();
   tap(Qt::Key_M);
   ASSERT_TRUE(tools()->measureButton()->isChecked());
+  EXPECT_EQ(canvas()->cursor().shape(), Qt::CrossCursor);
   // A drag that would otherwise be a band (or move c1) draws the tape.
   drag({300, 350}, {330, 390});
   EXPECT_EQ(tools()->measureLabel()->text(), QString("측정 50.0 · 53.1°"));
@@ -256,6 +257,7 @@ TEST_F(PlacementUiTest, MeasuringTapeShowsTheLengthAndChangesNothing) {
   // Escape puts the tape away and leaves the mode; the bar keeps the figures.
   tap(Qt::Key_Escape);
   EXPECT_FALSE(tools()->measureButton()->isChecked());
+  EXPECT_NE(canvas()->cursor().shape(), Qt::CrossCursor);
   EXPECT_FALSE(canvas()->placementAids().tapeFrom().has_value());
   EXPECT_EQ(cubit.selPinList->size(), 1u);
   EXPECT_EQ(tools()->measureLabel()->text(), QString("측정 50.0 · 53.1°"));

@@ -151,6 +151,8 @@ void PlacementTools::setMeasuring(bool on) {
   if (!on)
     if (ObjWidget* surface = canvas()) surface->placementAids().clearTape();
   sync();
+  // The cross cursor comes and goes at once, not at the next pointer move.
+  if (ObjWidget* surface = canvas()) surface->build(surface->inputs());
 }
 
 void PlacementTools::sync() {
