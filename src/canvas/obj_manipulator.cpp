@@ -3,6 +3,7 @@
 #include "canvas/obj_edit.h"
 #include "canvas/obj_over_func.h"
 #include "canvas/obj_select.h"
+#include "canvas/placement/placement_aids.h"
 
 namespace {
 
@@ -26,6 +27,10 @@ void ObjManipulator::onPointerDown(const PointerEvent& event, const PinList& sel
     if (!containsPin(selPinList, moveOver->pin.get())) mainCubit.setSelPin(moveOver->pin);
     editDown = ObjEditDown{moveOver->editType, pt};
     editDrag = ObjEditDrag{moveOver->editType, pt};
+    if (aids) {
+      const PinList& editing = containsPin(selPinList, moveOver->pin.get()) ? selPinList : PinList{moveOver->pin};
+      aids->beginEdit(moveOver->pin, editing, mainCubit.getPinList(), mainCubit.background);
+    }
   }
 }
 
@@ -33,7 +38,8 @@ void ObjManipulator::onPointerMove(const PointerEvent& event, const Maper& maper
   if (selectDown) {
     selectDrag = ObjSelectDrag{toMapPoint(event.position, maper)};
   } else if (editDown) {
-    editDrag = ObjEditDrag{editDown->editType, toMapPoint(event.position, maper)};
+    const Point pt = toMapPoint(event.position, maper);
+    editDrag = ObjEditDrag{editDown->editType, aids ? aids->snapEditPoint(*editDown, pt, event.alt, maper.zoom) : pt};
   }
 }
 
@@ -44,6 +50,7 @@ void ObjManipulator::onPointerUp(const PinList& selPinList, MainCubit& mainCubit
   ObjEditFunc::editObj(editDown, editDrag, selPinList, mainCubit);
   editDown.reset();
   editDrag.reset();
+  if (aids) aids->endEdit();
 }
 
 ObjOverPtr ObjManipulator::onPointerHover(Point displayPoint, const CenterResource& resource, const ObjList& objList,
@@ -69,7 +76,10 @@ ObjOverPtr ObjManipulator::updateObjOver(const CenterResource& resource, const O
 void ObjManipulator::drawGhostObj(QPainter& canvas, const ObjList& objList, const PinList& selPinList,
                                   const Maper& maper) const {
   // Once a handle is pressed the edit previews take the place of the hover outline.
-  if (!editDown) ObjSelectFunc::drawOverObj(canvas, maper, objOver, objList);
+  // While the tape is out a press grabs no pin, so none is outlined as if it would.
+  if (!editDown && !(aids && aids->measuring)) ObjSelectFunc::drawOverObj(canvas, maper, objOver, objList);
   ObjSelectFunc::drawGhostObj(canvas, objList, maper, selectDown, selectDrag);
   ObjEditFunc::drawGhostObj(canvas, editDown, editDrag, objList, selPinList, maper);
+  // Guides and the tape lie over everything.
+  if (aids) aids->draw(canvas, maper, editDown.has_value());
 }

@@ -16,6 +16,8 @@ struct ObjSelectDrag { Point pt; };
 struct ObjEditDown { ObjEditType editType; Point pt; };
 struct ObjEditDrag { ObjEditType editType; Point pt; };
 
+class PlacementAids;
+
 class ObjManipulator {
  public:
   ObjOverPtr objOver;
@@ -23,6 +25,8 @@ class ObjManipulator {
   std::optional<ObjSelectDrag> selectDrag;
   std::optional<ObjEditDown> editDown;
   std::optional<ObjEditDrag> editDrag;
+  // Snapping and its guides, when the surface offers them; none leaves every point as it is.
+  PlacementAids* aids = nullptr;
 
   void onPointerDown(const PointerEvent& event, const PinList& selPinList, MainCubit& mainCubit, const Maper& maper);
   void onPointerMove(const PointerEvent& event, const Maper& maper);

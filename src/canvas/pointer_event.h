@@ -11,6 +11,7 @@ struct PointerEvent {
   Point position;       // display point: logical pixels within the canvas surface
   int buttons = 0;      // held buttons as bits: primary 1, secondary 2, middle 4
   bool shift = false;   // a Shift key is held
+  bool alt = false;     // an Alt key is held (suspends snapping)
   bool isScroll = false;
   Point scrollDelta;    // for scroll events; y > 0 means the wheel turned towards the user
 };

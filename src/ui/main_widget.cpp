@@ -16,6 +16,9 @@
 #include "ui/left_widget/left_widget.h"
 #include "ui/navigator_key.h"
 #include "ui/open_by_path/open_by_path.h"
+#include "ui/palette/app_commands.h"
+#include "ui/palette/command_palette.h"
+#include "ui/placement/placement_tools.h"
 #include "ui/right_widget/right_widget.h"
 #include "ui/status_bar/status_bar_widget.h"
 #include "ui/top_widget/top_widget.h"
@@ -96,6 +99,10 @@ MainWidget::MainWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
 
   new ProjectDropFilter(mainCubit_, this);
   new KeyboardActions(mainCubit_, *this);
+  // Every command in one searchable list; later capabilities register theirs with it too.
+  auto* palette = new CommandPalette(mainCubit_, *this);
+  registerAppCommands(*palette, mainCubit_, *this);
+  new PlacementTools(*palette, mainCubit_, *this);
 
   subscription_ = mainCubit_.subscribe([this](const MainState& state) { setState(state); });
   setState(mainCubit_.state());

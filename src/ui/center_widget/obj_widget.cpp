@@ -27,6 +27,7 @@ ObjWidget::ObjWidget(MainCubit& mainCubit, CenterResource& centerResource, Maper
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setCursor(cursor_);
+  objManipulator_.aids = &placementAids_;
   // A decoded image must show up without waiting for the next mouse move, so that a freshly
   // opened map appears by itself.
   connect(&centerResource_, &CenterResource::imageLoaded, this, [this] { update(); });
@@ -53,8 +54,9 @@ void ObjWidget::rebuild() {
     if (ObjOverPtr over = objManipulator_.updateObjOver(centerResource_, inputs_.objList, selPinList(), maper_))
       cursor_ = over->cursor;
   }
+  placementAids_.gridShown = inputs_.showGrid;
   qDebug().noquote() << "ObjWidget::build()";
-  setCursor(cursor_);
+  setCursor(placementAids_.measuring ? QCursor(Qt::CrossCursor) : cursor_);
   update();
 }
 
@@ -90,6 +92,7 @@ PointerEvent ObjWidget::toPointerEvent(const QMouseEvent& event) {
   pe.position = {pos.x(), pos.y()};
   pe.buttons = toButtonBits(event.buttons());
   pe.shift = event.modifiers().testFlag(Qt::ShiftModifier);
+  pe.alt = event.modifiers().testFlag(Qt::AltModifier);
   return pe;
 }
 
@@ -175,10 +178,20 @@ void ObjWidget::paintEvent(QPaintEvent*) {
 
 bool ObjWidget::gestureInProgress() const {
   return objManipulator_.selectDown.has_value() || objManipulator_.editDown.has_value() ||
-         maperNavigator_.navigateDown.has_value();
+         maperNavigator_.navigateDown.has_value() || placementAids_.tapeDragging();
 }
 
 bool ObjWidget::cancelGesture() {
+  // Escape also puts the measuring tape away.
+  if (placementAids_.measuring || placementAids_.tapeFrom()) {
+    placementAids_.clearTape();
+    placementAids_.measuring = false;
+    emit measuringEnded();
+    if (!gestureInProgress()) {
+      rebuild();
+      return true;
+    }
+  }
   if (!gestureInProgress()) return false;
   objManipulator_.selectDown.reset();
   objManipulator_.selectDrag.reset();
@@ -197,16 +210,27 @@ bool ObjWidget::cancelGesture() {
 
 void ObjWidget::_onPointerDown(const PointerEvent& event) {
   maperNavigator_.onPointerDown(event, maper_);
+  // In measuring mode the primary button draws the tape and touches no pin.
+  if (placementAids_.measuring) {
+    if (event.buttons & kPrimaryButton)
+      placementAids_.tapeDown(maper_.dpToLp(roundDisplayPoint(event.position)), event.alt, maper_.zoom,
+                              mainCubit_.getPinList(), inputs_.background);
+    return;
+  }
   objManipulator_.onPointerDown(event, selPinList(), mainCubit_, maper_);
 }
 
 void ObjWidget::_onPointerMove(const PointerEvent& event) {
   if (event.buttons & kSecondaryButton) maperNavigator_.onPointerMove(event, maper_);
-  if (event.buttons & kPrimaryButton) objManipulator_.onPointerMove(event, maper_);
+  if ((event.buttons & kPrimaryButton) && placementAids_.tapeDragging())
+    placementAids_.tapeMove(maper_.dpToLp(roundDisplayPoint(event.position)), event.alt, maper_.zoom);
+  else if (event.buttons & kPrimaryButton)
+    objManipulator_.onPointerMove(event, maper_);
 }
 
 void ObjWidget::_onPointerUp(const PointerEvent& event) {
   maperNavigator_.onPointerUp(mainCubit_, maper_);
+  placementAids_.tapeUp();
   objManipulator_.onPointerUp(selPinList(), mainCubit_, maper_);
   if (ObjOverPtr over =
           objManipulator_.onPointerHover(event.position, centerResource_, inputs_.objList, selPinList(), maper_))

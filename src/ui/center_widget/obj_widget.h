@@ -14,6 +14,7 @@
 #include "canvas/maper_navigate.h"
 #include "canvas/obj.h"
 #include "canvas/obj_manipulator.h"
+#include "canvas/placement/placement_aids.h"
 #include "canvas/pointer_event.h"
 #include "core/main_cubit.h"
 #include "core/main_state.h"
@@ -52,6 +53,8 @@ class ObjWidget : public QWidget {
   // True from the press that starts a band, move, resize, rotate or pan until its release.
   bool gestureInProgress() const;
   const MaperNavigator& maperNavigator() const { return maperNavigator_; }
+  // Snapping, guides and the measuring tape of this surface.
+  PlacementAids& placementAids() { return placementAids_; }
 
   // Qt's events as the canvas code sees them. A wheel event that carries no turn at all (the
   // begin and end markers of a touchpad gesture) is no scroll step: nullopt.
@@ -63,6 +66,8 @@ class ObjWidget : public QWidget {
   // The map point under the pointer after each move over the surface and each wheel step;
   // nullopt when the pointer leaves. Listeners (the status bar) repaint nothing here.
   void pointerMapPointChanged(std::optional<Point> mapPt);
+  // Escape put the measuring tape away (the bottom bar's button goes off).
+  void measuringEnded();
 
  protected:
   void leaveEvent(QEvent* event) override;
@@ -96,6 +101,7 @@ class ObjWidget : public QWidget {
   int lastBuildCount_ = 0;
   MaperNavigator maperNavigator_;
   ObjManipulator objManipulator_;
+  PlacementAids placementAids_;
   QCursor cursor_{Qt::ArrowCursor};
   QPointF lastPointer_;  // where the last mouse event found the pointer
   // The still part of the last frame: a hover or a preview repaints only what lies over it.

@@ -32,6 +32,9 @@ class TopWidget : public QWidget {
   void openMenu();
   // The menu currently showing, if any.
   QMenu* menu() const { return menu_; }
+  // What the version entry and the exit entry do (the command palette runs them too).
+  void openDownloadPage();
+  [[noreturn]] static void exitProcess();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -41,8 +44,6 @@ class TopWidget : public QWidget {
   void buildOpenProjectMenu(QMenu& menu);
   // Runs a command once the menu is gone, from the main event loop.
   void runLater(std::function<void()> command);
-  void openDownloadPage();
-  [[noreturn]] static void exitProcess();
 
   MainCubit& mainCubit_;
   QToolButton* menuButton_;

@@ -1,0 +1,177 @@
+#include "ui/placement/placement_tools.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QSettings>
+#include <QToolButton>
+
+#include "core/main_cubit.h"
+#include "core/placement/arrange.h"
+#include "ui/center_widget/center_widget.h"
+#include "ui/center_widget/obj_widget.h"
+#include "ui/main_widget.h"
+#include "ui/palette/command_palette.h"
+#include "ui/status_bar/map_scale_watcher.h"
+#include "ui/status_bar/status_bar_widget.h"
+
+namespace {
+
+QSettings userSettings() { return QSettings(QStringLiteral("pinmap"), QCoreApplication::applicationName()); }
+
+QToolButton* makeToggle(QWidget* parent, const char* name, const QString& text, const QString& tip) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setText(text);
+  button->setToolTip(tip);
+  button->setCheckable(true);
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setCursor(Qt::PointingHandCursor);
+  QFont font = button->font();
+  font.setPixelSize(12);
+  button->setFont(font);
+  // Lit when on: the bar's text colour on dark, white on the accent when checked.
+  button->setStyleSheet(
+      "QToolButton { color: #bdbdbd; background: transparent; border: 1px solid #616161; border-radius: 4px;"
+      " padding: 2px 8px; }"
+      "QToolButton:hover { background: rgba(255, 255, 255, 30); }"
+      "QToolButton:checked { color: white; background: #ff4081; border-color: #ff4081; }");
+  return button;
+}
+
+struct ArrangeEntry {
+  const char* id;
+  const char* name;
+  const char* alias;
+  const char* keys;
+  QKeyCombination key;
+  placement::Arrange command;
+};
+
+}  // namespace
+
+PlacementTools::PlacementTools(CommandPalette& palette, MainCubit& mainCubit, MainWidget& window)
+    : QObject(&window), mainCubit_(mainCubit), window_(window) {
+  setObjectName("placementTools");
+  snapOn_ = userSettings().value(kSnapKey, false).toBool();
+
+  // ---- the bottom bar: left of the counts ----
+  StatusBarWidget* bar = window_.statusBar();
+  snapButton_ = makeToggle(bar, "snapToggle", QStringLiteral("스냅"),
+                           QStringLiteral("스냅: 옮기거나 크기를 바꿀 때 다른 핀과 지도 가장자리에 맞춥니다 (F9, Alt를 누르면 잠시 끔)"));
+  snapButton_->setChecked(snapOn_);
+  measureButton_ = makeToggle(bar, "measureToggle", QStringLiteral("측정"),
+                              QStringLiteral("측정: 캔버스를 끌어 길이와 각도를 잽니다 (M)"));
+  measureLabel_ = new QLabel(bar);
+  measureLabel_->setObjectName("measureText");
+  QFont font = measureLabel_->font();
+  font.setPixelSize(12);
+  measureLabel_->setFont(font);
+  measureLabel_->setStyleSheet("color: #bdbdbd; background: transparent;");
+  if (auto* row = qobject_cast<QBoxLayout*>(bar->layout())) {
+    const int at = row->indexOf(bar->countsLabel());
+    row->insertWidget(at, measureLabel_);
+    row->insertWidget(at, measureButton_);
+    row->insertWidget(at, snapButton_);
+  }
+  connect(snapButton_, &QToolButton::toggled, this, &PlacementTools::setSnapOn);
+  connect(measureButton_, &QToolButton::toggled, this, &PlacementTools::setMeasuring);
+  if (auto* watcher = window_.bottomBar()->findChild<MapScaleWatcher*>())
+    connect(watcher, &MapScaleWatcher::scaleChanged, this, &PlacementTools::sync);
+
+  // ---- commands and keys ----
+  CommandRegistry& r = palette.registry();
+  MainCubit* cubit = &mainCubit_;
+  MainWidget* win = &window_;
+  using placement::Arrange;
+  const ArrangeEntry entries[] = {
+      {"align.left", "왼쪽 맞춤", "Align left", "Alt+A", Qt::ALT | Qt::Key_A, Arrange::alignLeft},
+      {"align.centerX", "가로 가운데 맞춤", "Align horizontal centers", "Alt+H", Qt::ALT | Qt::Key_H,
+       Arrange::alignCenterX},
+      {"align.right", "오른쪽 맞춤", "Align right", "Alt+D", Qt::ALT | Qt::Key_D, Arrange::alignRight},
+      {"align.top", "위쪽 맞춤", "Align top", "Alt+W", Qt::ALT | Qt::Key_W, Arrange::alignTop},
+      {"align.middleY", "세로 가운데 맞춤", "Align vertical middles", "Alt+V", Qt::ALT | Qt::Key_V,
+       Arrange::alignMiddleY},
+      {"align.bottom", "아래쪽 맞춤", "Align bottom", "Alt+S", Qt::ALT | Qt::Key_S, Arrange::alignBottom},
+      {"distribute.x", "가로 간격 균등", "Distribute horizontally", "Alt+Shift+H",
+       Qt::ALT | Qt::SHIFT | Qt::Key_H, Arrange::distributeX},
+      {"distribute.y", "세로 간격 균등", "Distribute vertically", "Alt+Shift+V", Qt::ALT | Qt::SHIFT | Qt::Key_V,
+       Arrange::distributeY},
+      {"match.width", "같은 너비", "Match width", "Alt+Shift+W", Qt::ALT | Qt::SHIFT | Qt::Key_W, Arrange::sameWidth},
+      {"match.height", "같은 높이", "Match height", "Alt+Shift+E", Qt::ALT | Qt::SHIFT | Qt::Key_E,
+       Arrange::sameHeight},
+  };
+  for (const ArrangeEntry& e : entries) {
+    const Arrange command = e.command;
+    r.add({e.id, e.name, e.alias, e.keys,
+           [cubit, win, command]() -> std::optional<std::string> {
+             if (cubit->filePath.empty()) return "프로젝트가 열려 있지 않습니다.";
+             if (win->canvasGestureInProgress()) return "캔버스에서 조작 중입니다.";
+             return placement::arrangeWhyNot(command, cubit->selPinList->size());
+           },
+           [cubit, command] { placement::arrangeSelection(*cubit, command); }});
+    palette.bindKey(QKeySequence(e.key), e.id);
+  }
+  r.add({"snap.toggle", "스냅 켜기/끄기", "Toggle snapping", "F9", {}, [this] { setSnapOn(!snapOn_); }});
+  palette.bindKey(QKeySequence(Qt::Key_F9), "snap.toggle");
+  r.add({"measure.toggle", "측정", "Measure, tape", "M",
+         [cubit]() -> std::optional<std::string> {
+           if (cubit->filePath.empty()) return "프로젝트가 열려 있지 않습니다.";
+           return std::nullopt;
+         },
+         [this] { setMeasuring(!measuring_); }});
+  palette.bindKey(QKeySequence(Qt::Key_M), "measure.toggle");
+
+  // The canvas is made with the first open project: hand it the settings then.
+  subscription_ = mainCubit_.subscribe([this](const MainState&) { sync(); });
+  sync();
+}
+
+PlacementTools::~PlacementTools() { mainCubit_.unsubscribe(subscription_); }
+
+ObjWidget* PlacementTools::canvas() const {
+  CenterWidget* center = window_.centerWidget();
+  return center ? center->objWidget() : nullptr;
+}
+
+void PlacementTools::setSnapOn(bool on) {
+  if (snapOn_ != on) {
+    snapOn_ = on;
+    userSettings().setValue(kSnapKey, on);
+  }
+  snapButton_->setChecked(on);
+  sync();
+}
+
+void PlacementTools::setMeasuring(bool on) {
+  measuring_ = on;
+  measureButton_->setChecked(on);
+  // Leaving the mode (M again, the button) puts the line away; the bar keeps the figures.
+  if (!on)
+    if (ObjWidget* surface = canvas()) surface->placementAids().clearTape();
+  sync();
+  // The cross cursor comes and goes at once, not at the next pointer move.
+  if (ObjWidget* surface = canvas()) surface->build(surface->inputs());
+}
+
+void PlacementTools::sync() {
+  ObjWidget* surface = canvas();
+  if (!surface) return;
+  if (surface != connectedCanvas_) {
+    connectedCanvas_ = surface;
+    surface->placementAids().onMeasured = [this](const placement::TapeMeasure& m) { showMeasure(m); };
+    connect(surface, &ObjWidget::measuringEnded, this, [this] { setMeasuring(false); });
+  }
+  PlacementAids& aids = surface->placementAids();
+  aids.snapOn = snapOn_;
+  aids.measuring = measuring_;
+  aids.metresPerUnit.reset();
+  if (auto* watcher = window_.bottomBar()->findChild<MapScaleWatcher*>())
+    if (const auto& found = watcher->found()) aids.metresPerUnit = found->meta.resolution;
+  surface->update();
+}
+
+void PlacementTools::showMeasure(const placement::TapeMeasure& measure) {
+  measureLabel_->setText(QStringLiteral("측정 ") + QString::fromStdString(placement::tapeText(measure)));
+}

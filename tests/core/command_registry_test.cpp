@@ -1,0 +1,80 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/commands/command_registry.h"
+#include "core/commands/hangul_initials.h"
+
+namespace {
+
+std::vector<std::string> ids(const std::vector<const Command*>& commands) {
+  std::vector<std::string> out;
+  for (const auto* c : commands) out.push_back(c->id);
+  return out;
+}
+
+class CommandRegistryTest : public ::testing::Test {
+ protected:
+  CommandRegistryTest() {
+    registry.add({"align.left", "왼쪽 맞춤", "Align left", "Alt+A", {}, [this] { ran.push_back("align.left"); }});
+    registry.add({"align.right", "오른쪽 맞춤", "Align right", "Alt+D", {}, {}});
+    registry.add({"file.save", "저장하기", "Save", "Ctrl+S", [this] { return reason; }, [this] { ran.push_back("save"); }});
+    registry.add({"edit.paste", "붙여넣기", "Paste", "Ctrl+V", {}, {}});
+  }
+  CommandRegistry registry;
+  std::vector<std::string> ran;
+  std::optional<std::string> reason;
+};
+
+TEST_F(CommandRegistryTest, FiltersByKoreanInitialsAliasAndKey) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"", {"align.left", "align.right", "file.save", "edit.paste"}},
+      {"ㅇㅉ", {"align.left"}},                     // 왼쪽 by its initials
+      {"ㅇㅉ ㅁㅊ", {"align.left"}},                // both words
+      {"ㅁㅊ", {"align.left", "align.right"}},      // 맞춤 in both
+      {"왼쪽맞춤", {"align.left"}},                 // spaces in the name do not matter
+      {"쪽 맞", {"align.left", "align.right"}},
+      {"align", {"align.left", "align.right"}},
+      {"ALIGN LEFT", {"align.left"}},
+      {"left align", {"align.left"}},             // words in any order
+      {"ctrl+s", {"file.save"}},
+      {"alt+d", {"align.right"}},
+      {"s", {"file.save", "edit.paste"}},  // "Save" starts with it, "Paste" holds it
+      {"ㅈ맞", {}},                                  // ㅈ does not start 맞
+      {"zzz", {}},
+  };
+  for (const auto& [query, expected] : cases) {
+    SCOPED_TRACE(query);
+    EXPECT_EQ(ids(registry.filter(query)), expected);
+  }
+}
+
+TEST_F(CommandRegistryTest, RunsOnlyWhenItCanAndAddReplacesBySameId) {
+  EXPECT_EQ(CommandRegistry::run(*registry.find("align.left")), std::nullopt);
+  reason = "프로젝트가 열려 있지 않습니다.";
+  EXPECT_EQ(CommandRegistry::run(*registry.find("file.save")), reason);
+  reason.reset();
+  EXPECT_EQ(CommandRegistry::run(*registry.find("file.save")), std::nullopt);
+  EXPECT_EQ(ran, (std::vector<std::string>{"align.left", "save"}));
+
+  registry.add({"align.left", "왼쪽 맞춤", "Align left edges", "Alt+A", {}, {}});
+  EXPECT_EQ(registry.all().size(), 4u);
+  EXPECT_EQ(registry.all().front().alias, "Align left edges");
+  EXPECT_EQ(registry.find("nothing"), nullptr);
+}
+
+TEST(HangulTest, InitialsAndBrokenUtf8) {
+  EXPECT_EQ(hangul::initialOf(U'가'), U'ㄱ');
+  EXPECT_EQ(hangul::initialOf(U'힣'), U'ㅎ');
+  EXPECT_EQ(hangul::initialOf(U'쪽'), U'ㅉ');
+  EXPECT_EQ(hangul::initialOf(U'a'), 0u);
+  EXPECT_FALSE(hangul::isInitialJamo(U'ㅏ'));  // a vowel starts no syllable
+  EXPECT_FALSE(hangul::charMatches(U'ㅏ', U'아'));
+  EXPECT_EQ(hangul::decodeUtf8("a\xED\x95\x9C"), U"a한");
+  // A cut-off sequence and a stray continuation byte each become one replacement character.
+  EXPECT_EQ(hangul::decodeUtf8("\xED\x95"), std::u32string(U"\uFFFD\uFFFD"));
+  EXPECT_EQ(hangul::decodeUtf8("\x80z"), U"\uFFFDz");
+}
+
+}  // namespace
