@@ -9,6 +9,7 @@
 #include "ui/keyboard_actions.h"
 #include "ui/main_widget.h"
 #include "ui/palette/command_palette.h"
+#include "ui/remap_dialog/remap_dialog.h"
 #include "ui/status_bar/status_bar_widget.h"
 #include "ui/top_widget/top_widget.h"
 
@@ -99,4 +100,8 @@ void registerAppCommands(CommandPalette& palette, MainCubit& mainCubit, MainWidg
   // ---- the data checks ----
   r.add({"checks.show", "데이터 검사", "Data checks, problems", "", needsProject,
          [win] { win->statusBar()->showChecksDialog(); }});
+
+  // ---- the map ----
+  r.add({"map.replace", "지도 교체", "Replace map, remap pins", "Ctrl+Shift+M", needsEditing,
+         later([cubit] { runRemapCommand(*cubit); })});
 }
