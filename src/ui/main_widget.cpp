@@ -11,6 +11,8 @@
 #include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"
 #include "ui/checks/reveal_problem.h"
+#include "ui/bulk_edit_dialog/bulk_edit_dialog.h"
+#include "ui/find_bar/find_bar.h"
 #include "ui/input_widget/press_commits_field.h"
 #include "ui/keyboard_actions.h"
 #include "ui/left_widget/left_widget.h"
@@ -96,6 +98,8 @@ MainWidget::MainWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
 
   new ProjectDropFilter(mainCubit_, this);
   new KeyboardActions(mainCubit_, *this);
+  installFindKey(mainCubit_, *this);
+  installBulkEditKey(mainCubit_, *this);
 
   subscription_ = mainCubit_.subscribe([this](const MainState& state) { setState(state); });
   setState(mainCubit_.state());
