@@ -13,6 +13,7 @@
 #include "ui/checks/reveal_problem.h"
 #include "ui/bulk_edit_dialog/bulk_edit_dialog.h"
 #include "ui/find_bar/find_bar.h"
+#include "ui/names_table/names_table_commands.h"
 #include "ui/input_widget/press_commits_field.h"
 #include "ui/keyboard_actions.h"
 #include "ui/left_widget/left_widget.h"
@@ -100,6 +101,7 @@ MainWidget::MainWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
   new KeyboardActions(mainCubit_, *this);
   installFindKey(mainCubit_, *this);
   installBulkEditKey(mainCubit_, *this);
+  names_table_commands::installNamesTableKeys(mainCubit_, *this);
 
   subscription_ = mainCubit_.subscribe([this](const MainState& state) { setState(state); });
   setState(mainCubit_.state());

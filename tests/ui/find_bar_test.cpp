@@ -10,7 +10,7 @@
 
 #include "core/main_cubit.h"
 #include "support/fake_host.h"
-#include "support/ui_test_helpers.h"
+#include "support/open_window.h"
 #include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"
 #include "ui/find_bar/find_bar.h"
@@ -28,11 +28,8 @@ ContentsPinPtr named(std::string name, double x) {
 class FindBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    widget.resize(1200, 800);
-    widget.show();
-    ASSERT_TRUE(waitActive(&widget));
-    host.saveFileAnswers = {native("/maps/a/site.json")};
-    ASSERT_TRUE(cubit.reset());
+    openNewProjectWindow(widget, host, cubit);
+    if (HasFatalFailure()) return;
     cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(Rect{0, 0, 50, 50}, 0.0, "tiles/room.png"));
     for (const char* name : {"Lobby", "회의실 A", "Room 2", "휴게실", "room 4"})
       cubit.insertContentsPin(cubit.contentsPinList->size(), named(name, 200.0 * cubit.contentsPinList->size()));

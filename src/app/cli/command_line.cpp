@@ -21,6 +21,7 @@ constexpr ModeOption kModes[] = {
     {"--render", Command::render, 2},
     {"--export-contents", Command::exportContents, 2},
     {"--export-mini-map", Command::exportMiniMap, 2},
+    {"--export-names", Command::exportNames, 2},
     {"--version", Command::version, 0},
     {"--help", Command::help, 0},
 };
@@ -155,6 +156,7 @@ std::string usageText() {
          "       pinmap --render PROJECT OUT.png [--size WxH] [--grid] [--selection N,M]\n"
          "       pinmap --export-contents PROJECT OUT\n"
          "       pinmap --export-mini-map PROJECT OUT\n"
+         "       pinmap --export-names PROJECT OUT.csv\n"
          "       pinmap --version | --help\n";
 }
 
@@ -172,6 +174,7 @@ std::string helpText() {
          "    --selection N,M          선택된 것으로 그릴 핀: 콘텐츠 핀 번호, 미니맵 핀은 m1, m2 ...\n"
          "  --export-contents PROJECT OUT   내보내기 (콘텐츠)와 같은 파일을 씁니다\n"
          "  --export-mini-map PROJECT OUT   내보내기 (미니맵)와 같은 파일을 씁니다\n"
+         "  --export-names PROJECT OUT.csv  이름표 내보내기와 같은 CSV 파일을 씁니다\n"
          "  --version                  버전을 출력합니다\n"
          "  --help                     이 도움말을 출력합니다\n"
          "\n"
