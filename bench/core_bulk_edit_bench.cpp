@@ -43,3 +43,21 @@ void BM_BulkEdit(benchmark::State& state) {
 BENCHMARK(BM_BulkEdit)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The part before the owner: reading the fields and building the 20,000 new records.
+void BM_BulkEditBuildOnly(benchmark::State& state) {
+  MainCubit cubit;
+  fill(cubit, static_cast<int>(state.range(0)));
+  const bulk_edit::Edit edit{{{bulk_edit::Field::name, "room {n:05}"},
+                              {bulk_edit::Field::serviceRank, "S"},
+                              {bulk_edit::Field::remainTime, "10"}}};
+  for (auto _ : state) {
+    auto result = bulk_edit::apply(*cubit.selPinList, edit);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_BulkEditBuildOnly)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
