@@ -130,6 +130,8 @@ void FindBar::next() { go(1); }
 void FindBar::previous() { go(-1); }
 
 void FindBar::go(int step) {
+  // The lists may have changed silently since the last snapshot: positions are found afresh.
+  research();
   if (hits_.empty()) return;
   const int n = static_cast<int>(hits_.size());
   const int target = current_ < 0 ? (step > 0 ? 0 : n - 1) : ((current_ + step) % n + n) % n;
@@ -148,6 +150,7 @@ void FindBar::go(int step) {
 }
 
 void FindBar::selectAll() {
+  research();
   if (hits_.empty()) return;
   mainCubit_.clearSelPin();
   for (const find::Hit& hit : hits_) mainCubit_.selPinList->push_back(pinOf(hit));
