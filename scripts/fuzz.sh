@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets under fuzz/ for real, SECONDS each (default 60), one after the
 # other: scripts/fuzz.sh [SECONDS] [TARGET...], TARGET one of open_project, import_contents,
-# import_mini_map (default: all three).
+# import_mini_map, names_table (default: all four).
 # Builds them with clang, AddressSanitizer and UndefinedBehaviorSanitizer into build-fuzz/
 # (PINMAP_FUZZ_BUILD_DIR). Inputs the fuzzer finds go to build-fuzz/corpus/<target>; the
 # hand-written seeds in fuzz/corpus/<target> are only read. A crash or a broken invariant is
@@ -14,7 +14,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(open_project import_contents import_mini_map)
+  targets=(open_project import_contents import_mini_map names_table)
 fi
 
 PINMAP_WITH_FUZZ=1 "$root/scripts/install-deps.sh"

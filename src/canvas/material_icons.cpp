@@ -30,6 +30,8 @@ const QHash<QString, char32_t>& codepoints() {
       {QStringLiteral("redo"), 0xe15a},           {QStringLiteral("input"), 0xe890},
       {QStringLiteral("output"), 0xebbe},         {QStringLiteral("exit_to_app"), 0xe879},
       {QStringLiteral("file_open"), 0xeaf3},
+      {QStringLiteral("keyboard_arrow_up"), 0xe316}, {QStringLiteral("keyboard_arrow_down"), 0xe313},
+      {QStringLiteral("close"), 0xe5cd},
   };
   return table;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -268,6 +269,26 @@ void MainCubit::addPins(const MiniMapPinList& miniMapPins, const ContentsPinList
   selPinList->clear();
   selPinList->insert(selPinList->end(), miniMapPins.begin(), miniMapPins.end());
   selPinList->insert(selPinList->end(), contentsPins.begin(), contentsPins.end());
+  update();
+}
+
+void MainCubit::replacePins(const std::vector<std::pair<PinPtr, PinPtr>>& replacements) {
+  // One pass over each list, so that thousands of pins cost no more than one walk.
+  std::unordered_map<const Pin*, PinPtr> by;
+  by.reserve(replacements.size());
+  for (const auto& [oldPin, newPin] : replacements) {
+    requirePin(newPin);
+    const bool contents = dynamic_cast<const ContentsPin*>(oldPin.get()) != nullptr;
+    if (contents != (dynamic_cast<const ContentsPin*>(newPin.get()) != nullptr))
+      throw std::invalid_argument("a pin is replaced only by a pin of its kind");
+    by.emplace(oldPin.get(), newPin);
+  }
+  for (auto& pin : *contentsPinList)
+    if (auto it = by.find(pin.get()); it != by.end()) pin = std::static_pointer_cast<const ContentsPin>(it->second);
+  for (auto& pin : *miniMapPinList)
+    if (auto it = by.find(pin.get()); it != by.end()) pin = std::static_pointer_cast<const MiniMapPin>(it->second);
+  for (auto& pin : *selPinList)
+    if (auto it = by.find(pin.get()); it != by.end()) pin = it->second;
   update();
 }
 

@@ -11,6 +11,9 @@
 #include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"
 #include "ui/checks/reveal_problem.h"
+#include "ui/bulk_edit_dialog/bulk_edit_dialog.h"
+#include "ui/find_bar/find_bar.h"
+#include "ui/names_table/names_table_commands.h"
 #include "ui/input_widget/press_commits_field.h"
 #include "ui/keyboard_actions.h"
 #include "ui/left_widget/left_widget.h"
@@ -99,6 +102,9 @@ MainWidget::MainWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
 
   new ProjectDropFilter(mainCubit_, this);
   new KeyboardActions(mainCubit_, *this);
+  installFindKey(mainCubit_, *this);
+  installBulkEditKey(mainCubit_, *this);
+  names_table_commands::installNamesTableKeys(mainCubit_, *this);
   // Every command in one searchable list; later capabilities register theirs with it too.
   auto* palette = new CommandPalette(mainCubit_, *this);
   registerAppCommands(*palette, mainCubit_, *this);

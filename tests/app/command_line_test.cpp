@@ -22,6 +22,7 @@
 #include "canvas/obj_painter.h"
 #include "core/main_cubit.h"
 #include "support/run_pinmap.h"
+#include "ui/names_table/names_table_commands.h"
 #include "ui/qt_host.h"
 #include "ui/top_widget/top_widget.h"
 
@@ -254,7 +255,7 @@ TEST_F(CommandLineTest, OutputsAimedAtTheProjectAreRefused) {
   outs << "link.json";
 #endif
   for (const QString& out : outs) {
-    for (const char* command : {"--export-contents", "--export-mini-map", "--render"}) {
+    for (const char* command : {"--export-contents", "--export-mini-map", "--render", "--export-names"}) {
       const Outcome outcome = run({command, "good.json", out});
       EXPECT_EQ(outcome.status, 2) << command << " " << out.toStdString();
       EXPECT_TRUE(outcome.err.startsWith("pinmap: will not write " + out + ": ") && outcome.err.count('\n') == 1)
@@ -416,3 +417,42 @@ TEST_F(CommandLineTest, RenderIsWhatThePainterPaintsForTheFittedView) {
 }
 
 }  // namespace
+
+// The names table: the window's "이름표 내보내기" and --export-names write the same bytes; the
+// project itself is never the output, however OUT names it.
+TEST_F(CommandLineTest, ExportNamesIsTheWindowsTableAndNeverTheProject) {
+  AnsweringHost host;
+  MainCubit cubit(&host);
+  host.openAnswer = path("good.json").toStdString();
+  cubit.load();
+  ASSERT_EQ(cubit.contentsPinList->size(), 2u);
+  host.saveAnswer = path("window.csv").toStdString();
+  names_table_commands::exportNames(cubit);
+  ASSERT_TRUE(host.errors.empty());
+  const QByteArray windowFile = readAll(path("window.csv"));
+  EXPECT_TRUE(windowFile.startsWith("\xEF\xBB\xBF" "번호,name,"));
+  EXPECT_TRUE(windowFile.endsWith("\r\n2,안내,,,,A,5\r\n"));
+
+  const Outcome outcome = run({"--export-names", "good.json", "cli.csv"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err.toStdString();
+  EXPECT_EQ(readAll(path("cli.csv")), windowFile);
+
+  // OUT is the project, spelled another way: refused, the project untouched; the same in the
+  // window.
+  const QByteArray project = readAll(path("good.json"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
+  const Outcome same = run({"--export-names", "good.json", "sub/../good.json"});
+  EXPECT_EQ(same.status, 2);
+  EXPECT_TRUE(same.err.startsWith("pinmap: will not write sub/../good.json: it is the project file"))
+      << same.err.toStdString();
+  EXPECT_EQ(readAll(path("good.json")), project);
+  host.saveAnswer = path("sub/../good.json").toStdString();
+  names_table_commands::exportNames(cubit);
+  ASSERT_EQ(host.errors.size(), 1u);
+  EXPECT_EQ(readAll(path("good.json")), project);
+
+  // A project that cannot be read writes nothing.
+  const Outcome unreadable = run({"--export-names", "not-json.json", "never.csv"});
+  EXPECT_EQ(unreadable.status, 2);
+  EXPECT_FALSE(QFile::exists(path("never.csv")));
+}

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QString>
@@ -22,6 +23,7 @@
 #include "core/checks.h"
 #include "core/main_cubit.h"
 #include "core/occupancy/obstacle_check.h"
+#include "core/names_table/names_table.h"
 #include "core/path_rules.h"
 
 namespace cli {
@@ -194,6 +196,17 @@ int exportFile(const Invocation& inv, void (MainCubit::*command)()) {
   return session.exportTo(command, inv.out);
 }
 
+// The names table, written as the window's "이름표 내보내기" writes it. OUT must not be the
+// project itself, however the two paths spell it.
+int exportNames(const Invocation& inv) {
+  Session session;
+  if (!session.open(inv.project)) return 2;
+  const QString project = QFileInfo(QString::fromStdString(inv.project)).canonicalFilePath();
+  if (!project.isEmpty() && QFileInfo(QString::fromStdString(inv.out)).canonicalFilePath() == project)
+    return fail("cannot write " + inv.out + ": it is the project file itself");
+  return session.write(inv.out, QByteArray::fromStdString(names_table::write(*session.cubit().contentsPinList)));
+}
+
 // The editor is a window program on Windows and gets no console of its own. Started from a
 // console, it writes to that one, unless the stream was redirected (a pipe or a file), which
 // it then keeps. Elsewhere the streams are already where the caller wants them.
@@ -270,6 +283,8 @@ int run(const Invocation& inv, char* programName) {
         return exportFile(inv, &MainCubit::exportMiniMap);
       case Command::remap:
         return remap(inv);
+      case Command::exportNames:
+        return exportNames(inv);
       default:
         return fail("this command is not available");
     }

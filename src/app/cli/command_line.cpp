@@ -22,6 +22,7 @@ constexpr ModeOption kModes[] = {
     {"--export-contents", Command::exportContents, 2},
     {"--export-mini-map", Command::exportMiniMap, 2},
     {"--remap", Command::remap, 3},
+    {"--export-names", Command::exportNames, 2},
     {"--version", Command::version, 0},
     {"--help", Command::help, 0},
 };
@@ -171,6 +172,7 @@ std::string usageText() {
          "       pinmap --export-contents PROJECT OUT\n"
          "       pinmap --export-mini-map PROJECT OUT\n"
          "       pinmap --remap PROJECT NEW.yaml OUT.json [--pairs \"x1,y1=X1,Y1;x2,y2=X2,Y2\"]\n"
+         "       pinmap --export-names PROJECT OUT.csv\n"
          "       pinmap --version | --help\n";
 }
 
@@ -191,6 +193,7 @@ std::string helpText() {
          "  --remap PROJECT NEW.yaml OUT.json   지도 교체: 모든 핀을 새 지도로 옮긴 프로젝트를 OUT에 씁니다.\n"
          "                             두 지도의 설명 파일(.yaml)로 옮기거나, 점 쌍으로 맞춥니다\n"
          "    --pairs \"x1,y1=X1,Y1;...\"  옛 지도의 점=새 지도의 같은 곳 (두 쌍 이상)\n"
+         "  --export-names PROJECT OUT.csv  이름표 내보내기와 같은 CSV 파일을 씁니다\n"
          "  --version                  버전을 출력합니다\n"
          "  --help                     이 도움말을 출력합니다\n"
          "\n"

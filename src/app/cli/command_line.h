@@ -8,7 +8,9 @@
 
 namespace cli {
 
-enum class Command { window, check, render, exportContents, exportMiniMap, remap, version, help, usageError };
+enum class Command {
+  window, check, render, exportContents, exportMiniMap, remap, exportNames, version, help, usageError
+};
 
 // A pin picked on the command line: contents pins by their list number ("3"), mini-map pins
 // by theirs with an "m" in front ("m2"); numbers count from 1 as the pin list shows them.

@@ -150,6 +150,12 @@ LeftWidget::LeftWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
   setState(mainCubit_.state());
 }
 
+void LeftWidget::setFoundPins(std::unordered_set<const Pin*> found) {
+  if (found == found_) return;
+  found_ = std::move(found);
+  setState(state_);
+}
+
 void LeftWidget::setState(const MainState& state) {
   state_ = state;
   const PinList& sel = *state.selPinList;
@@ -170,14 +176,14 @@ void LeftWidget::setState(const MainState& state) {
     // A names list from a hand-made file may be empty: no title then.
     contentsRows.push_back({QString::number(i + 1),
                             pin.nameArr.empty() ? QString() : QString::fromStdString(pin.nameArr.front()),
-                            selected.count(&pin) != 0});
+                            selected.count(&pin) != 0, found_.count(&pin) != 0});
   }
   contentsList_->setRows(contentsRows);
 
   miniMapRows_ = *state.miniMapPinList;
   std::vector<PinRowData> miniRows;
   miniRows.reserve(miniMapRows_.size());
-  for (const MiniMapPinPtr& pin : miniMapRows_) miniRows.push_back({"1", "mini map", selected.count(pin.get()) != 0});
+  for (const MiniMapPinPtr& pin : miniMapRows_) miniRows.push_back({"1", "mini map", selected.count(pin.get()) != 0, found_.count(pin.get()) != 0});
   miniMapList_->setRows(miniRows);
 
   miniMapAdd_->setEnabled(miniMapRows_.size() != 1);

@@ -4,6 +4,7 @@
 // document data; every change goes to MainCubit, whose next snapshot refreshes the panel.
 
 #include <QWidget>
+#include <unordered_set>
 
 #include "core/main_cubit.h"
 #include "core/main_state.h"
@@ -17,6 +18,8 @@ class LeftWidget : public QWidget {
   explicit LeftWidget(MainCubit& mainCubit, QWidget* parent = nullptr);
   // Refreshes the panel in place from a snapshot.
   void setState(const MainState& state);
+  // The pins the find bar found: their rows are lit until the set is emptied.
+  void setFoundPins(std::unordered_set<const Pin*> found);
 
   PinListView* miniMapList() const { return miniMapList_; }
   PinListView* contentsList() const { return contentsList_; }
@@ -36,6 +39,7 @@ class LeftWidget : public QWidget {
 
   MainCubit& mainCubit_;
   MainState state_;
+  std::unordered_set<const Pin*> found_;
   // The pins of the rows as last shown, by row.
   ContentsPinList contentsRows_;
   MiniMapPinList miniMapRows_;

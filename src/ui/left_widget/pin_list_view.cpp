@@ -18,6 +18,7 @@ namespace {
 const QColor kSelectedCard(0x4C, 0xAF, 0x50);  // green
 const QColor kCard(0x42, 0x42, 0x42);
 const QColor kDropLine(0x80, 0xDE, 0xEA);
+const QColor kFoundOutline(255, 193, 7);
 const QColor kLiftedOutline(255, 255, 255);
 constexpr int kTextSize = 12;
 constexpr int kNumberWidth = 40;
@@ -128,8 +129,9 @@ void PinRow::setData(int index, const PinRowData& data) {
   index_ = index;
   if (number_->text() != data.number) number_->setText(data.number);
   if (title_->text() != data.title) title_->setText(data.title);
-  if (selected_ != data.selected) {
+  if (selected_ != data.selected || lit_ != data.lit) {
     selected_ = data.selected;
+    lit_ = data.lit;
     update();
   }
 }
@@ -154,6 +156,12 @@ void PinRow::paintEvent(QPaintEvent*) {
   p.setPen(lifted_ ? QPen(kLiftedOutline, 2) : QPen(Qt::NoPen));
   p.setBrush(cardColor());
   p.drawRoundedRect(lifted_ ? QRectF(rect()).adjusted(1, 1, -1, -1) : QRectF(rect()), 8, 8);
+  // A row the find bar found: an amber frame, on either card colour.
+  if (lit_ && !lifted_) {
+    p.setPen(QPen(kFoundOutline, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+  }
 }
 
 void PinRow::mousePressEvent(QMouseEvent* event) {

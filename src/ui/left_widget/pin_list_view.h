@@ -20,6 +20,7 @@ struct PinRowData {
   QString number;
   QString title;
   bool selected = false;
+  bool lit = false;  // found by the find bar
 };
 
 class PinRow : public QWidget {
@@ -29,6 +30,7 @@ class PinRow : public QWidget {
   void setData(int index, const PinRowData& data);
   int index() const { return index_; }
   bool isSelected() const { return selected_; }
+  bool isLit() const { return lit_; }
   QString title() const;
   QPushButton* numberButton() const { return number_; }
   QWidget* dragHandle() const { return handle_; }
@@ -51,6 +53,7 @@ class PinRow : public QWidget {
   QWidget* handle_ = nullptr;
   int index_ = -1;
   bool selected_ = false;
+  bool lit_ = false;
   bool lifted_ = false;
   bool pressed_ = false;
 };

@@ -6,8 +6,11 @@
 #include <string>
 
 #include "core/main_cubit.h"
+#include "ui/bulk_edit_dialog/bulk_edit_dialog.h"
+#include "ui/find_bar/find_bar.h"
 #include "ui/keyboard_actions.h"
 #include "ui/main_widget.h"
+#include "ui/names_table/names_table_commands.h"
 #include "ui/palette/command_palette.h"
 #include "ui/remap_dialog/remap_dialog.h"
 #include "ui/status_bar/status_bar_widget.h"
@@ -100,6 +103,22 @@ void registerAppCommands(CommandPalette& palette, MainCubit& mainCubit, MainWidg
   // ---- the data checks ----
   r.add({"checks.show", "데이터 검사", "Data checks, problems", "", needsProject,
          [win] { win->statusBar()->showChecksDialog(); }});
+
+  // ---- finding and editing many pins ----
+  r.add({"find.open", "찾기", "Find pins", "Ctrl+F", needsProject,
+         later([cubit, win] { findBarOf(*cubit, *win).open(); })});
+  const WhyNot needsTwoPins = [cubit, win]() -> std::optional<std::string> {
+    if (cubit->filePath.empty()) return "프로젝트가 열려 있지 않습니다.";
+    if (win->canvasGestureInProgress()) return "캔버스에서 조작 중입니다.";
+    if (cubit->selPinList->size() < 2) return "핀을 2개 이상 선택하세요.";
+    return std::nullopt;
+  };
+  r.add({"edit.bulk", "일괄 편집", "Bulk edit selected pins", "Ctrl+E", needsTwoPins,
+         later([cubit, win] { runBulkEdit(*cubit, *win); })});
+  r.add({"names.export", "이름표 내보내기", "Export names table (CSV)", "Ctrl+Shift+E", needsProject,
+         later([cubit] { names_table_commands::exportNames(*cubit); })});
+  r.add({"names.import", "이름표 가져오기", "Import names table (CSV)", "Ctrl+Shift+I", needsEditing,
+         later([cubit] { names_table_commands::importNames(*cubit); })});
 
   // ---- the map ----
   r.add({"map.replace", "지도 교체", "Replace map, remap pins", "Ctrl+Shift+M", needsEditing,

@@ -1,0 +1,229 @@
+#include "ui/find_bar/find_bar.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QShortcut>
+#include <QToolButton>
+#include <unordered_set>
+
+#include "canvas/material_icons.h"
+#include "ui/center_widget/center_widget.h"
+#include "ui/center_widget/obj_widget.h"
+#include "ui/left_widget/left_widget.h"
+#include "ui/left_widget/pin_list_view.h"
+#include "ui/main_widget.h"
+
+namespace {
+
+const QColor kBar(0x30, 0x30, 0x30, 235);
+const QColor kIcon(255, 255, 255);
+
+QToolButton* iconButton(QWidget* parent, const char* icon, const QString& toolTip) {
+  auto* button = new QToolButton(parent);
+  button->setIcon(material_icons::icon(icon, kIcon, 20));
+  button->setIconSize(QSize(20, 20));
+  button->setFixedSize(30, 30);
+  button->setToolTip(toolTip);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setStyleSheet(
+      "QToolButton { border: none; border-radius: 15px; background: transparent; }"
+      "QToolButton:hover { background: rgba(255, 255, 255, 30); }"
+      "QToolButton:pressed { background: rgba(255, 255, 255, 60); }");
+  return button;
+}
+
+}  // namespace
+
+FindBar::FindBar(MainCubit& mainCubit, MainWidget& window)
+    : QWidget(nullptr), mainCubit_(mainCubit), window_(window) {
+  setObjectName("findBar");
+  setFixedSize(kWidth, kHeight);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(10, 6, 6, 6);
+  row->setSpacing(4);
+  field_ = new QLineEdit(this);
+  field_->setObjectName("findField");
+  field_->setPlaceholderText("찾기 (이름, 이미지 경로, 서비스 등급)");
+  field_->setStyleSheet(
+      "QLineEdit { color: white; background: #212121; border: 1px solid #616161; border-radius: 4px;"
+      " padding: 2px 6px; }");
+  count_ = new QLabel(this);
+  count_->setObjectName("findCount");
+  count_->setMinimumWidth(64);
+  count_->setAlignment(Qt::AlignCenter);
+  count_->setStyleSheet("color: white;");
+  previous_ = iconButton(this, "keyboard_arrow_up", "이전 (Shift+Enter)");
+  next_ = iconButton(this, "keyboard_arrow_down", "다음 (Enter)");
+  close_ = iconButton(this, "close", "닫기 (Esc)");
+  row->addWidget(field_, 1);
+  row->addWidget(count_);
+  row->addWidget(previous_);
+  row->addWidget(next_);
+  row->addWidget(close_);
+
+  connect(field_, &QLineEdit::textChanged, this, [this] { research(); });
+  connect(previous_, &QToolButton::clicked, this, [this] { previous(); });
+  connect(next_, &QToolButton::clicked, this, [this] { next(); });
+  connect(close_, &QToolButton::clicked, this, [this] { close(); });
+  field_->installEventFilter(this);
+  hide();
+  subscription_ = mainCubit_.subscribe([this](const MainState& state) { setState(state); });
+}
+
+FindBar::~FindBar() { mainCubit_.unsubscribe(subscription_); }
+
+void FindBar::open() {
+  if (mainCubit_.filePath.empty()) return;
+  CenterWidget* center = window_.centerWidget();
+  if (center == nullptr) return;
+  // Over the canvas, not in any layout: the panels stay where they are.
+  if (parentWidget() != center->objWidget()) {
+    setParent(center->objWidget());
+    center->objWidget()->installEventFilter(this);
+  }
+  place();
+  show();
+  raise();
+  research();
+  field_->setFocus(Qt::ShortcutFocusReason);
+  field_->selectAll();
+}
+
+void FindBar::close() {
+  // The focus goes back to the window's keys before the bar hides, so that hiding does not
+  // hand it on to some field of the panels.
+  if (field_->hasFocus() || QApplication::focusWidget() == nullptr)
+    MainWidget::hotKeyFocusNode()->setFocus(Qt::OtherFocusReason);
+  hide();
+  hits_.clear();
+  current_ = -1;
+  currentPin_ = nullptr;
+  light();
+}
+
+void FindBar::setState(const MainState&) {
+  if (isVisible()) research();
+}
+
+void FindBar::research() {
+  finder_.index(*mainCubit_.contentsPinList, *mainCubit_.miniMapPinList);
+  hits_ = finder_.search(field_->text().toStdString());
+  // The match gone to last keeps its place if it still matches.
+  current_ = -1;
+  for (std::size_t i = 0; currentPin_ != nullptr && i < hits_.size(); ++i)
+    if (pinOf(hits_[i]).get() == currentPin_) current_ = static_cast<int>(i);
+  if (current_ < 0) currentPin_ = nullptr;
+  showCount();
+  light();
+}
+
+PinPtr FindBar::pinOf(const find::Hit& hit) const {
+  if (hit.kind == find::PinKind::contents) return (*mainCubit_.contentsPinList)[hit.index];
+  return (*mainCubit_.miniMapPinList)[hit.index];
+}
+
+void FindBar::next() { go(1); }
+void FindBar::previous() { go(-1); }
+
+void FindBar::go(int step) {
+  // The lists may have changed silently since the last snapshot: positions are found afresh.
+  research();
+  if (hits_.empty()) return;
+  const int n = static_cast<int>(hits_.size());
+  const int target = current_ < 0 ? (step > 0 ? 0 : n - 1) : ((current_ + step) % n + n) % n;
+  const find::Hit hit = hits_[static_cast<std::size_t>(target)];
+  const PinPtr pin = pinOf(hit);
+  current_ = target;
+  currentPin_ = pin.get();
+  // As a chosen problem of the checks: the map is centred on the pin (the zoom stays) and the
+  // pin becomes the selection; the view change rides along with the selection's snapshot.
+  mainCubit_.updateMapOrgPt(pin->bound.center());
+  mainCubit_.setSelPin(pin);
+  if (LeftWidget* left = window_.leftWidget()) {
+    PinListView* list = hit.kind == find::PinKind::contents ? left->contentsList() : left->miniMapList();
+    list->scrollToPosition(static_cast<int>(hit.index));
+  }
+}
+
+void FindBar::selectAll() {
+  research();
+  if (hits_.empty()) return;
+  mainCubit_.clearSelPin();
+  for (const find::Hit& hit : hits_) mainCubit_.selPinList->push_back(pinOf(hit));
+  mainCubit_.update();
+}
+
+void FindBar::showCount() {
+  if (field_->text().isEmpty()) {
+    count_->clear();
+    return;
+  }
+  count_->setText(QString("%1 / %2").arg(current_ + 1).arg(hits_.size()));
+  count_->setStyleSheet(hits_.empty() ? "color: #FF5252;" : "color: white;");
+}
+
+void FindBar::light() {
+  LeftWidget* left = window_.leftWidget();
+  if (left == nullptr) return;
+  std::unordered_set<const Pin*> found;
+  found.reserve(hits_.size());
+  for (const find::Hit& hit : hits_) found.insert(pinOf(hit).get());
+  left->setFoundPins(std::move(found));
+}
+
+void FindBar::place() {
+  if (QWidget* canvas = parentWidget()) {
+    const int width = std::min(kWidth, std::max(200, canvas->width() - 20));
+    setFixedWidth(width);
+    move(canvas->width() - width - 10, 10);
+  }
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+  if (watched == field_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape) {
+      close();
+      return true;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (key->modifiers() & Qt::AltModifier)
+        selectAll();
+      else if (key->modifiers() & Qt::ShiftModifier)
+        previous();
+      else
+        next();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void FindBar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0x61, 0x61, 0x61), 1));
+  p.setBrush(kBar);
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+FindBar& findBarOf(MainCubit& mainCubit, MainWidget& window) {
+  if (auto* bar = window.findChild<FindBar*>(QString(), Qt::FindChildrenRecursively)) return *bar;
+  // Until it is first opened it belongs to the window; open() moves it over the canvas.
+  auto* bar = new FindBar(mainCubit, window);
+  bar->setParent(&window);
+  bar->hide();
+  return *bar;
+}
+
+void installFindKey(MainCubit& mainCubit, MainWidget& window) {
+  auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), &window);
+  shortcut->setContext(Qt::WindowShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, &window,
+                   [&mainCubit, &window] { findBarOf(mainCubit, window).open(); });
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The find bar: a one-line field laid over the top of the canvas with the match count
+// ("3 / 12"), previous / next buttons and a close button. It searches on every keystroke;
+// Enter goes to the next match, Shift+Enter to the previous one, Alt+Enter selects every
+// match. While it is open the matching rows of the pin list are lit.
+
+#include <QWidget>
+#include <vector>
+
+#include "core/find/pin_finder.h"
+#include "core/main_cubit.h"
+
+class MainWidget;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+class FindBar : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kWidth = 440;
+  static constexpr int kHeight = 44;
+
+  FindBar(MainCubit& mainCubit, MainWidget& window);
+  ~FindBar() override;
+
+  // Shows the bar over the canvas (with a project open) and puts the focus in its field,
+  // its text selected. Does nothing while no project is open.
+  void open();
+  // Hides the bar, puts out the lit rows and gives the focus back to the window's keys.
+  void close();
+
+  void next();
+  void previous();
+  // Every match becomes the selection (one snapshot, no history entry).
+  void selectAll();
+
+  QLineEdit* field() const { return field_; }
+  QLabel* countLabel() const { return count_; }
+  QToolButton* previousButton() const { return previous_; }
+  QToolButton* nextButton() const { return next_; }
+  QToolButton* closeButton() const { return close_; }
+  const std::vector<find::Hit>& hits() const { return hits_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void setState(const MainState& state);
+  void research();
+  void go(int step);
+  PinPtr pinOf(const find::Hit& hit) const;
+  void place();
+  void showCount();
+  void light();
+
+  MainCubit& mainCubit_;
+  MainWidget& window_;
+  int subscription_ = 0;
+  find::PinFinder finder_;
+  std::vector<find::Hit> hits_;
+  int current_ = -1;       // position in hits_ of the match gone to last, -1 for none
+  const Pin* currentPin_ = nullptr;  // that match's pin, to find it again after a change
+  QLineEdit* field_;
+  QLabel* count_;
+  QToolButton* previous_;
+  QToolButton* next_;
+  QToolButton* close_;
+};
+
+// The window's find bar, made at first use (for the Ctrl+F key and the command palette).
+FindBar& findBarOf(MainCubit& mainCubit, MainWidget& window);
+// Binds Ctrl+F on the window to open the find bar.
+void installFindKey(MainCubit& mainCubit, MainWidget& window);

@@ -1,0 +1,131 @@
+// "일괄 편집" on a real selection: what the fields show, what "확인" applies, what is refused,
+// and the Ctrl+E key of the main window.
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/main_cubit.h"
+#include "support/fake_host.h"
+#include "support/open_window.h"
+#include "ui/bulk_edit_dialog/bulk_edit_dialog.h"
+#include "ui/input_widget/input_widget.h"
+#include "ui/main_widget.h"
+
+namespace {
+
+using bulk_edit::Field;
+
+class BulkEditDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    openNewProjectWindow(widget, host, cubit);
+    if (HasFatalFailure()) return;
+    for (const char* name : {"p0", "p1", "p2"}) {
+      const double i = static_cast<double>(cubit.contentsPinList->size());
+      cubit.insertContentsPin(cubit.contentsPinList->size(),
+                              std::make_shared<const ContentsPin>(Rect{100.0 * i, 0, 100.0 * i + 50, 40.0 + i}, 0.0,
+                                                                  std::vector<std::string>{name, "Same", "", ""}, "",
+                                                                  "A", 5));
+    }
+    // Selected last to first: numbering follows the selection order.
+    cubit.clearSelPin();
+    for (int i = 2; i >= 0; --i) cubit.selPinList->push_back((*cubit.contentsPinList)[i]);
+    cubit.update();
+  }
+  std::string name(std::size_t i) const { return (*cubit.contentsPinList)[i]->nameArr[0]; }
+
+  FakeHost host;
+  MainCubit cubit{&host};
+  MainWidget widget{cubit};
+};
+
+}  // namespace
+
+TEST_F(BulkEditDialogTest, SharedAndMixedFieldsAndOneEntry) {
+  BulkEditDialog dialog(cubit, &widget);
+  EXPECT_EQ(dialog.titleLabel()->text(), "일괄 편집");
+  EXPECT_EQ(dialog.field(Field::nameEnglish)->text(), "Same");
+  EXPECT_EQ(dialog.field(Field::name)->text(), "");
+  EXPECT_EQ(dialog.field(Field::name)->lineEdit()->placeholderText(), "(여러 값)");
+  EXPECT_EQ(dialog.field(Field::width)->text(), "50.00");
+  EXPECT_EQ(dialog.field(Field::height)->lineEdit()->placeholderText(), "(여러 값)");
+  EXPECT_EQ(dialog.field(Field::angle), nullptr);  // contents pins have no angle field
+
+  const std::size_t entries = cubit.undoList.size();
+  dialog.field(Field::name)->lineEdit()->setText("room {n:02}");
+  dialog.field(Field::serviceRank)->lineEdit()->setText("S");
+  dialog.startField()->lineEdit()->setText("7");
+  dialog.confirm();
+  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  // Selection order 2, 1, 0 gets 07, 08, 09; the fields left as shown stay as they were.
+  EXPECT_EQ(name(2), "room 07");
+  EXPECT_EQ(name(1), "room 08");
+  EXPECT_EQ(name(0), "room 09");
+  for (const auto& pin : *cubit.contentsPinList) {
+    EXPECT_EQ(pin->serviceRank, "S");
+    EXPECT_EQ(pin->nameArr[1], "Same");
+  }
+  EXPECT_EQ((*cubit.contentsPinList)[2]->bound.height(), 42.0);
+  EXPECT_EQ(cubit.selPinList->size(), 3u);
+  cubit.undo();
+  EXPECT_EQ(name(0), "p0");
+}
+
+TEST_F(BulkEditDialogTest, UnreadableTextIsRefusedInTheDialog) {
+  BulkEditDialog dialog(cubit, &widget);
+  const std::string before = cubit.docJson();
+  dialog.field(Field::remainTime)->lineEdit()->setText("12");
+  dialog.field(Field::width)->lineEdit()->setText("wide");
+  dialog.confirm();
+  EXPECT_FALSE(dialog.messageLabel()->isHidden());
+  EXPECT_EQ(dialog.messageLabel()->text(), "width: 숫자로 읽을 수 없습니다. ('wide')");
+  EXPECT_EQ(cubit.docJson(), before);  // nothing applied, not even the good field
+  // Corrected, it applies; "취소" on a fresh dialog changes nothing.
+  dialog.field(Field::width)->lineEdit()->setText("60");
+  dialog.confirm();
+  EXPECT_EQ((*cubit.contentsPinList)[0]->remainTime, 12);
+  EXPECT_EQ((*cubit.contentsPinList)[0]->bound.width(), 60.0);
+  const std::string after = cubit.docJson();
+  BulkEditDialog second(cubit, &widget);
+  second.field(Field::width)->lineEdit()->setText("1");
+  second.buttons()[1]->click();
+  EXPECT_EQ(cubit.docJson(), after);
+}
+
+TEST_F(BulkEditDialogTest, CtrlEOpensForTwoOrMorePins) {
+  // A mixed selection: sizes only.
+  cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(Rect{0, 0, 50, 50}, 10.0, "t.png"));
+  cubit.selPinList->push_back((*cubit.contentsPinList)[0]);
+  cubit.update();
+  ASSERT_EQ(cubit.selPinList->size(), 2u);
+  bool seen = false;
+  QTimer::singleShot(200, [&] {
+    auto* dialog = qobject_cast<BulkEditDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    seen = true;
+    EXPECT_EQ(dialog->field(Field::name), nullptr);
+    EXPECT_NE(dialog->field(Field::width), nullptr);
+    EXPECT_EQ(dialog->field(Field::width)->text(), "50.00");
+    dialog->buttons()[1]->click();
+  });
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &widget, Qt::Key_E, Qt::ControlModifier);
+  QTest::qWait(400);
+  EXPECT_TRUE(seen);
+  // One pin: the property panel edits it, the key does nothing.
+  cubit.setSelPin((*cubit.contentsPinList)[0]);
+  seen = false;
+  QTimer::singleShot(200, [&] {
+    if (QApplication::activeModalWidget()) {
+      seen = true;
+      QApplication::activeModalWidget()->close();
+    }
+  });
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &widget, Qt::Key_E, Qt::ControlModifier);
+  QTest::qWait(400);
+  EXPECT_FALSE(seen);
+}

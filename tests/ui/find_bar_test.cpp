@@ -1,0 +1,131 @@
+// The find bar in the main window: opened with Ctrl+F over the canvas, typed into, driven with
+// Enter, Shift+Enter, Alt+Enter and Escape as the window system delivers the keys.
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "core/main_cubit.h"
+#include "support/fake_host.h"
+#include "support/open_window.h"
+#include "ui/center_widget/center_widget.h"
+#include "ui/center_widget/obj_widget.h"
+#include "ui/find_bar/find_bar.h"
+#include "ui/left_widget/left_widget.h"
+#include "ui/left_widget/pin_list_view.h"
+#include "ui/main_widget.h"
+
+namespace {
+
+ContentsPinPtr named(std::string name, double x) {
+  return std::make_shared<const ContentsPin>(Rect{x, 100.0, x + 100.0, 200.0}, 0.0,
+                                             std::vector<std::string>{std::move(name), "", "", ""}, "", "A", 5);
+}
+
+class FindBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    openNewProjectWindow(widget, host, cubit);
+    if (HasFatalFailure()) return;
+    cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(Rect{0, 0, 50, 50}, 0.0, "tiles/room.png"));
+    for (const char* name : {"Lobby", "회의실 A", "Room 2", "휴게실", "room 4"})
+      cubit.insertContentsPin(cubit.contentsPinList->size(), named(name, 200.0 * cubit.contentsPinList->size()));
+    cubit.clearSelPin();
+    cubit.update();
+    QApplication::processEvents();
+  }
+
+  void tap(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &widget;
+    QTest::keyClick(target, k, modifiers);
+  }
+  FindBar& bar() { return findBarOf(cubit, widget); }
+  std::vector<const Pin*> selection() const {
+    std::vector<const Pin*> out;
+    for (const auto& p : *cubit.selPinList) out.push_back(p.get());
+    return out;
+  }
+  const Pin* contents(std::size_t i) const { return (*cubit.contentsPinList)[i].get(); }
+
+  FakeHost host;
+  MainCubit cubit{&host};
+  MainWidget widget{cubit};
+};
+
+}  // namespace
+
+TEST_F(FindBarTest, TypeStepAndSelectEveryMatch) {
+  const QRect panelsBefore = widget.leftWidget()->geometry();
+  tap(Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(bar().isVisible());
+  EXPECT_EQ(bar().parentWidget(), widget.centerWidget()->objWidget());  // over the canvas
+  EXPECT_EQ(widget.leftWidget()->geometry(), panelsBefore);
+  EXPECT_EQ(QApplication::focusWidget(), bar().field());
+
+  QTest::keyClicks(bar().field(), "ROOM");
+  // The mini-map pin's image path, then the contents pins in list order.
+  EXPECT_EQ(bar().countLabel()->text(), "0 / 3");
+  EXPECT_TRUE(widget.leftWidget()->contentsList()->row(2)->isLit());
+  EXPECT_TRUE(widget.leftWidget()->contentsList()->row(4)->isLit());
+  EXPECT_FALSE(widget.leftWidget()->contentsList()->row(0)->isLit());
+  EXPECT_TRUE(widget.leftWidget()->miniMapList()->row(0)->isLit());
+
+  const std::size_t entries = cubit.undoList.size();
+  tap(Qt::Key_Return);
+  EXPECT_EQ(selection(), std::vector<const Pin*>{(*cubit.miniMapPinList)[0].get()});
+  tap(Qt::Key_Return);
+  EXPECT_EQ(selection(), std::vector<const Pin*>{contents(2)});
+  EXPECT_EQ(bar().countLabel()->text(), "2 / 3");
+  // The map is centred on the match, the zoom untouched.
+  EXPECT_EQ(cubit.mapOrgPt.x, contents(2)->bound.center().x);
+  EXPECT_EQ(cubit.mapOrgPt.y, contents(2)->bound.center().y);
+  tap(Qt::Key_Return);
+  tap(Qt::Key_Return);  // wraps to the first
+  EXPECT_EQ(bar().countLabel()->text(), "1 / 3");
+  tap(Qt::Key_Return, Qt::ShiftModifier);  // and back to the last
+  EXPECT_EQ(selection(), std::vector<const Pin*>{contents(4)});
+  EXPECT_EQ(bar().countLabel()->text(), "3 / 3");
+
+  tap(Qt::Key_Return, Qt::AltModifier);
+  EXPECT_EQ(selection(), (std::vector<const Pin*>{(*cubit.miniMapPinList)[0].get(), contents(2), contents(4)}));
+  EXPECT_EQ(cubit.undoList.size(), entries);  // going and selecting record nothing
+  EXPECT_EQ(QApplication::focusWidget(), bar().field());
+
+  // Escape closes, puts out the rows and hands the keys back: Ctrl+A works again.
+  tap(Qt::Key_Escape);
+  EXPECT_FALSE(bar().isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), MainWidget::hotKeyFocusNode());
+  EXPECT_FALSE(widget.leftWidget()->contentsList()->row(2)->isLit());
+  EXPECT_EQ(selection().size(), 3u);  // Escape in the bar does not clear the selection
+  tap(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(selection().size(), 6u);
+}
+
+TEST_F(FindBarTest, InitialConsonantsAndChangesWhileOpen) {
+  bar().open();
+  bar().field()->setText("ㅎㅇㅅ");
+  ASSERT_EQ(bar().hits().size(), 1u);
+  bar().next();
+  EXPECT_EQ(selection(), std::vector<const Pin*>{contents(1)});
+  EXPECT_EQ(bar().countLabel()->text(), "1 / 1");
+  // An edit of another pin keeps the match in place; a pin that starts matching joins the
+  // count and is lit.
+  cubit.updateContentsPin(3, (*cubit.contentsPinList)[3]->copyWith(std::nullopt, std::nullopt,
+                                                                    std::vector<std::string>{"회의실 B", "", "", ""}),
+                          true);
+  EXPECT_EQ(bar().countLabel()->text(), "1 / 2");
+  EXPECT_TRUE(widget.leftWidget()->contentsList()->row(3)->isLit());
+  // Undo takes the name back; the count follows.
+  cubit.undo();
+  EXPECT_EQ(bar().countLabel()->text().endsWith(" / 1"), true);
+  bar().field()->setText("없는 이름");
+  EXPECT_EQ(bar().countLabel()->text(), "0 / 0");
+  const auto before = selection();
+  bar().next();  // nothing to go to
+  EXPECT_EQ(selection(), before);
+  bar().closeButton()->click();
+  EXPECT_FALSE(bar().isVisible());
+}
