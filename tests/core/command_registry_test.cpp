@@ -21,6 +21,8 @@ class CommandRegistryTest : public ::testing::Test {
     registry.add({"align.right", "오른쪽 맞춤", "Align right", "Alt+D", {}, {}});
     registry.add({"file.save", "저장하기", "Save", "Ctrl+S", [this] { return reason; }, [this] { ran.push_back("save"); }});
     registry.add({"edit.paste", "붙여넣기", "Paste", "Ctrl+V", {}, {}});
+    registry.add({"file.saveAs", "다른이름으로 저장", "Save as", "Ctrl+Shift+S", {}, {}});
+    registry.add({"names.export", "이름표 내보내기", "Export names table", "Ctrl+Shift+E", {}, {}});
   }
   CommandRegistry registry;
   std::vector<std::string> ran;
@@ -29,7 +31,7 @@ class CommandRegistryTest : public ::testing::Test {
 
 TEST_F(CommandRegistryTest, FiltersByKoreanInitialsAliasAndKey) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-      {"", {"align.left", "align.right", "file.save", "edit.paste"}},
+      {"", {"align.left", "align.right", "file.save", "edit.paste", "file.saveAs", "names.export"}},
       {"ㅇㅉ", {"align.left"}},                     // 왼쪽 by its initials
       {"ㅇㅉ ㅁㅊ", {"align.left"}},                // both words
       {"ㅁㅊ", {"align.left", "align.right"}},      // 맞춤 in both
@@ -38,9 +40,11 @@ TEST_F(CommandRegistryTest, FiltersByKoreanInitialsAliasAndKey) {
       {"align", {"align.left", "align.right"}},
       {"ALIGN LEFT", {"align.left"}},
       {"left align", {"align.left"}},             // words in any order
-      {"ctrl+s", {"file.save"}},
+      {"ctrl+s", {"file.save", "file.saveAs"}},  // whole parts of a chord: not Ctrl+Shift+E
+      {"shift+ctrl+e", {"names.export"}},
       {"alt+d", {"align.right"}},
-      {"s", {"file.save", "edit.paste"}},  // "Save" starts with it, "Paste" holds it
+      // "Save" starts with it, "Shift" in a key starts a part, "Paste" only holds it.
+      {"s", {"file.save", "file.saveAs", "names.export", "edit.paste"}},
       {"ㅈ맞", {}},                                  // ㅈ does not start 맞
       {"zzz", {}},
   };
@@ -59,7 +63,7 @@ TEST_F(CommandRegistryTest, RunsOnlyWhenItCanAndAddReplacesBySameId) {
   EXPECT_EQ(ran, (std::vector<std::string>{"align.left", "save"}));
 
   registry.add({"align.left", "왼쪽 맞춤", "Align left edges", "Alt+A", {}, {}});
-  EXPECT_EQ(registry.all().size(), 4u);
+  EXPECT_EQ(registry.all().size(), 6u);
   EXPECT_EQ(registry.all().front().alias, "Align left edges");
   EXPECT_EQ(registry.find("nothing"), nullptr);
 }

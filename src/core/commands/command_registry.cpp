@@ -1,6 +1,7 @@
 #include "core/commands/command_registry.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/commands/hangul_initials.h"
 
@@ -37,6 +38,31 @@ int fieldScore(const std::u32string& field, const std::u32string& word) {
     best = std::max(best, field[start - 1] == U' ' || field[start - 1] == U'+' ? 2 : 1);
   }
   return best;
+}
+
+// The '+'-separated parts of a key chord, lower case ("Ctrl+Shift+S" -> ctrl, shift, s).
+std::vector<std::u32string> chordParts(const std::u32string& text) {
+  std::vector<std::u32string> parts(1);
+  for (char32_t c : text) {
+    if (c == U'+' || c == U' ' || c == U',') {
+      if (!parts.back().empty()) parts.emplace_back();
+      continue;
+    }
+    parts.back().push_back(c < 128 ? static_cast<char32_t>(std::tolower(static_cast<int>(c))) : c);
+  }
+  if (parts.back().empty()) parts.pop_back();
+  return parts;
+}
+
+// A typed chord ("ctrl+s") matches a key when every part of it is a whole part of the key:
+// Ctrl+S and Ctrl+Shift+S, but not Ctrl+Shift+E, whose text merely starts with "Ctrl+S".
+int chordScore(const std::u32string& keys, const std::u32string& chord) {
+  const std::vector<std::u32string> want = chordParts(chord);
+  const std::vector<std::u32string> have = chordParts(keys);
+  if (want.empty()) return 0;
+  for (const auto& part : want)
+    if (std::find(have.begin(), have.end(), part) == have.end()) return 0;
+  return want.size() == have.size() ? 3 : 2;
 }
 
 }  // namespace
@@ -76,8 +102,9 @@ int commandMatchScore(const Command& command, const std::string& query) {
   const std::u32string keys = hangul::decodeUtf8(command.keys);
   int total = 0;
   for (const auto& word : queryWords) {
+    const bool chord = word.find(U'+') != std::u32string::npos;
     const int best = std::max({fieldScore(name, word), fieldScore(compactName, word) > 0 ? 1 : 0,
-                               fieldScore(alias, word), fieldScore(keys, word)});
+                               fieldScore(alias, word), chord ? chordScore(keys, word) : fieldScore(keys, word)});
     if (best == 0) return 0;
     total += best;
   }
