@@ -285,7 +285,10 @@ bool renderBackground(const QImage& image, BackgroundFrame& frame) {
     bool invertible = false;
     const QTransform toImage = frame.toDevice.inverted(&invertible);
     if (invertible) {
-      const QRect shown = toImage.mapRect(QRectF(area)).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(image.rect());
+      // Cut to the image before rounding to whole pixels: a view far beyond the image (a
+      // background typed far larger than its image) maps to numbers no int can hold.
+      const QRect shown =
+          toImage.mapRect(QRectF(area)).adjusted(-2, -2, 2, 2).intersected(QRectF(image.rect())).toAlignedRect();
       if (shown.isEmpty()) return true;
       if (convertGrey(image, shown, frame.converted)) {
         // At the same map position, so the same image pixel lands on each device pixel.

@@ -1,5 +1,7 @@
 #include "ui/main_widget.h"
 
+#include <QApplication>
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -115,6 +117,10 @@ MainWidget::MainWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
 }
 
 MainWidget::~MainWidget() {
+  // A field being edited commits when it loses the focus. That must happen now, while this
+  // window and the helpers that follow the editor state are whole, and not half way through
+  // the widgets' teardown, where the commit's snapshot would reach them.
+  if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus)) focus->clearFocus();
   mainCubit_.unsubscribe(subscription_);
   // The focus holder lives for the whole run; it must outlive this window.
   if (QWidget* node = hotKeyFocusNode(); node->parent() == this) node->setParent(nullptr);
