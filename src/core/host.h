@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/path_rules.h"
+
 // The largest text file the editor reads (projects, imports, recovery copies). A project of
 // 200,000 pins is about 40 MB; anything much larger is no project of ours, and a device or an
 // endless file must not fill the memory before that shows.
@@ -48,8 +50,13 @@ class Host {
   virtual ReadResult readFile(const std::string& path) = 0;
   // True when both paths name the same file on disk, however spelled (relative, "./", a
   // symbolic link, another case on Windows). Paths of files that do not exist compare as
-  // written. Outputs use it to refuse writing over the open project.
-  virtual bool isSameFile(const std::string& a, const std::string& b) { return !a.empty() && a == b; }
+  // written. Outputs use it to refuse writing over the open project. This default compares
+  // the spellings only ("./", "..", separators); a host with a file system looks at the files.
+  virtual bool isSameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    const std::string cwd = currentDir();
+    return path_rules::normalize(a, cwd) == path_rules::normalize(b, cwd);
+  }
   // Whole-file write that never damages the previous file: written aside, then moved into
   // place. Returns nullopt on success, else the failure's description.
   virtual std::optional<std::string> writeFile(const std::string& path, const std::string& data) = 0;

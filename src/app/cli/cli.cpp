@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QString>
@@ -196,14 +195,11 @@ int exportFile(const Invocation& inv, void (MainCubit::*command)()) {
   return session.exportTo(command, inv.out);
 }
 
-// The names table, written as the window's "이름표 내보내기" writes it. OUT must not be the
-// project itself, however the two paths spell it.
+// The names table, written as the window's "이름표 내보내기" writes it (an OUT that is the
+// project itself is refused before any command runs).
 int exportNames(const Invocation& inv) {
   Session session;
   if (!session.open(inv.project)) return 2;
-  const QString project = QFileInfo(QString::fromStdString(inv.project)).canonicalFilePath();
-  if (!project.isEmpty() && QFileInfo(QString::fromStdString(inv.out)).canonicalFilePath() == project)
-    return fail("cannot write " + inv.out + ": it is the project file itself");
   return session.write(inv.out, QByteArray::fromStdString(names_table::write(*session.cubit().contentsPinList)));
 }
 

@@ -1,6 +1,5 @@
 #include "app/cli/remap_command.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 #include "canvas/remap/map_source.h"
@@ -33,12 +32,6 @@ std::string imagePathFor(const std::string& image, const std::string& out, const
 
 }  // namespace
 
-bool sameFile(const std::string& a, const std::string& b) {
-  const QString ca = QFileInfo(QString::fromStdString(a)).canonicalFilePath();
-  const QString cb = QFileInfo(QString::fromStdString(b)).canonicalFilePath();
-  return !ca.isEmpty() && ca == cb;
-}
-
 RemapOutcome remapProject(MainCubit& cubit, const std::string& newMap, const std::string& out,
                           const std::optional<std::string>& pairsText, const std::string& cwd) {
   const std::string project = cubit.filePath;
@@ -47,7 +40,8 @@ RemapOutcome remapProject(MainCubit& cubit, const std::string& newMap, const std
   const MapSource& map = *read.map;
   // Nothing is written over what this command reads.
   for (const std::string& input : {project, newMap, map.imagePath})
-    if (sameFile(out, input) || path_rules::normalize(out, cwd) == path_rules::normalize(input, cwd))
+    if (path_rules::normalize(out, cwd) == path_rules::normalize(input, cwd) ||
+        (cubit.host() != nullptr && cubit.host()->isSameFile(out, input)))
       return refused("OUT is " + input + ", which this command reads; choose another OUT");
 
   remap::Similarity transform;

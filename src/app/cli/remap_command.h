@@ -24,7 +24,4 @@ struct RemapOutcome {
 RemapOutcome remapProject(MainCubit& cubit, const std::string& newMap, const std::string& out,
                           const std::optional<std::string>& pairs, const std::string& cwd);
 
-// True when the two paths name one file (links followed); false when either does not exist.
-bool sameFile(const std::string& a, const std::string& b);
-
 }  // namespace cli

@@ -1,18 +1,12 @@
 #include "core/commands/hangul_initials.h"
 
-#include <array>
+#include "core/find/text_fold.h"
 
 namespace hangul {
 
 namespace {
 
-constexpr char32_t kFirstSyllable = 0xAC00;  // 가
-constexpr char32_t kLastSyllable = 0xD7A3;   // 힣
 constexpr char32_t kReplacement = 0xFFFD;
-// The 19 initials in the order of the syllable block, as compatibility jamo.
-constexpr std::array<char32_t, 19> kInitials = {
-    0x3131, 0x3132, 0x3134, 0x3137, 0x3138, 0x3139, 0x3141, 0x3142, 0x3143, 0x3145,
-    0x3146, 0x3147, 0x3148, 0x3149, 0x314A, 0x314B, 0x314C, 0x314D, 0x314E};
 
 char32_t lowerAscii(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + (U'a' - U'A') : c; }
 
@@ -56,20 +50,24 @@ std::u32string decodeUtf8(std::string_view text) {
   return out;
 }
 
+// The syllable arithmetic and the table of initials are the find bar's: one rule for both.
 char32_t initialOf(char32_t ch) {
-  if (ch < kFirstSyllable || ch > kLastSyllable) return 0;
-  return kInitials[(ch - kFirstSyllable) / (21 * 28)];
+  static constexpr char32_t kNone = 0;
+  const int index = find::syllableInitialIndex(ch);
+  if (index < 0) return kNone;
+  // The compatibility letter of that initial: the syllable with that initial alone has none,
+  // so it is found among the letters.
+  for (char32_t letter = 0x3131; letter <= 0x314E; ++letter)
+    if (find::initialConsonantIndex(letter) == index) return letter;
+  return kNone;
 }
 
-bool isInitialJamo(char32_t ch) {
-  for (char32_t c : kInitials)
-    if (c == ch) return true;
-  return false;
-}
+bool isInitialJamo(char32_t ch) { return find::initialConsonantIndex(ch) >= 0; }
 
 bool charMatches(char32_t q, char32_t t) {
   if (lowerAscii(q) == lowerAscii(t)) return true;
-  return isInitialJamo(q) && initialOf(t) == q;
+  const int index = find::initialConsonantIndex(q);
+  return index >= 0 && find::syllableInitialIndex(t) == index;
 }
 
 }  // namespace hangul

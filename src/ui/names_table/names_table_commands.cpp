@@ -1,6 +1,5 @@
 #include "ui/names_table/names_table_commands.h"
 
-#include <QFileInfo>
 #include <QShortcut>
 #include <QTimer>
 #include <variant>
@@ -19,13 +18,6 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// The same file, whichever way the two paths spell it (links and case on Windows included).
-bool sameFile(const std::string& a, const std::string& b) {
-  if (path_rules::normalize(a, "") == path_rules::normalize(b, "")) return true;
-  const QString ca = QFileInfo(q(a)).canonicalFilePath();
-  return !ca.isEmpty() && ca == QFileInfo(q(b)).canonicalFilePath();
-}
-
 std::string suggestedName(const std::string& projectPath) {
   std::string name = projectPath.empty() ? std::string("제목없음") : path_rules::fileName(projectPath);
   if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
@@ -40,7 +32,7 @@ void exportNames(MainCubit& mainCubit) {
   const std::optional<std::string> path =
       host->showSaveFileDlg(kExportTitle, {"csv"}, suggestedName(mainCubit.filePath), mainCubit.filePath);
   if (!path || path->empty()) return;
-  if (sameFile(*path, mainCubit.filePath)) {
+  if (host->isSameFile(*path, mainCubit.filePath)) {
     host->showErrorDlg(*path + ": 열린 프로젝트 파일에는 이름표를 쓸 수 없습니다.");
     return;
   }
@@ -62,17 +54,7 @@ void importNames(MainCubit& mainCubit, const Ask& ask) {
   if (host == nullptr || mainCubit.filePath.empty()) return;
   const std::optional<std::string> path = host->showOpenFileDlg({"csv"}, mainCubit.filePath);
   if (!path || path->empty()) return;
-  // Only regular files, and not beyond what any names table reaches: a device or a pipe
-  // would never end, a huge file would only fill the memory.
-  const QFileInfo info(q(*path));
-  if (info.exists() && !info.isFile()) {
-    host->showErrorDlg(*path + ": 일반 파일이 아닙니다.");
-    return;
-  }
-  if (info.exists() && info.size() > kMaxTableBytes) {
-    host->showErrorDlg(*path + ": 이름표로 읽기에는 파일이 너무 큽니다. (" + std::to_string(info.size()) + " bytes)");
-    return;
-  }
+  // The host reads regular files of a bounded size only (a device or a pipe would never end).
   const ReadResult file = host->readFile(*path);
   if (!file.ok) {
     host->showErrorDlg(file.error);

@@ -23,13 +23,11 @@ using Ask = std::function<bool(const std::string& text)>;
 // The question dialog of the window ("예" / "아니오").
 bool askInWindow(const std::string& text);
 
-// Asks for a .csv, reads it (a regular file, at most kMaxTableBytes) and checks the whole
+// Asks for a .csv, reads it (a regular file, at most kMaxTextFileBytes) and checks the whole
 // table; a refused table shows the error dialog naming its first bad row. Rows whose primary
 // name differs from the pin's are listed in a question first. A good table is one history
 // entry that changes only names, rank and time.
 void importNames(MainCubit& mainCubit, const Ask& ask = askInWindow);
-
-inline constexpr long long kMaxTableBytes = 64LL * 1024 * 1024;
 
 // Binds the keys Ctrl+Shift+E (export) and Ctrl+Shift+I (import) on the window; both act only
 // with a project open and no canvas gesture running.
