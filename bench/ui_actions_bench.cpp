@@ -208,7 +208,6 @@ void BM_PropertyCommit(benchmark::State& state) {
     state.SkipWithError("no pin selected");
     return;
   }
-  const std::size_t entries = e.cubit.undoList.size();
   int n = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -218,7 +217,12 @@ void BM_PropertyCommit(benchmark::State& state) {
     QTest::keyClick(name->lineEdit(), Qt::Key_Return);
     Editor::settle();
   }
-  if (e.cubit.undoList.size() <= entries) state.SkipWithError("nothing was committed");
+  // The history keeps a bounded number of entries, so the name itself tells whether the
+  // last commit took.
+  bool committed = false;
+  for (const auto& pin : *e.cubit.contentsPinList)
+    if (pin->nameArr[0] == QString("room %1").arg(n - 1).toStdString()) committed = true;
+  if (!committed) state.SkipWithError("nothing was committed");
 }
 
 void BM_SelectAll(benchmark::State& state) {
