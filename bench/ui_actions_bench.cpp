@@ -9,6 +9,7 @@
 // the 10976 x 10976 one); the pins are spread over the whole map either way. BM_Memory states
 // the resident memory after opening and after 200 edits; run it alone, one size at a time:
 //   build/bench/pinmap_bench_ui --benchmark_filter=BM_Memory/20000
+// (the other benchmarks leave BM_Memory out: --benchmark_filter=-BM_Memory).
 
 #include <benchmark/benchmark.h>
 
@@ -151,11 +152,20 @@ struct Editor {
   }
 };
 
+// One window at a time: keys go to the focused widget and timers of another window would be
+// counted too, so a window of another size is closed before the next one opens.
+std::unique_ptr<Editor> liveEditor;
+int livePins = -1;
+
 Editor& editorWith(int pins) {
-  static std::map<int, std::unique_ptr<Editor>> editors;
-  auto& e = editors[pins];
-  if (!e) e = std::make_unique<Editor>(pins);
-  return *e;
+  if (!liveEditor || livePins != pins) {
+    liveEditor.reset();
+    Editor::settle();
+    liveEditor = std::make_unique<Editor>(pins);
+    livePins = pins;
+  }
+  liveEditor->window.activateWindow();
+  return *liveEditor;
 }
 
 // A view where pin 0 and its neighbours are on screen.
@@ -388,11 +398,33 @@ double residentMegabytes() {
   return pages * 4096.0 / (1024.0 * 1024.0);
 }
 
+// The highest resident memory of the process so far.
+double peakMegabytes() {
+  double kilobytes = 0;
+#ifdef __linux__
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "VmHWM: %lf", &kilobytes) == 1) break;
+    std::fclose(f);
+  }
+#endif
+  return kilobytes / 1024.0;
+}
+
 // Resident memory after opening, and after 200 edits of a pin's name (each one history entry).
+// Meaningful only as the first benchmark of its process.
 void BM_Memory(benchmark::State& state) {
+  if (livePins != -1) {
+    state.SkipWithError("run BM_Memory alone: --benchmark_filter=BM_Memory/N");
+    return;
+  }
   for (auto _ : state) {
     Editor& e = editorWith(static_cast<int>(state.range(0)));
     showFirstPins(e);
+    // Work the window started in the background (file checks, the recovery copy) ends first.
+    QTest::qWait(3000);
+    Editor::settle();
     const double opened = residentMegabytes();
     e.clickPin(0);
     Editor::settle();
@@ -411,34 +443,37 @@ void BM_Memory(benchmark::State& state) {
     }
     const double edited = residentMegabytes();
     state.counters["open_MB"] = opened;
+    state.counters["peak_MB"] = peakMegabytes();
     state.counters["after_200_edits_MB"] = edited;
     state.counters["growth_MB"] = edited - opened;
     state.counters["file_MB"] = e.projectBytes / (1024.0 * 1024.0);
   }
 }
 
-#define PINMAP_SIZES ->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
-BENCHMARK(BM_SelectClick) PINMAP_SIZES;
-BENCHMARK(BM_ArrowNudge) PINMAP_SIZES;
-BENCHMARK(BM_PropertyCommit) PINMAP_SIZES;
-BENCHMARK(BM_SelectAll) PINMAP_SIZES;
-BENCHMARK(BM_DeleteAll) PINMAP_SIZES;
-BENCHMARK(BM_UndoDeleteAll) PINMAP_SIZES;
-BENCHMARK(BM_Save) PINMAP_SIZES;
-BENCHMARK(BM_DragRelease) PINMAP_SIZES;
-BENCHMARK(BM_UndoRedoOne) PINMAP_SIZES;
-BENCHMARK(BM_ListScroll) PINMAP_SIZES;
-BENCHMARK(BM_PasteAll) PINMAP_SIZES;
-BENCHMARK(BM_Open) PINMAP_SIZES;
-BENCHMARK(BM_Memory)->Arg(200)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Registered size by size, so that each size's window is opened once.
+void registerAll() {
+  const std::pair<const char*, void (*)(benchmark::State&)> actions[] = {
+      {"BM_SelectClick", BM_SelectClick},   {"BM_DragRelease", BM_DragRelease}, {"BM_ArrowNudge", BM_ArrowNudge},
+      {"BM_PropertyCommit", BM_PropertyCommit}, {"BM_UndoRedoOne", BM_UndoRedoOne}, {"BM_ListScroll", BM_ListScroll},
+      {"BM_SelectAll", BM_SelectAll},       {"BM_DeleteAll", BM_DeleteAll},     {"BM_UndoDeleteAll", BM_UndoDeleteAll},
+      {"BM_PasteAll", BM_PasteAll},         {"BM_Save", BM_Save},               {"BM_Open", BM_Open},
+  };
+  for (const int pins : {200, 2000, 20000}) {
+    benchmark::RegisterBenchmark("BM_Memory", BM_Memory)->Arg(pins)->Iterations(1)->Unit(benchmark::kMillisecond);
+    for (const auto& [name, action] : actions)
+      benchmark::RegisterBenchmark(name, action)->Arg(pins)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  registerAll();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  liveEditor.reset();
   return 0;
 }
