@@ -8,7 +8,7 @@
 // The map is a plain 4096 x 4096 image unless PINMAP_BENCH_MAP names a map image (for example
 // the 10976 x 10976 one); the pins are spread over the whole map either way. BM_Memory states
 // the resident memory after opening and after 200 edits; run it alone, one size at a time:
-//   build/bench/pinmap_bench_ui --benchmark_filter=BM_Memory/20000
+//   build/bench/pinmap_bench_ui --benchmark_filter=BM_Memory/20000/
 // (the other benchmarks leave BM_Memory out: --benchmark_filter=-BM_Memory).
 
 #include <benchmark/benchmark.h>
@@ -416,7 +416,7 @@ double peakMegabytes() {
 // Meaningful only as the first benchmark of its process.
 void BM_Memory(benchmark::State& state) {
   if (livePins != -1) {
-    state.SkipWithError("run BM_Memory alone: --benchmark_filter=BM_Memory/N");
+    state.SkipWithError("run BM_Memory alone: --benchmark_filter=BM_Memory/N/");
     return;
   }
   for (auto _ : state) {
