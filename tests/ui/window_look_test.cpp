@@ -16,6 +16,7 @@
 #include "support/ui_test_helpers.h"
 #include "ui/app_look/app_font.h"
 #include "ui/app_look/app_icon.h"
+#include "ui/app_look/menu_fit.h"
 #include "ui/app_look/qt_translation.h"
 #include "ui/app_look/window_size.h"
 #include "ui/window_title/window_title.h"
@@ -159,4 +160,27 @@ TEST(AppIconTest, EmbedsEverySizeFromSmallToLarge) {
   EXPECT_GT(middle.red(), 200);
   EXPECT_LT(middle.green(), 100);
   EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+}
+
+// The open-project menu (12 entries, 7 dividers) on 1080p screens at 100 %, 150 % and 200 %,
+// and on the tests' own 600-pixel screen at 100 %.
+TEST(MenuFitTest, ShrinksOnlyOnScaledScreensTooShortForTheMenu) {
+  struct Case {
+    int available;
+    double ratio;
+    bool designed;
+  };
+  const Case cases[] = {{1040, 1.0, true}, {600, 1.0, true}, {1040, 1.5, true}, {688, 1.5, false}, {510, 2.0, false}};
+  for (const Case& c : cases) {
+    const menu_fit::Heights h = menu_fit::fit({48, 16}, 12, 7, 16, c.available, c.ratio);
+    if (c.designed) {
+      EXPECT_EQ(h.entry, 48) << c.available << " @" << c.ratio;
+      EXPECT_EQ(h.divider, 16) << c.available << " @" << c.ratio;
+      continue;
+    }
+    EXPECT_LE(12 * h.entry + 7 * h.divider + 16, c.available) << c.available << " @" << c.ratio;
+    // Nearly all of the room is used, and the proportions stay.
+    EXPECT_GT(12 * h.entry + 7 * h.divider + 16, c.available - 30) << c.available << " @" << c.ratio;
+    EXPECT_NEAR(double(h.divider) / h.entry, 16.0 / 48.0, 0.05) << c.available << " @" << c.ratio;
+  }
 }
