@@ -157,20 +157,31 @@ stage_qt() {
   local qt_toolchain="$PINMAP_WINDOWS_QT/lib/cmake/pinmap-mingw-toolchain.cmake"
   cp "$toolchain" "$qt_toolchain"
   local qt_build="$cache/build-qt"
-  rm -rf "$qt_build"
-  cmake -G Ninja -S "$src" -B "$qt_build" \
-    -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PINMAP_WINDOWS_QT" "${host_cmake[@]}" \
-    -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_pkg_config=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF \
-    -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_printsupport=OFF \
-    -DFEATURE_xml=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF \
-    -DFEATURE_concurrent=ON -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON \
-    -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON -DFEATURE_png=ON -DFEATURE_jpeg=ON \
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-    -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
-    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF \
+  local qt_options=(
+    -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain"
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PINMAP_WINDOWS_QT" "${host_cmake[@]}"
+    -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_pkg_config=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
+    -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_printsupport=OFF
+    -DFEATURE_xml=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF
+    -DFEATURE_concurrent=ON -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON
+    -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON -DFEATURE_png=ON -DFEATURE_jpeg=ON
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF
     -DFEATURE_system_textmarkdownreader=OFF
+  )
+  # A build stopped part way (the machine shut down, the session ended) goes on where it
+  # stopped when the version and the options are the same; otherwise it starts afresh.
+  local configured="$qt_build/.pinmap-configured" key
+  key="$version $(printf '%s\n' "${qt_options[@]}" | sha1sum | cut -c1-40)"
+  if ! stamp_matches "$configured" "$key"; then
+    rm -rf "$qt_build"
+    cmake -G Ninja -S "$src" -B "$qt_build" "${qt_options[@]}"
+    printf '%s' "$key" >"$configured"
+  else
+    log "resuming the Qt build in $qt_build"
+  fi
   nice ninja -C "$qt_build" -j "$jobs"
   cmake --install "$qt_build" >/dev/null
   printf '%s' "$version" >"$stamp"
