@@ -436,7 +436,7 @@ else
     (cd "$install_dir" && env WINEQT_QPA_FONTDIR="$(winepath -w "$run/no-fonts")" wine64 cmd /c pinmap --render "$site" \
       "$(winepath -w "$run/render-boxes.png")" "${render_args[@]}") || fail "the --render without fonts failed"
     # Pixels that differ by more than anti-aliasing shifts of a glyph's edge do.
-    # 0.5 % of the picture: a few glyph edges, far less than three rows of boxed digits.
+    # 0.5 % of the picture; the picture drawn without fonts must lie beyond it (checked below).
     budget=$((1000 * 600 / 200))
     differ() { compare -metric AE -fuzz 35% "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
     win_diff="$(differ "$run/render-linux.png" "$run/render-windows.png")"
