@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing pinmap need.
+# Installs the Debian packages that building, running and testing pinmap need
+# (librsvg2-bin draws the application icon at build time; qt6-translations-l10n holds Qt's
+# Korean texts).
 # Installs only what is missing; uses sudo when not run as root.
 set -euo pipefail
 
@@ -8,8 +10,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   nlohmann-json3-dev libyaml-cpp-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-material-design-icons-iconfont fonts-nanum
+  fonts-material-design-icons-iconfont fonts-nanum fonts-dejavu-core
   xdg-utils
+  librsvg2-bin qt6-translations-l10n
 )
 # scripts/fuzz.sh: clang with its libFuzzer and sanitizer runtimes.
 if [ "${PINMAP_WITH_FUZZ:-0}" = 1 ]; then

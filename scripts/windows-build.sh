@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds pinmap for Windows x86_64 on Debian 12 and packs it as
-# build-windows/pinmap-<version>-windows-x64.zip: a folder a Windows user unzips and runs.
+# build-windows/pinmap-<version>-windows-x64.zip, a folder a Windows user unzips and runs, and
+# as build-windows/pinmap-<version>-windows-x64.msi, the same folder as a per-user installer
+# (made with Debian's wixl from packaging/windows/pinmap.wxs).
 #
 # Qt for Windows is compiled once from Debian's own qt6-base source (the same version as the
 # host Qt, whose moc, rcc and uic the cross build runs) with Debian's mingw-w64 compilers, into
@@ -87,6 +89,7 @@ stage_packages() {
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
     wine64 wine xvfb xdotool xclip imagemagick fonts-nanum fonts-dejavu-core
     dpkg-dev zip unzip
+    wixl msitools icoutils
   )
   add_deb_src
   local missing=() p
@@ -154,20 +157,31 @@ stage_qt() {
   local qt_toolchain="$PINMAP_WINDOWS_QT/lib/cmake/pinmap-mingw-toolchain.cmake"
   cp "$toolchain" "$qt_toolchain"
   local qt_build="$cache/build-qt"
-  rm -rf "$qt_build"
-  cmake -G Ninja -S "$src" -B "$qt_build" \
-    -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PINMAP_WINDOWS_QT" "${host_cmake[@]}" \
-    -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_pkg_config=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF \
-    -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_printsupport=OFF \
-    -DFEATURE_xml=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF \
-    -DFEATURE_concurrent=ON -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON \
-    -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON -DFEATURE_png=ON -DFEATURE_jpeg=ON \
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-    -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
-    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF \
+  local qt_options=(
+    -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain"
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PINMAP_WINDOWS_QT" "${host_cmake[@]}"
+    -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_pkg_config=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
+    -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_printsupport=OFF
+    -DFEATURE_xml=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF
+    -DFEATURE_concurrent=ON -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON
+    -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON -DFEATURE_png=ON -DFEATURE_jpeg=ON
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF
     -DFEATURE_system_textmarkdownreader=OFF
+  )
+  # A build stopped part way (the machine shut down, the session ended) goes on where it
+  # stopped when the version and the options are the same; otherwise it starts afresh.
+  local configured="$qt_build/.pinmap-configured" key
+  key="$version $(printf '%s\n' "${qt_options[@]}" | sha1sum | cut -c1-40)"
+  if ! stamp_matches "$configured" "$key"; then
+    rm -rf "$qt_build"
+    cmake -G Ninja -S "$src" -B "$qt_build" "${qt_options[@]}"
+    printf '%s' "$key" >"$configured"
+  else
+    log "resuming the Qt build in $qt_build"
+  fi
   nice ninja -C "$qt_build" -j "$jobs"
   cmake --install "$qt_build" >/dev/null
   printf '%s' "$version" >"$stamp"
@@ -249,6 +263,10 @@ stage_app() {
     "$build/tests/platforms/"
   mkdir -p "$build/tests/imageformats"
   cp -u "$PINMAP_WINDOWS_QT/plugins/imageformats/qjpeg.dll" "$build/tests/imageformats/"
+  # Qt's Korean texts, where the program looks for them: "translations" beside it.
+  mkdir -p "$build/tests/translations" "$build/src/app/translations"
+  cp -u /usr/share/qt6/translations/qtbase_ko.qm "$build/tests/translations/"
+  cp -u /usr/share/qt6/translations/qtbase_ko.qm "$build/src/app/translations/"
   # The command-line tests start the built program where it lies: it needs the same.
   local app="$build/src/app"
   bundle "$app" "$app/pinmap.exe"
@@ -290,17 +308,25 @@ stage_pack() {
   log "packing $zip"
   rm -rf "$build/package" "$zip"
   mkdir -p "$stage/platforms" "$stage/imageformats" "$stage/styles"
-  cp "$build/src/app/pinmap.exe" "$stage/"
+  cp "$build/src/app/pinmap.exe" "$build/src/app/pinmap.com" "$stage/"
+  # Qt's own texts in Korean (the same Qt version's catalogue, from Debian's
+  # qt6-translations-l10n): the program looks for them in "translations" beside itself.
+  mkdir -p "$stage/translations"
+  cp /usr/share/qt6/translations/qtbase_ko.qm "$stage/translations/"
   cp "$PINMAP_WINDOWS_QT/plugins/platforms/qwindows.dll" "$stage/platforms/"
   # The command line (pinmap --check, --render, ...) runs on the offscreen platform.
   cp "$PINMAP_WINDOWS_QT/plugins/platforms/qoffscreen.dll" "$stage/platforms/"
   # PNG is read by Qt Gui itself; JPEG needs its plugin.
   cp "$PINMAP_WINDOWS_QT/plugins/imageformats/qjpeg.dll" "$stage/imageformats/"
   cp "$PINMAP_WINDOWS_QT/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
-  bundle "$stage" "$stage/pinmap.exe" "$stage"/platforms/*.dll "$stage"/imageformats/*.dll "$stage"/styles/*.dll
+  bundle "$stage" "$stage/pinmap.exe" "$stage/pinmap.com" "$stage"/platforms/*.dll "$stage"/imageformats/*.dll "$stage"/styles/*.dll
   find "$stage" -name '*.dll' -o -name '*.exe' | xargs "$triple-strip" --strip-unneeded
   (cd "$build/package" && zip -q -r -9 "$zip" "$name")
   echo "$zip: $(du -h "$zip" | cut -f1)"
+  # The installer, from the same folder.
+  local msi="$build/$name.msi"
+  "$root/packaging/windows/make-msi.sh" "$stage" "$version" "$build/src/app/icon/pinmap.ico" "$msi"
+  echo "$msi: $(du -h "$msi" | cut -f1)"
 }
 
 stages=("$@")

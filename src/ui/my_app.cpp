@@ -1,29 +1,40 @@
 #include "ui/my_app.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
 #include "core/main_cubit.h"
+#include "ui/app_look/app_font.h"
+#include "ui/app_look/app_icon.h"
+#include "ui/app_look/qt_translation.h"
+#include "ui/app_look/window_size.h"
 #include "ui/main_widget.h"
 #include "ui/navigator_key.h"
 #include "ui/qt_host.h"
 #include "ui/recovery/recovery.h"
+#include "ui/window_title/window_title.h"
 
 MyApp::MyApp() {
   QCoreApplication::setApplicationName("pinmap");
   QCoreApplication::setApplicationVersion(PINMAP_VERSION);
+  // Before any widget exists: the widgets take the font they are made with.
+  app_font::applyToApplication();
+  qt_translation::install();
+  QApplication::setWindowIcon(app_icon::icon());
 
   host_ = std::make_unique<QtHost>();
   mainCubit_ = std::make_unique<MainCubit>(host_.get());
   mainWidget_ = std::make_unique<MainWidget>(*mainCubit_);
   host_->setWindow(mainWidget_.get());
   navigator_key::bind(mainWidget_.get(), host_.get());
+  new WindowTitle(*mainCubit_, *mainWidget_);
 
   // Without a window manager (a bare X server) a top-level of zero size is never mapped,
-  // so the window always starts at a usable size.
-  mainWidget_->resize(1400, 900);
+  // so the window always starts at a usable size, and one that fits the screen.
+  window_size::place(*mainWidget_);
   mainWidget_->show();
 
   recovery_ = std::make_unique<Recovery>(*mainCubit_, std::make_unique<RecoveryStore>());

@@ -14,6 +14,7 @@
 #include "canvas/file_read/text_file.h"
 #include "ui/common/modal_dialog.h"
 #include "ui/navigator_key.h"
+#include "ui/start_folder/start_folder.h"
 #include "ui/toast.h"
 
 namespace {
@@ -35,9 +36,12 @@ QStringList nameFilters(const std::vector<std::string>& extensions) {
 }
 
 // The dialogs start in the folder that `startPath` names or, when it names a file (the
-// open project), in that file's folder; an empty path leaves Qt's default.
+// open project), in that file's folder; with no path, where the last dialog's file lay.
 void setStartLocation(QFileDialog& dialog, const std::string& startPath) {
-  if (startPath.empty()) return;
+  if (startPath.empty()) {
+    dialog.setDirectory(start_folder::folder());
+    return;
+  }
   const QFileInfo info(q(startPath));
   dialog.setDirectory(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
 }
@@ -110,6 +114,7 @@ std::optional<std::string> QtHost::showSaveFileDlg(const std::string& title,
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
+  start_folder::rememberFileIn(files.front());
   return s(QDir::toNativeSeparators(files.front()));
 }
 
@@ -123,6 +128,7 @@ std::optional<std::string> QtHost::showOpenFileDlg(const std::vector<std::string
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
+  start_folder::rememberFileIn(files.front());
   return s(QDir::toNativeSeparators(files.front()));
 }
 

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "support/temporary_settings.h"
 #include "support/ui_test_helpers.h"
 #include "ui/common/modal_dialog.h"
 #include "ui/qt_host.h"
@@ -421,4 +424,46 @@ TEST_F(QtHostTest, WriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
   QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_TRUE(error.has_value());
   EXPECT_EQ(host.readFile(path.toStdString()).data, "old");
+}
+
+// With no project, 불러오기 and 새로 만들기 start where the last file was chosen, else in the
+// documents folder; never in the current folder (the install folder under a shortcut).
+TEST_F(QtHostTest, WithNoProjectDialogsStartInTheLastUsedFolderElseTheDocuments) {
+  const TemporarySettings settings;
+  const auto startOf = [&](const std::function<void()>& show, const QString& answer = {}) {
+    QString start;
+    whenModal<QFileDialog>([&](QFileDialog* d) {
+      start = QDir(d->directory().absolutePath()).canonicalPath();
+      if (answer.isEmpty()) {
+        d->reject();
+        return;
+      }
+      d->selectFile(answer);
+      static_cast<QDialog*>(d)->accept();
+    });
+    show();
+    return start;
+  };
+  const auto open = [&](const std::string& startPath = "") { host.showOpenFileDlg({"json"}, startPath); };
+  const auto create = [&] { host.showSaveFileDlg("새로 만들기", {"json"}, "제목없음.json", ""); };
+  QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!QFileInfo(documents).isDir()) documents = QDir::homePath();
+  documents = QDir(documents).canonicalPath();
+
+  EXPECT_EQ(startOf(create), documents);
+  auto folder = std::make_unique<QTemporaryDir>();
+  const QString project = folder->filePath("site.json");
+  QFile(project).open(QIODevice::WriteOnly);
+  EXPECT_EQ(startOf(open, project), documents);
+  const QString chosen = QDir(folder->path()).canonicalPath();
+  EXPECT_EQ(startOf(create), chosen);
+  EXPECT_EQ(startOf(open), chosen);
+
+  // An open project's own folder still comes first.
+  QTemporaryDir other;
+  EXPECT_EQ(startOf([&] { open(other.filePath("open.json").toStdString()); }), QDir(other.path()).canonicalPath());
+
+  // The remembered folder is gone: the documents folder again.
+  folder.reset();
+  EXPECT_EQ(startOf(create), documents);
 }

@@ -16,6 +16,7 @@
 #include "app/cli/headless_host.h"
 #include "app/cli/remap_command.h"
 #include "app/cli/render.h"
+#include "app/cli/system_fonts.h"
 #include "app/process_end/process_end.h"
 #include "canvas/occupancy/map_image.h"
 #include "canvas/qt_image_probe.h"
@@ -256,6 +257,7 @@ int run(const Invocation& inv, char* programName) {
   // No window is ever shown: the offscreen platform needs no display, whatever the
   // environment names. Qt sees only the program name, never the user's arguments.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  system_fonts::useForOffscreen();
   qInstallMessageHandler(quietMessages);
   int qtArgc = 1;
   char* qtArgv[] = {programName, nullptr};

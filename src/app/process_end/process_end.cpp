@@ -8,9 +8,16 @@
 
 namespace process_end {
 
+namespace {
+void (*endHook)() = nullptr;
+}  // namespace
+
+void beforeEnd(void (*hook)()) { endHook = hook; }
+
 int finish(int status) {
-#ifdef _WIN32
   std::fflush(nullptr);
+  if (endHook) endHook();
+#ifdef _WIN32
   ExitProcess(static_cast<UINT>(status));
 #endif
   return status;

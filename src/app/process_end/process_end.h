@@ -10,4 +10,7 @@ namespace process_end {
 // Elsewhere it answers `status`, and the caller returns it as usual.
 int finish(int status);
 
+// Runs `hook` in finish() just before the process ends (one hook; a later call replaces it).
+void beforeEnd(void (*hook)());
+
 }  // namespace process_end

@@ -8,6 +8,7 @@
 #include "canvas/qt_image_probe.h"
 #include "core/map_meta.h"
 #include "ui/checks/check_runner.h"
+#include "ui/app_look/app_font.h"
 #include "ui/checks/checks_dialog.h"
 #include "ui/status_bar/elided_label.h"
 #include "ui/status_bar/map_scale_watcher.h"
@@ -57,7 +58,8 @@ StatusBarWidget::StatusBarWidget(MainCubit& mainCubit, CheckRunner& checkRunner,
   checks_->setCursor(Qt::PointingHandCursor);
   QFont font = checks_->font();
   font.setPixelSize(12);
-  checks_->setFont(font);
+  // "검사 ✓": Korean fonts often lack the mark, which would show as an empty box.
+  checks_->setFont(app_font::withCharacter(font, U'\u2713'));
   checks_->setToolTip("데이터 검사 결과 보기");
   checks_->setStyleSheet(
       "QToolButton { color: #bdbdbd; background: transparent; border: none; border-radius: 4px; padding: 3px 8px; }"

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 
 #include "canvas/material_icons.h"
+#include "ui/app_look/menu_fit.h"
 #include "ui/recovery/exit_keeper.h"
 #include "core/pick_path.h"
 
@@ -175,6 +177,20 @@ void TopWidget::openMenu() {
   auto* menu = new QMenu(this);
   menu->setObjectName("topMenu");
   menu->setAttribute(Qt::WA_DeleteOnClose);
+  if (mainCubit_.filePath.empty())
+    buildClosedProjectMenu(*menu);
+  else
+    buildOpenProjectMenu(*menu);
+  // On a scaled screen too short for the whole menu, smaller entries keep it one column.
+  int entries = 0;
+  int dividers = 0;
+  for (QAction* action : menu->actions()) (action->isSeparator() ? dividers : entries)++;
+  QScreen* screen = menuButton_->screen();
+  const menu_fit::Heights heights =
+      screen ? menu_fit::fit({kEntryHeight, kDividerHeight}, entries, dividers, 16, screen->availableGeometry().height(),
+                             screen->devicePixelRatio())
+             : menu_fit::Heights{kEntryHeight, kDividerHeight};
+  if (auto* version = menu->findChild<QLabel*>("versionEntry")) version->setFixedHeight(heights.entry);
   menu->setStyleSheet(QString("QMenu { background-color: white; padding: 8px 0; }"
                               "QMenu::item { height: %1px; padding: 0 24px 0 16px; color: #212121; }"
                               "QMenu::item:selected { background-color: #eeeeee; }"
@@ -182,13 +198,9 @@ void TopWidget::openMenu() {
                               "QMenu::separator { height: 1px; margin: %2px 0 %3px 0; background: #e0e0e0; }"
                               "QLabel#versionEntry { padding: 0 24px 0 33px; color: #212121; }"
                               "QLabel#versionEntry:hover { background-color: #eeeeee; }")
-                          .arg(kEntryHeight)
-                          .arg((kDividerHeight - 1) / 2)
-                          .arg(kDividerHeight - 1 - (kDividerHeight - 1) / 2));
-  if (mainCubit_.filePath.empty())
-    buildClosedProjectMenu(*menu);
-  else
-    buildOpenProjectMenu(*menu);
+                          .arg(heights.entry)
+                          .arg((heights.divider - 1) / 2)
+                          .arg(heights.divider - 1 - (heights.divider - 1) / 2));
   menu_ = menu;
   menu->popup(menuButton_->mapToGlobal(QPoint(0, 0)));
 }

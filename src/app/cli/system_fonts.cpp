@@ -1,0 +1,23 @@
+#include "app/cli/system_fonts.h"
+
+#include <QByteArray>
+#include <QString>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace system_fonts {
+
+void useForOffscreen() {
+#ifdef _WIN32
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) return;
+  wchar_t windows[MAX_PATH];
+  const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  const QString fonts = QString::fromWCharArray(windows, static_cast<int>(length)) + QStringLiteral("\\Fonts");
+  qputenv("QT_QPA_FONTDIR", fonts.toUtf8());
+#endif
+}
+
+}  // namespace system_fonts
