@@ -2,14 +2,16 @@
 // itself does: the owner's lists are changed with the timer paused, then the panel is given
 // the snapshot and everything it posted (layout, paint, deferred deletes) is run.
 //
-// Memory: BM_PanelFirstShow reports the resident set the shown panel added, per pin
-// (Linux only; 0 elsewhere).
+// Memory: BM_PanelFirstShow reports the resident set the shown panel added, per pin, on its
+// first run in the process (run it alone for one size: --benchmark_filter=FirstShow/20000;
+// Linux only, 0 elsewhere).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -57,6 +59,7 @@ long residentKiB() {
 struct Panel {
   explicit Panel(int n) : pins(makePins(n, "")) {
     *cubit.contentsPinList = pins;
+    const long before = residentKiB();
     window = std::make_unique<QWidget>();
     window->resize(250, 1000);
     auto* layout = new QVBoxLayout(window.get());
@@ -65,6 +68,7 @@ struct Panel {
     layout->addWidget(panel);
     window->show();
     flush();
+    addedKiB = residentKiB() - before;
   }
   void show(const MainState& state) {
     panel->setState(state);
@@ -75,15 +79,16 @@ struct Panel {
   MainCubit cubit;
   std::unique_ptr<QWidget> window;
   LeftWidget* panel = nullptr;
+  long addedKiB = 0;  // resident memory the shown panel added
 };
 
 void BM_PanelFirstShow(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   double perPin = 0;
   for (auto _ : state) {
-    const long before = residentKiB();
     auto panel = std::make_unique<Panel>(n);
-    perPin = 1024.0 * static_cast<double>(residentKiB() - before) / n;
+    // The first show in the process is the one that takes memory from the system.
+    perPin = std::max(perPin, 1024.0 * static_cast<double>(panel->addedKiB) / n);
     state.PauseTiming();
     panel.reset();
     flush();
