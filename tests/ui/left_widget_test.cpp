@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -176,6 +177,30 @@ TEST_F(LeftWidgetTest, RowClickSelectsOnlyItAndNumberClickToggles) {
   EXPECT_EQ(selectedNames(), "M");
   // Selecting changes no document: the history stays as it was.
   EXPECT_EQ(cubit.undoCount(), entries);
+}
+
+// The number is a button: it lights up under the pointer, and only it.
+TEST_F(LeftWidgetTest, NumberLightsUpUnderThePointer) {
+  addNamed("ABC");
+  PinListView* list = panel->contentsList();
+  const auto hover = [&](QPoint p) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(list->viewport()->mapToGlobal(p)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &move);
+  };
+  // Near the top of the number area, clear of the digit and of the rounded corners.
+  const auto numberShade = [&](int i) {
+    const QRect number = list->numberRect(i);
+    return list->viewport()->grab().toImage().pixelColor(number.center().x(), number.top() + 4);
+  };
+  const QColor card(0x42, 0x42, 0x42);
+  EXPECT_EQ(numberShade(1), card);
+  hover(list->numberRect(1).center());
+  EXPECT_GT(numberShade(1).lightness(), card.lightness());
+  EXPECT_EQ(numberShade(0), card);
+  EXPECT_EQ(numberShade(2), card);
+  hover(list->rowRect(1).center());  // the title: no button there
+  EXPECT_EQ(numberShade(1), card);
 }
 
 TEST_F(LeftWidgetTest, ContentsAddPutsTheNewPinAfterTheLastSelectedOne) {

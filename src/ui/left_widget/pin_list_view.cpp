@@ -1,5 +1,6 @@
 #include "ui/left_widget/pin_list_view.h"
 
+#include <QCursor>
 #include <QEasingCurve>
 #include <QMouseEvent>
 #include <QPainter>
@@ -188,6 +189,16 @@ void PinListView::mouseReleaseEvent(QMouseEvent* event) {
     if (onNumberClicked) onNumberClicked(index);
   } else if (pressed == Part::row && rowRect(index).contains(pos)) {
     if (onRowClicked) onRowClicked(index);
+  }
+}
+
+void PinListView::scrollContentsBy(int dx, int dy) {
+  QListView::scrollContentsBy(dx, dy);
+  // The rows moved under a still pointer: the hover follows the row now under it.
+  if (dragIndex_ < 0 && viewport()->underMouse()) {
+    int index = -1;
+    const Part part = partAt(viewport()->mapFromGlobal(QCursor::pos()), &index);
+    setHover(part == Part::number ? index : -1, part);
   }
 }
 

@@ -63,6 +63,7 @@ class PinListView : public QListView {
   bool viewportEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void updateGeometries() override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
   enum class Part { none, row, number, handle };
