@@ -95,6 +95,20 @@ void PinListView::updateGeometries() {
   bar->setRange(0, std::max(0, contentHeight() - viewport()->height()));
 }
 
+void PinListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>&) {
+  // A row is as high whatever it shows: the changed rows that lie in view are painted again,
+  // and nothing is laid out (the list view would lay out every row, and visit each changed
+  // row to find what to paint).
+  if (!topLeft.isValid() || !bottomRight.isValid()) {
+    viewport()->update();
+    return;
+  }
+  const int top = rowTop(topLeft.row()) - scrollValue();
+  const int bottom = rowTop(bottomRight.row()) + kRowHeight - scrollValue();
+  const QRect rows = QRect(0, top, viewport()->width(), bottom - top) & viewport()->rect();
+  if (!rows.isEmpty()) viewport()->update(rows);
+}
+
 QRect PinListView::cardRectIn(const QRect& itemRect) const {
   return {itemRect.left() + kMargin, itemRect.top() + kGap, std::max(0, itemRect.width() - 2 * kMargin), kRowHeight};
 }

@@ -63,6 +63,8 @@ class PinListView : public QListView {
   bool viewportEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void updateGeometries() override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
   void scrollContentsBy(int dx, int dy) override;
 
  private:
