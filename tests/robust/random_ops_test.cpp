@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -363,26 +364,31 @@ class Session {
     send(w, QEvent::MouseButtonRelease, b, button, Qt::NoButton);
   }
 
+  // Brings a row into view, as an operator scrolls to it before clicking it.
+  static void showRow(PinListView* list, int row) {
+    list->verticalScrollBar()->setValue(row * (PinListView::kRowHeight + PinListView::kGap));
+  }
+
   static void clickRow(PinListView* list, int row, bool number) {
     if (row >= list->rowCount()) return;
-    PinRow* r = list->row(row);
-    if (number)
-      QTest::mouseClick(r->numberButton(), Qt::LeftButton);
-    else
-      QTest::mouseClick(r, Qt::LeftButton, Qt::NoModifier, QPoint(r->width() / 2, r->height() / 2));
+    showRow(list, row);
+    const QRect r = list->rowRect(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      number ? list->numberRect(row).center() : r.center());
   }
 
   // Lifts a row by its handle and drops it over another row (or past the last).
   static void reorder(PinListView* list, int row, int to) {
-    if (row >= list->rowCount() || !list->row(row)->dragHandle()) return;
-    QWidget* handle = list->row(row)->dragHandle();
-    const QPoint from = handle->rect().center();
+    if (row >= list->rowCount() || !list->hasDragHandles()) return;
+    showRow(list, row);
+    QWidget* viewport = list->viewport();
+    const QPoint from = list->handleRect(row).center();
     const int pitch = PinListView::kRowHeight + PinListView::kGap;
     const QPoint target = from + QPoint(0, (to - row) * pitch);
-    send(handle, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    send(handle, QEvent::MouseMove, (from + target) / 2, Qt::NoButton, Qt::LeftButton);
-    send(handle, QEvent::MouseMove, target, Qt::NoButton, Qt::LeftButton);
-    send(handle, QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton);
+    send(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(viewport, QEvent::MouseMove, (from + target) / 2, Qt::NoButton, Qt::LeftButton);
+    send(viewport, QEvent::MouseMove, target, Qt::NoButton, Qt::LeftButton);
+    send(viewport, QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton);
   }
 
   // ASCII as key presses; anything else as an input method's commit, as Korean is typed.

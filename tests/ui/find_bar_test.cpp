@@ -68,10 +68,10 @@ TEST_F(FindBarTest, TypeStepAndSelectEveryMatch) {
   QTest::keyClicks(bar().field(), "ROOM");
   // The mini-map pin's image path, then the contents pins in list order.
   EXPECT_EQ(bar().countLabel()->text(), "0 / 3");
-  EXPECT_TRUE(widget.leftWidget()->contentsList()->row(2)->isLit());
-  EXPECT_TRUE(widget.leftWidget()->contentsList()->row(4)->isLit());
-  EXPECT_FALSE(widget.leftWidget()->contentsList()->row(0)->isLit());
-  EXPECT_TRUE(widget.leftWidget()->miniMapList()->row(0)->isLit());
+  EXPECT_TRUE(widget.leftWidget()->contentsList()->rowData(2).lit);
+  EXPECT_TRUE(widget.leftWidget()->contentsList()->rowData(4).lit);
+  EXPECT_FALSE(widget.leftWidget()->contentsList()->rowData(0).lit);
+  EXPECT_TRUE(widget.leftWidget()->miniMapList()->rowData(0).lit);
 
   const std::size_t entries = cubit.undoList.size();
   tap(Qt::Key_Return);
@@ -98,7 +98,7 @@ TEST_F(FindBarTest, TypeStepAndSelectEveryMatch) {
   tap(Qt::Key_Escape);
   EXPECT_FALSE(bar().isVisible());
   EXPECT_EQ(QApplication::focusWidget(), MainWidget::hotKeyFocusNode());
-  EXPECT_FALSE(widget.leftWidget()->contentsList()->row(2)->isLit());
+  EXPECT_FALSE(widget.leftWidget()->contentsList()->rowData(2).lit);
   EXPECT_EQ(selection().size(), 3u);  // Escape in the bar does not clear the selection
   tap(Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(selection().size(), 6u);
@@ -117,7 +117,7 @@ TEST_F(FindBarTest, InitialConsonantsAndChangesWhileOpen) {
                                                                     std::vector<std::string>{"회의실 B", "", "", ""}),
                           true);
   EXPECT_EQ(bar().countLabel()->text(), "1 / 2");
-  EXPECT_TRUE(widget.leftWidget()->contentsList()->row(3)->isLit());
+  EXPECT_TRUE(widget.leftWidget()->contentsList()->rowData(3).lit);
   // Undo takes the name back; the count follows.
   cubit.undo();
   EXPECT_EQ(bar().countLabel()->text().endsWith(" / 1"), true);

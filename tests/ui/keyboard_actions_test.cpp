@@ -22,6 +22,8 @@
 #include "ui/center_widget/obj_widget.h"
 #include "ui/input_widget/input_widget.h"
 #include "ui/keyboard_actions.h"
+#include "ui/left_widget/left_widget.h"
+#include "ui/left_widget/pin_list_view.h"
 #include "ui/top_widget/top_widget.h"
 #include "ui/main_widget.h"
 #include "ui/right_widget/right_widget.h"
@@ -107,6 +109,20 @@ TEST_F(KeyboardTest, SelectionKeys) {
   const std::size_t before = cubit.undoList.size();
   tap(Qt::Key_Delete);
   EXPECT_EQ(cubit.undoList.size(), before);
+}
+
+// A click in the pin list gives the list the focus; the window's keys still act on the pins.
+TEST_F(KeyboardTest, KeysWorkAfterAClickInThePinList) {
+  PinListView* list = widget.leftWidget()->contentsList();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->rowRect(1).center());
+  ASSERT_EQ(selection(), std::vector<const Pin*>{c2.get()});
+  ASSERT_TRUE(list->hasFocus());
+  const double left = c2->bound.left;
+  tap(Qt::Key_Right);
+  ASSERT_EQ(cubit.contentsPinList->size(), 2u);
+  EXPECT_EQ(cubit.contentsPinList->at(1)->bound.left, left + 1);
+  tap(Qt::Key_Delete);
+  EXPECT_EQ(cubit.contentsPinList->size(), 1u);
 }
 
 TEST_F(KeyboardTest, ArrowHoldMovesOnEveryRepeatAndIsOneHistoryEntry) {

@@ -5,12 +5,14 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <functional>
@@ -42,7 +44,8 @@ std::string rowsText(PinListView* list) {
   std::string text;
   for (int i = 0; i < list->rowCount(); ++i) {
     if (!text.empty()) text += ' ';
-    text += list->row(i)->numberButton()->text().toStdString() + ":" + list->row(i)->title().toStdString();
+    const PinRowData row = list->rowData(i);
+    text += row.number.toStdString() + ":" + row.title.toStdString();
   }
   return text;
 }
@@ -96,22 +99,22 @@ class LeftWidgetTest : public ::testing::Test {
   }
 
   void clickRow(PinListView* list, int i) {
-    QTest::mouseClick(list->row(i), Qt::LeftButton, Qt::NoModifier, QPoint(list->row(i)->width() / 2, 6));
+    const QRect row = list->rowRect(i);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.topLeft() + QPoint(row.width() / 2, 6));
   }
-  void clickNumber(PinListView* list, int i) { QTest::mouseClick(list->row(i)->numberButton(), Qt::LeftButton); }
+  void clickNumber(PinListView* list, int i) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->numberRect(i).center());
+  }
 
-  // Drags a contents row by its handle to viewport height `y` of the list. The row follows
-  // the pointer, so every event is placed from the one global target.
+  // Drags a contents row by its handle to viewport height `y` of the list.
   void dragRow(int from, int y) {
     PinListView* list = panel->contentsList();
-    QWidget* handle = list->row(from)->dragHandle();
-    const QPoint start = handle->rect().center();
-    const QPoint startGlobal = handle->mapToGlobal(start);
-    const QPoint targetGlobal = list->viewport()->mapToGlobal(QPoint(list->viewport()->mapFromGlobal(startGlobal).x(), y));
-    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, start);
-    QTest::mouseMove(handle, handle->mapFromGlobal((startGlobal + targetGlobal) / 2));
-    QTest::mouseMove(handle, handle->mapFromGlobal(targetGlobal));
-    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, handle->mapFromGlobal(targetGlobal));
+    const QPoint start = list->handleRect(from).center();
+    const QPoint target(start.x(), y);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(list->viewport(), (start + target) / 2);
+    QTest::mouseMove(list->viewport(), target);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, target);
   }
   static int rowTop(int i) { return PinListView::kMargin + i * (PinListView::kRowHeight + PinListView::kGap); }
 
@@ -131,20 +134,23 @@ TEST_F(LeftWidgetTest, RowsShowNumbersTitlesAndSelectionByIdentity) {
 
   EXPECT_EQ(rowsText(panel->contentsList()), "1:A 2:B 3:");
   EXPECT_EQ(rowsText(panel->miniMapList()), "1:mini map 1:mini map");
-  ASSERT_NE(panel->contentsList()->row(0)->dragHandle(), nullptr);
-  EXPECT_EQ(panel->miniMapList()->row(0)->dragHandle(), nullptr);
+  ASSERT_FALSE(panel->contentsList()->handleRect(0).isEmpty());
+  EXPECT_TRUE(panel->miniMapList()->handleRect(0).isEmpty());
 
   // Green card for the selected row, dark grey for the others, as painted.
-  const auto cardAt = [](PinRow* row) { return row->grab().toImage().pixelColor(row->width() / 2, 4); };
-  EXPECT_EQ(cardAt(panel->contentsList()->row(1)), QColor(0x4C, 0xAF, 0x50));
-  EXPECT_EQ(cardAt(panel->contentsList()->row(0)), QColor(0x42, 0x42, 0x42));
-  EXPECT_EQ(cardAt(panel->miniMapList()->row(0)), QColor(0x42, 0x42, 0x42));
+  const auto cardAt = [](PinListView* list, int i) {
+    const QRect row = list->rowRect(i);
+    return list->viewport()->grab().toImage().pixelColor(row.left() + row.width() / 2, row.top() + 4);
+  };
+  EXPECT_EQ(cardAt(panel->contentsList(), 1), QColor(0x4C, 0xAF, 0x50));
+  EXPECT_EQ(cardAt(panel->contentsList(), 0), QColor(0x42, 0x42, 0x42));
+  EXPECT_EQ(cardAt(panel->miniMapList(), 0), QColor(0x42, 0x42, 0x42));
 
   // Two equal pins are still two pins: the selection follows identity, not value.
   cubit.insertContentsPin(3, std::make_shared<const ContentsPin>(*contents(1)));
   EXPECT_EQ(rowsText(panel->contentsList()), "1:A 2:B 3: 4:B");
-  EXPECT_TRUE(panel->contentsList()->row(3)->isSelected());
-  EXPECT_FALSE(panel->contentsList()->row(1)->isSelected());
+  EXPECT_TRUE(panel->contentsList()->rowData(3).selected);
+  EXPECT_FALSE(panel->contentsList()->rowData(1).selected);
   EXPECT_EQ(panel->width(), 250);
   EXPECT_EQ(panel->miniMapList()->height(), 65);
 }
@@ -161,16 +167,40 @@ TEST_F(LeftWidgetTest, RowClickSelectsOnlyItAndNumberClickToggles) {
   EXPECT_EQ(selectedNames(), "AC");
   clickNumber(panel->miniMapList(), 0);
   EXPECT_EQ(selectedNames(), "ACM");
-  EXPECT_TRUE(list->row(2)->isSelected());
+  EXPECT_TRUE(list->rowData(2).selected);
   clickNumber(list, 2);
   EXPECT_EQ(selectedNames(), "AM");
-  EXPECT_FALSE(list->row(2)->isSelected());
+  EXPECT_FALSE(list->rowData(2).selected);
   clickRow(list, 1);
   EXPECT_EQ(selectedNames(), "B");
   clickRow(panel->miniMapList(), 0);
   EXPECT_EQ(selectedNames(), "M");
   // Selecting changes no document: the history stays as it was.
   EXPECT_EQ(cubit.undoCount(), entries);
+}
+
+// The number is a button: it lights up under the pointer, and only it.
+TEST_F(LeftWidgetTest, NumberLightsUpUnderThePointer) {
+  addNamed("ABC");
+  PinListView* list = panel->contentsList();
+  const auto hover = [&](QPoint p) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(list->viewport()->mapToGlobal(p)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &move);
+  };
+  // Near the top of the number area, clear of the digit and of the rounded corners.
+  const auto numberShade = [&](int i) {
+    const QRect number = list->numberRect(i);
+    return list->viewport()->grab().toImage().pixelColor(number.center().x(), number.top() + 4);
+  };
+  const QColor card(0x42, 0x42, 0x42);
+  EXPECT_EQ(numberShade(1), card);
+  hover(list->numberRect(1).center());
+  EXPECT_GT(numberShade(1).lightness(), card.lightness());
+  EXPECT_EQ(numberShade(0), card);
+  EXPECT_EQ(numberShade(2), card);
+  hover(list->rowRect(1).center());  // the title: no button there
+  EXPECT_EQ(numberShade(1), card);
 }
 
 TEST_F(LeftWidgetTest, ContentsAddPutsTheNewPinAfterTheLastSelectedOne) {
@@ -197,7 +227,7 @@ TEST_F(LeftWidgetTest, ContentsAddPutsTheNewPinAfterTheLastSelectedOne) {
     EXPECT_EQ(added->nameArr, (std::vector<std::string>{"", "", "", ""}));
     EXPECT_EQ(cubit.selPinList->size(), 1u);
     EXPECT_EQ(cubit.selPinList->at(0), added);
-    EXPECT_TRUE(panel->contentsList()->row(c.position)->isSelected());
+    EXPECT_TRUE(panel->contentsList()->rowData(c.position).selected);
     EXPECT_EQ(cubit.undoCount(), entries + 1);
     waitForScroll(panel->contentsList());
   }
@@ -299,36 +329,36 @@ TEST_F(LeftWidgetTest, DraggingTheHandleReordersAndSelectsTheMovedPin) {
 TEST_F(LeftWidgetTest, LiftedRowStandsOutAndTheDropLineLiesOverEverything) {
   addNamed("ABCD");
   PinListView* list = panel->contentsList();
-  QWidget* handle = list->row(0)->dragHandle();
-  const QPoint start = handle->rect().center();
-  const QPoint startGlobal = handle->mapToGlobal(start);
+  const QPoint start = list->handleRect(0).center();
   // Held between the third and the fourth row: the lifted row covers the place it would land.
-  const QPoint heldGlobal = list->viewport()->mapToGlobal(
-      QPoint(list->viewport()->mapFromGlobal(startGlobal).x(), rowTop(3) + 8));
-  QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, start);
-  QTest::mouseMove(handle, handle->mapFromGlobal(heldGlobal));
+  const QPoint held(start.x(), rowTop(3) + 8);
+  QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+  QTest::mouseMove(list->viewport(), held);
 
-  PinRow* lifted = list->row(0);
-  ASSERT_TRUE(lifted->isLifted());
-  EXPECT_FALSE(list->row(1)->isLifted());
+  ASSERT_TRUE(list->isRowLifted(0));
+  EXPECT_FALSE(list->isRowLifted(1));
+  const QRect lifted = list->rowRect(0);
+  EXPECT_EQ(lifted.top(), held.y() - (start.y() - rowTop(0)));  // it follows the pointer
   QWidget* line = list->dropLine();
   ASSERT_TRUE(line->isVisible());
-  ASSERT_TRUE(lifted->geometry().intersects(line->geometry())) << "the case that hid the line";
+  ASSERT_TRUE(lifted.intersects(line->geometry())) << "the case that hid the line";
   const QImage shot = list->viewport()->grab().toImage();
   // The drop line shows on top of the lifted row.
   EXPECT_EQ(shot.pixelColor(line->geometry().center()), QColor(0x80, 0xDE, 0xEA));
   // The lifted row has an outline and a lighter card than the rows it passes over.
-  const QPoint edge = lifted->geometry().topLeft() + QPoint(lifted->width() / 2, 0);
+  const QPoint edge = lifted.topLeft() + QPoint(lifted.width() / 2, 0);
   EXPECT_EQ(shot.pixelColor(edge), QColor(Qt::white));
-  const QPoint liftedInside = lifted->geometry().bottomLeft() + QPoint(lifted->width() / 2, -4);
-  const QPoint restingInside = list->row(1)->geometry().bottomLeft() + QPoint(lifted->width() / 2, -4);
+  const QPoint liftedInside = lifted.bottomLeft() + QPoint(lifted.width() / 2, -4);
+  const QPoint restingInside = list->rowRect(1).bottomLeft() + QPoint(lifted.width() / 2, -4);
   EXPECT_NE(shot.pixelColor(liftedInside), shot.pixelColor(restingInside));
-  EXPECT_EQ(shot.pixelColor(restingInside), list->row(1)->cardColor());
+  EXPECT_EQ(shot.pixelColor(restingInside), list->cardColor(1));
+  // The place it was lifted from is empty: no card is painted there.
+  EXPECT_NE(shot.pixelColor(list->rowRect(1).left() + lifted.width() / 2, rowTop(0) + 4), list->cardColor(1));
 
-  QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, handle->mapFromGlobal(heldGlobal));
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, held);
   EXPECT_EQ(order(), "BCAD");
   EXPECT_FALSE(list->dropLine()->isVisible());
-  for (int i = 0; i < list->rowCount(); ++i) EXPECT_FALSE(list->row(i)->isLifted()) << i;
+  for (int i = 0; i < list->rowCount(); ++i) EXPECT_FALSE(list->isRowLifted(i)) << i;
 }
 
 TEST_F(LeftWidgetTest, OnlyAMovingHandleReorders) {
@@ -338,15 +368,16 @@ TEST_F(LeftWidgetTest, OnlyAMovingHandleReorders) {
   const int counter = cubit.subscribe([&](const MainState&) { ++snapshots; });
 
   // A click on the handle does nothing at all.
-  QTest::mouseClick(panel->contentsList()->row(0)->dragHandle(), Qt::LeftButton);
+  PinListView* list = panel->contentsList();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->handleRect(0).center());
   EXPECT_EQ(snapshots, 0);
   EXPECT_EQ(selectedNames(), "C");
 
   // Pressing the row itself and moving is no drag: the release is a click on the row.
-  PinRow* row = panel->contentsList()->row(0);
-  QTest::mousePress(row, Qt::LeftButton, Qt::NoModifier, QPoint(60, 10));
-  QTest::mouseMove(row, QPoint(60, 30));
-  QTest::mouseRelease(row, Qt::LeftButton, Qt::NoModifier, QPoint(60, 30));
+  const QPoint row = list->rowRect(0).topLeft();
+  QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, row + QPoint(60, 10));
+  QTest::mouseMove(list->viewport(), row + QPoint(60, 30));
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, row + QPoint(60, 30));
   EXPECT_EQ(order(), "ABC");
   EXPECT_EQ(selectedNames(), "A");
   cubit.unsubscribe(counter);
@@ -400,26 +431,31 @@ TEST_F(LeftWidgetTest, ScrollingFollowsAddsAndLocateAndSurvivesRefreshes) {
   EXPECT_EQ(list->scrollValue(), before);
 }
 
-// A long list shows only the rows that lie in view, each at its place; scrolling and refreshes
-// keep that true, and a row brought into view works like any other.
-TEST_F(LeftWidgetTest, OnlyRowsInViewAreShownWhereverTheListIsScrolled) {
+// A long list is painted row by row where each row lies, wherever it is scrolled, and no row
+// is a widget of its own; a row brought into view works like any other.
+TEST_F(LeftWidgetTest, RowsArePaintedInPlaceWhereverTheListIsScrolled) {
   std::string names;
   for (int i = 0; i < 300; ++i) names += static_cast<char>('A' + i % 26);
   addNamed(names);
   PinListView* list = panel->contentsList();
   const auto checkRows = [&](const char* when) {
+    const QImage shot = list->viewport()->grab().toImage();
     const int height = list->viewport()->height();
+    const int x = list->viewport()->width() / 2;
     int shown = 0;
     for (int i = 0; i < list->rowCount(); ++i) {
       const int top = rowTop(i) - list->scrollValue();
-      const bool inView = top + PinListView::kRowHeight > 0 && top < height;
-      ASSERT_EQ(list->row(i)->isVisible(), inView) << when << ": row " << i;
-      if (!inView) continue;
+      if (top + PinListView::kRowHeight <= 0 || top >= height) continue;
       ++shown;
-      EXPECT_EQ(list->row(i)->geometry().top(), top) << when << ": row " << i;
+      EXPECT_EQ(list->rowRect(i).top(), top) << when << ": row " << i;
+      // The card fills the row; the gap above it is no card.
+      const int inside = std::clamp(top + PinListView::kRowHeight / 2, 0, height - 1);
+      EXPECT_EQ(shot.pixelColor(x, inside), list->cardColor(i)) << when << ": row " << i;
+      if (top - 2 >= 0) EXPECT_NE(shot.pixelColor(x, top - 2), list->cardColor(i)) << when << ": row " << i;
     }
     EXPECT_GT(shown, 0) << when;
-    EXPECT_LE(shown, height / (PinListView::kRowHeight + PinListView::kGap) + 2) << when;
+    // Nothing but the drop line lives in the viewport: rows are painted, not built.
+    EXPECT_EQ(list->viewport()->findChildren<QWidget*>().size(), 1u) << when;
   };
   checkRows("at the top");
 
@@ -430,12 +466,76 @@ TEST_F(LeftWidgetTest, OnlyRowsInViewAreShownWhereverTheListIsScrolled) {
   EXPECT_EQ(cubit.selPinList->front(), std::static_pointer_cast<const Pin>(contents(299)));
   checkRows("after the refresh of a selection");
 
-  list->verticalScrollBar()->setValue(rowTop(150));
+  list->verticalScrollBar()->setValue(rowTop(150) + 20);
   checkRows("in the middle");
   cubit.setSelPin(contents(0));
   cubit.deletePin();  // the list gets shorter by one row above the view
   ASSERT_EQ(list->rowCount(), 299);
   checkRows("after a delete");
+  EXPECT_EQ(list->rowData(150).number, "151");
+}
+
+// What a snapshot tells the list's view, by what it changed: nothing for a change the list
+// does not show, one row for a one-pin change, one notification for a whole-document change.
+TEST_F(LeftWidgetTest, SnapshotsTellTheViewOnlyWhatChanged) {
+  std::string names;
+  for (int i = 0; i < 300; ++i) names += static_cast<char>('A' + i % 26);
+  addNamed(names);
+  PinListView* list = panel->contentsList();
+  std::vector<std::string> told;
+  QAbstractItemModel* model = list->pinModel();
+  const auto span = [](const char* what, int first, int last) {
+    return std::string(what) + " " + std::to_string(first) + "-" + std::to_string(last);
+  };
+  QObject::connect(model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+    told.push_back(span("changed", a.row(), b.row()));
+  });
+  QObject::connect(model, &QAbstractItemModel::rowsInserted,
+                   [&](const QModelIndex&, int a, int b) { told.push_back(span("inserted", a, b)); });
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved,
+                   [&](const QModelIndex&, int a, int b) { told.push_back(span("removed", a, b)); });
+  QObject::connect(model, &QAbstractItemModel::modelReset, [&] { told.push_back("reset"); });
+  const auto renamed = [this](std::size_t i, const std::string& name) {
+    return contents(i)->copyWith(std::nullopt, std::nullopt, std::vector<std::string>{name, "", "", ""});
+  };
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> told;
+  };
+  const std::vector<Case> cases = {
+      {"zoom", [&] { cubit.updateMapZoom(2.0, true); }, {}},
+      {"select one", [&] { cubit.setSelPin(contents(10)); }, {"changed 10-10"}},
+      {"select another", [&] { cubit.setSelPin(contents(20)); }, {"changed 10-20"}},
+      {"rename the selected pin", [&] { cubit.updateContentsPin(20, renamed(20, "Q"), true); }, {"changed 20-20"}},
+      {"rename another pin", [&] { cubit.updateContentsPin(150, renamed(150, "R"), true); }, {"changed 150-150"}},
+      {"insert", [&] { cubit.insertContentsPin(50, ContentsPin::create({0, 0, 1, 1})); },
+       {"inserted 50-50", "changed 20-20"}},
+      {"delete it", [&] { cubit.deletePin(); }, {"removed 50-50"}},
+      {"select all", [&] { cubit.selectAll(); }, {"changed 0-299"}},
+      {"delete all", [&] { cubit.deletePin(); }, {"removed 0-299"}},
+      {"undo", [&] { cubit.undo(); }, {"inserted 0-299"}},
+      {"delete two apart",
+       [&] {
+         cubit.selPinList->assign({contents(5), contents(100)});
+         cubit.deletePin();
+       },
+       {"removed 99-100", "changed 5-98"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    told.clear();
+    c.act();
+    EXPECT_EQ(told, c.told);
+  }
+  // The rows read the lists as they are now.
+  EXPECT_EQ(list->rowCount(), 298);
+  // Two rows above them were deleted.
+  EXPECT_EQ(list->rowData(19).title, "Q");
+  EXPECT_EQ(list->rowData(148).title, "R");
+  EXPECT_EQ(list->rowData(148).number, "149");
+  EXPECT_EQ(list->rowData(5).title.toStdString(), names.substr(6, 1));
 }
 
 // Opens the setting dialog with the settings button and hands it to `drive` while it runs.

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <unordered_set>
 
 #include "canvas/material_icons.h"
@@ -47,8 +48,12 @@ QToolButton* makeButton(const QString& glyphName, const char* objectName) {
 }
 
 std::size_t lastSelectedContents(const ContentsPinList& list, const PinList& sel, bool* found) {
+  // A set, so that a long list with many pins selected is one pass, not one per pin.
+  std::unordered_set<const Pin*> selected;
+  selected.reserve(sel.size());
+  for (const PinPtr& pin : sel) selected.insert(pin.get());
   for (std::size_t i = list.size(); i-- > 0;) {
-    if (containsPin(sel, list[i].get())) {
+    if (selected.count(list[i].get()) != 0) {
       *found = true;
       return i;
     }
@@ -76,7 +81,7 @@ LeftWidget::LeftWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
   auto* miniLayout = new QVBoxLayout(miniCard);
   miniLayout->setContentsMargins(6, 6, 6, 6);
   miniLayout->setSpacing(6);
-  miniMapList_ = new PinListView(false);
+  miniMapList_ = new PinListView(PinListModel::Kind::miniMap, false);
   miniMapList_->setObjectName("miniMapList");
   miniMapList_->setFixedHeight(kMiniMapListHeight);
   miniLayout->addWidget(miniMapList_);
@@ -103,7 +108,7 @@ LeftWidget::LeftWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
   auto* contentsLayout = new QVBoxLayout(contentsCard);
   contentsLayout->setContentsMargins(6, 6, 6, 6);
   contentsLayout->setSpacing(6);
-  contentsList_ = new PinListView(true);
+  contentsList_ = new PinListView(PinListModel::Kind::contents, true);
   contentsList_->setObjectName("contentsList");
   contentsLayout->addWidget(contentsList_, 1);
   auto* contentsButtons = new QHBoxLayout();
@@ -119,18 +124,14 @@ LeftWidget::LeftWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
   layout->addWidget(contentsCard, 1);
 
   // Row actions. The rows' pins are the ones last shown.
-  miniMapList_->onRowClicked = [this](int i) {
-    if (i >= 0 && i < static_cast<int>(miniMapRows_.size())) mainCubit_.setSelPin(miniMapRows_[i]);
-  };
-  miniMapList_->onNumberClicked = [this](int i) {
-    if (i >= 0 && i < static_cast<int>(miniMapRows_.size())) toggle(miniMapRows_[i]);
-  };
-  contentsList_->onRowClicked = [this](int i) {
-    if (i >= 0 && i < static_cast<int>(contentsRows_.size())) mainCubit_.setSelPin(contentsRows_[i]);
-  };
-  contentsList_->onNumberClicked = [this](int i) {
-    if (i >= 0 && i < static_cast<int>(contentsRows_.size())) toggle(contentsRows_[i]);
-  };
+  for (PinListView* list : {miniMapList_, contentsList_}) {
+    list->onRowClicked = [this, list](int i) {
+      if (PinPtr pin = list->pinModel()->pinAt(i)) mainCubit_.setSelPin(pin);
+    };
+    list->onNumberClicked = [this, list](int i) {
+      if (PinPtr pin = list->pinModel()->pinAt(i)) toggle(pin);
+    };
+  }
   contentsList_->onReorder = [this](int oldIndex, int dropIndex) {
     // The rows are refreshed on every snapshot, so the positions fit the live list; a bad
     // pair must not reach the owner, which would refuse it with an exception.
@@ -150,43 +151,56 @@ LeftWidget::LeftWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
   setState(mainCubit_.state());
 }
 
+namespace {
+
+// The pins in one set and not the other.
+PinSet symmetricDifference(const PinSet& a, const PinSet& b) {
+  PinSet out;
+  for (const Pin* pin : a)
+    if (b.count(pin) == 0) out.insert(pin);
+  for (const Pin* pin : b)
+    if (a.count(pin) == 0) out.insert(pin);
+  return out;
+}
+
+}  // namespace
+
 void LeftWidget::setFoundPins(std::unordered_set<const Pin*> found) {
-  if (found == found_) return;
-  found_ = std::move(found);
-  setState(state_);
+  if (found == *marks_.found) return;
+  PinMarks marks = marks_;
+  marks.found = std::make_shared<const PinSet>(std::move(found));
+  setMarks(marks, symmetricDifference(*marks_.found, *marks.found));
+}
+
+void LeftWidget::setMarks(const PinMarks& marks, const PinSet& changed) {
+  marks_ = marks;
+  contentsList_->pinModel()->setMarks(marks_, changed);
+  miniMapList_->pinModel()->setMarks(marks_, changed);
 }
 
 void LeftWidget::setState(const MainState& state) {
-  state_ = state;
+  // The rows follow the lists by pin identity: a snapshot that changes one pin repaints one
+  // row, and one that changes no list and no selection (a zoom step) touches no row.
   const PinList& sel = *state.selPinList;
-  // Looked up once per row: with every pin selected a linear search per row grows with the
-  // square of the list.
-  const std::unordered_set<const Pin*> selected = [&] {
-    std::unordered_set<const Pin*> set;
-    set.reserve(sel.size());
-    for (const PinPtr& pin : sel) set.insert(pin.get());
-    return set;
-  }();
-
-  contentsRows_ = *state.contentsPinList;
-  std::vector<PinRowData> contentsRows;
-  contentsRows.reserve(contentsRows_.size());
-  for (std::size_t i = 0; i < contentsRows_.size(); ++i) {
-    const ContentsPin& pin = *contentsRows_[i];
-    // A names list from a hand-made file may be empty: no title then.
-    contentsRows.push_back({QString::number(i + 1),
-                            pin.nameArr.empty() ? QString() : QString::fromStdString(pin.nameArr.front()),
-                            selected.count(&pin) != 0, found_.count(&pin) != 0});
+  const bool sameSelection = std::equal(sel.begin(), sel.end(), selection_.begin(), selection_.end(),
+                                        [](const PinPtr& a, const Pin* b) { return a.get() == b; });
+  PinSet changed;
+  if (!sameSelection) {
+    selection_.clear();
+    selection_.reserve(sel.size());
+    auto selected = std::make_shared<PinSet>();
+    selected->reserve(sel.size());
+    for (const PinPtr& pin : sel) {
+      selection_.push_back(pin.get());
+      selected->insert(pin.get());
+    }
+    changed = symmetricDifference(*marks_.selected, *selected);
+    marks_.selected = std::move(selected);
   }
-  contentsList_->setRows(contentsRows);
+  contentsList_->pinModel()->setPins(*state.contentsPinList, marks_, changed);
+  miniMapList_->pinModel()->setPins(*state.miniMapPinList, marks_, changed);
 
-  miniMapRows_ = *state.miniMapPinList;
-  std::vector<PinRowData> miniRows;
-  miniRows.reserve(miniMapRows_.size());
-  for (const MiniMapPinPtr& pin : miniMapRows_) miniRows.push_back({"1", "mini map", selected.count(pin.get()) != 0, found_.count(pin.get()) != 0});
-  miniMapList_->setRows(miniRows);
-
-  miniMapAdd_->setEnabled(miniMapRows_.size() != 1);
+  miniMapAdd_->setEnabled(state.miniMapPinList->size() != 1);
   const bool anySelected = !sel.empty();
   miniMapDelete_->setEnabled(anySelected);
   contentsDelete_->setEnabled(anySelected);

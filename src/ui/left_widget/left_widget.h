@@ -5,9 +5,11 @@
 
 #include <QWidget>
 #include <unordered_set>
+#include <vector>
 
 #include "core/main_cubit.h"
 #include "core/main_state.h"
+#include "ui/left_widget/pin_list_model.h"
 
 class PinListView;
 class QToolButton;
@@ -36,13 +38,12 @@ class LeftWidget : public QWidget {
   void locate();
   void toggle(const PinPtr& pin);
   void showMiniMapSettingDlg();
+  void setMarks(const PinMarks& marks, const PinSet& changed);
 
   MainCubit& mainCubit_;
-  MainState state_;
-  std::unordered_set<const Pin*> found_;
-  // The pins of the rows as last shown, by row.
-  ContentsPinList contentsRows_;
-  MiniMapPinList miniMapRows_;
+  // The selection as last shown, in order: a snapshot with the same selection changes no mark.
+  std::vector<const Pin*> selection_;
+  PinMarks marks_;
 
   PinListView* miniMapList_ = nullptr;
   PinListView* contentsList_ = nullptr;

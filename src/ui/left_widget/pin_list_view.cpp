@@ -1,77 +1,26 @@
 #include "ui/left_widget/pin_list_view.h"
 
+#include <QCursor>
 #include <QEasingCurve>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
-#include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
-#include <cstdlib>
 
-#include "canvas/material_icons.h"
+#include "ui/left_widget/pin_row_delegate.h"
 
 namespace {
 
-const QColor kSelectedCard(0x4C, 0xAF, 0x50);  // green
-const QColor kCard(0x42, 0x42, 0x42);
 const QColor kDropLine(0x80, 0xDE, 0xEA);
-const QColor kFoundOutline(255, 193, 7);
-const QColor kLiftedOutline(255, 255, 255);
-constexpr int kTextSize = 12;
-constexpr int kNumberWidth = 40;
-constexpr int kHandleSize = 30;
-constexpr int kHandleGlyphSize = 16;
 constexpr int kScrollDurationMs = 250;
+constexpr int kPitch = PinListView::kRowHeight + PinListView::kGap;
 // A press on the handle that travels less than this is a click, which does nothing.
 constexpr int kDragSlop = 3;
 
-QFont textFont(const QFont& base) {
-  QFont f = base;
-  f.setPixelSize(kTextSize);
-  return f;
-}
-
-// The grip of a row: a drag starts as soon as it is pressed.
-class DragHandle : public QWidget {
- public:
-  DragHandle(PinListView* view, PinRow* row) : QWidget(row), view_(view), row_(row) {
-    setObjectName("dragHandle");
-    setFixedSize(kHandleSize, kHandleSize);
-    setCursor(Qt::OpenHandCursor);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setFont(material_icons::font(kHandleGlyphSize));
-    p.setPen(Qt::white);
-    p.drawText(rect(), Qt::AlignCenter, material_icons::glyph("reorder"));
-  }
-  void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton) return;
-    view_->beginDrag(row_->index(), event->globalPosition().toPoint());
-    event->accept();
-  }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    view_->dragMove(event->globalPosition().toPoint());
-    event->accept();
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton) return;
-    view_->endDrag(event->globalPosition().toPoint());
-    event->accept();
-  }
-
- private:
-  PinListView* view_;
-  PinRow* row_;
-};
-
-// The line that marks where a dragged row would land. Painted by itself, so that the
-// panels' style sheets cannot recolour it.
+// The line that marks where a dragged row would land. A widget of its own over the viewport,
+// so it lies over the rows and over the lifted row, and the panels' style sheets cannot
+// recolour it.
 class DropLine : public QWidget {
  public:
   explicit DropLine(QWidget* parent) : QWidget(parent) {
@@ -85,107 +34,40 @@ class DropLine : public QWidget {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------
-
-PinRow::PinRow(PinListView* view, bool withHandle) : QWidget(view->viewport()), view_(view) {
-  setObjectName("pinRow");
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, withHandle ? 6 : 10, 0);
-  layout->setSpacing(6);
-
-  number_ = new QPushButton(this);
-  number_->setObjectName("rowNumber");
-  number_->setFlat(true);
-  number_->setFocusPolicy(Qt::NoFocus);
-  number_->setCursor(Qt::PointingHandCursor);
-  number_->setFixedSize(kNumberWidth, PinListView::kRowHeight);
-  number_->setFont(textFont(font()));
-  number_->setStyleSheet(
-      "QPushButton { color: #ffffff; background: transparent; border: none; }"
-      "QPushButton:hover { background: rgba(255,255,255,30); border-radius: 6px; }");
-  connect(number_, &QPushButton::clicked, this, [this] {
-    if (view_->onNumberClicked) view_->onNumberClicked(index_);
-  });
-  layout->addWidget(number_);
-
-  title_ = new QLabel(this);
-  title_->setObjectName("rowTitle");
-  title_->setFont(textFont(font()));
-  title_->setStyleSheet("color: #ffffff; background: transparent;");
-  title_->setTextFormat(Qt::PlainText);
-  title_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  title_->setMinimumWidth(0);
-  title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  layout->addWidget(title_, 1);
-
-  if (withHandle) {
-    handle_ = new DragHandle(view, this);
-    layout->addWidget(handle_);
-  }
-  setCursor(Qt::PointingHandCursor);
-}
-
-void PinRow::setData(int index, const PinRowData& data) {
-  index_ = index;
-  if (number_->text() != data.number) number_->setText(data.number);
-  if (title_->text() != data.title) title_->setText(data.title);
-  if (selected_ != data.selected || lit_ != data.lit) {
-    selected_ = data.selected;
-    lit_ = data.lit;
-    update();
-  }
-}
-
-QString PinRow::title() const { return title_->text(); }
-
-QColor PinRow::cardColor() const {
-  const QColor card = selected_ ? kSelectedCard : kCard;
-  return lifted_ ? card.lighter(135) : card;
-}
-
-void PinRow::setLifted(bool lifted) {
-  if (lifted_ == lifted) return;
-  lifted_ = lifted;
-  update();
-}
-
-void PinRow::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  // A lifted row is lighter and outlined, so it stands out from the rows it passes over.
-  p.setPen(lifted_ ? QPen(kLiftedOutline, 2) : QPen(Qt::NoPen));
-  p.setBrush(cardColor());
-  p.drawRoundedRect(lifted_ ? QRectF(rect()).adjusted(1, 1, -1, -1) : QRectF(rect()), 8, 8);
-  // A row the find bar found: an amber frame, on either card colour.
-  if (lit_ && !lifted_) {
-    p.setPen(QPen(kFoundOutline, 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
-  }
-}
-
-void PinRow::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
-  event->accept();
-}
-
-void PinRow::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  pressed_ = false;
-  if (click && view_->onRowClicked) view_->onRowClicked(index_);
-}
-
-// ---------------------------------------------------------------------------------------
-
-PinListView::PinListView(bool reorderable, QWidget* parent) : QAbstractScrollArea(parent), reorderable_(reorderable) {
+PinListView::PinListView(PinListModel::Kind kind, bool reorderable, QWidget* parent)
+    : QListView(parent), model_(new PinListModel(kind, this)), reorderable_(reorderable) {
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // Every row is as high as the first: the view lays out thousands of rows by arithmetic and
+  // asks the model only about the rows it paints.
+  setUniformItemSizes(true);
+  setSpacing(0);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setDragDropMode(QAbstractItemView::NoDragDrop);
+  setAutoScroll(false);
+  setItemDelegate(new PinRowDelegate(this));
+  setModel(model_);
+  // Not a text field: with the list focused the window's keys keep working.
+  setAttribute(Qt::WA_InputMethodEnabled, false);
   viewport()->setAutoFillBackground(false);
   setAutoFillBackground(false);
+  viewport()->setMouseTracking(true);
   verticalScrollBar()->setSingleStep(20);
 
-  // Where a dragged row would land: a line over the rows and over the lifted row itself.
+  // A change of the rows ends a drag (the lifted row may be gone) and is laid out at once, so
+  // the scroll range is right for a scroll request that follows.
+  const auto rowsChanged = [this] {
+    cancelDrag();
+    executeDelayedItemsLayout();
+  };
+  connect(model_, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+  connect(model_, &QAbstractItemModel::modelReset, this, rowsChanged);
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this] { cancelDrag(); });
+
   dropLine_ = new DropLine(viewport());
   dropLine_->hide();
 
@@ -195,73 +77,167 @@ PinListView::PinListView(bool reorderable, QWidget* parent) : QAbstractScrollAre
   connect(animation_, &QPropertyAnimation::finished, this, &PinListView::startNextScroll);
 }
 
-void PinListView::setRows(const std::vector<PinRowData>& rows) {
-  // A refresh during a drag ends the drag: the lifted row may be gone.
-  endDragLook();
-  dragIndex_ = -1;
-  dropIndex_ = -1;
-  while (rows_.size() > rows.size()) {
-    // Later, not now: the refresh may come from inside a handler of this very row.
-    rows_.back()->hide();
-    rows_.back()->deleteLater();
-    rows_.pop_back();
-  }
-  while (rows_.size() < rows.size()) {
-    // Shown by the layout once it lies in view.
-    rows_.push_back(new PinRow(this, reorderable_));
-  }
-  for (std::size_t i = 0; i < rows.size(); ++i) rows_[i]->setData(static_cast<int>(i), rows[i]);
-  updateScrollRange();
-  layoutRows();
-  viewport()->update();
-}
-
 int PinListView::contentHeight() const {
   const int n = rowCount();
   return n == 0 ? 0 : 2 * kMargin + n * kRowHeight + (n - 1) * kGap;
 }
 
-int PinListView::rowTop(int index) const { return kMargin + index * (kRowHeight + kGap); }
+int PinListView::rowTop(int index) const { return kMargin + index * kPitch; }
 
 int PinListView::scrollValue() const { return verticalScrollBar()->value(); }
 
-void PinListView::updateScrollRange() {
-  const int viewportHeight = viewport()->height();
+void PinListView::updateGeometries() {
+  QListView::updateGeometries();
+  // The view's items are the rows with the gap above them; the margin below the last row is
+  // the list's own.
   QScrollBar* bar = verticalScrollBar();
-  bar->setPageStep(viewportHeight);
-  bar->setRange(0, std::max(0, contentHeight() - viewportHeight));
+  bar->setPageStep(viewport()->height());
+  bar->setRange(0, std::max(0, contentHeight() - viewport()->height()));
 }
 
-void PinListView::layoutRows() {
-  const int offset = verticalScrollBar()->value();
+void PinListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>&) {
+  // A row is as high whatever it shows: the changed rows that lie in view are painted again,
+  // and nothing is laid out (the list view would lay out every row, and visit each changed
+  // row to find what to paint).
+  if (!topLeft.isValid() || !bottomRight.isValid()) {
+    viewport()->update();
+    return;
+  }
+  const int top = rowTop(topLeft.row()) - scrollValue();
+  const int bottom = rowTop(bottomRight.row()) + kRowHeight - scrollValue();
+  const QRect rows = QRect(0, top, viewport()->width(), bottom - top) & viewport()->rect();
+  if (!rows.isEmpty()) viewport()->update(rows);
+}
+
+QRect PinListView::cardRectIn(const QRect& itemRect) const {
+  return {itemRect.left() + kMargin, itemRect.top() + kGap, std::max(0, itemRect.width() - 2 * kMargin), kRowHeight};
+}
+
+QRect PinListView::rowRect(int index) const {
+  if (index < 0 || index >= rowCount()) return {};
   const int width = std::max(0, viewport()->width() - 2 * kMargin);
-  const int height = viewport()->height();
-  // Only the rows in view are shown: every shown row is a sibling that Qt clips each paint
-  // against, which on a site of many thousand pins made every refresh and every scroll slow.
-  for (int i = 0; i < rowCount(); ++i) {
-    if (i == dragIndex_ && dragMoved_) continue;  // the lifted row follows the pointer
-    PinRow* row = rows_[static_cast<std::size_t>(i)];
-    const int top = rowTop(i) - offset;
-    if (top + kRowHeight > 0 && top < height) {
-      row->setGeometry(kMargin, top, width, kRowHeight);
-      if (row->isHidden()) row->show();
-    } else if (!row->isHidden()) {
-      row->hide();
-    }
+  const int top = isRowLifted(index) ? liftedTop_ : rowTop(index) - scrollValue();
+  return {kMargin, top, width, kRowHeight};
+}
+
+QRect PinListView::numberRect(int index) const {
+  const QRect row = rowRect(index);
+  return row.isNull() ? QRect() : PinRowDelegate::numberRect().translated(row.topLeft());
+}
+
+QRect PinListView::handleRect(int index) const {
+  const QRect row = rowRect(index);
+  return row.isNull() || !reorderable_ ? QRect() : PinRowDelegate::handleRect(row.width()).translated(row.topLeft());
+}
+
+QColor PinListView::cardColor(int index) const {
+  return PinRowDelegate::cardColor(rowData(index).selected, isRowLifted(index));
+}
+
+PinListView::Part PinListView::partAt(const QPoint& pos, int* index) const {
+  const int contentY = pos.y() + scrollValue();
+  if (contentY < kMargin || pos.x() < kMargin || pos.x() >= viewport()->width() - kMargin) return Part::none;
+  const int i = (contentY - kMargin) / kPitch;
+  if (i >= rowCount() || contentY - rowTop(i) >= kRowHeight) return Part::none;
+  *index = i;
+  if (numberRect(i).contains(pos)) return Part::number;
+  if (handleRect(i).contains(pos)) return Part::handle;
+  return Part::row;
+}
+
+void PinListView::paintEvent(QPaintEvent* event) {
+  QListView::paintEvent(event);
+  if (dragIndex_ < 0 || !dragMoved_) return;
+  // The lifted row over the others, where the pointer holds it.
+  QPainter painter(viewport());
+  PinRowDelegate::paintRow(&painter, rowRect(dragIndex_), font(), rowData(dragIndex_), {reorderable_, false, true});
+}
+
+// ---- clicks and hover ------------------------------------------------------------------
+
+void PinListView::mousePressEvent(QMouseEvent* event) {
+  pressedPart_ = Part::none;
+  int index = -1;
+  const Part part = partAt(event->position().toPoint(), &index);
+  if (part == Part::none) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  if (event->button() != Qt::LeftButton) return;
+  if (part == Part::handle) {
+    beginDrag(index, event->globalPosition().toPoint());
+    return;
+  }
+  pressedPart_ = part;
+  pressedIndex_ = index;
+}
+
+void PinListView::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second click of a double click is a click like the first.
+  mousePressEvent(event);
+}
+
+void PinListView::mouseMoveEvent(QMouseEvent* event) {
+  if (dragIndex_ >= 0) {
+    dragMove(event->globalPosition().toPoint());
+    return;
+  }
+  if (event->buttons() != Qt::NoButton) return;
+  int index = -1;
+  const Part part = partAt(event->position().toPoint(), &index);
+  setHover(part == Part::number ? index : -1, part);
+}
+
+void PinListView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  if (dragIndex_ >= 0) {
+    endDrag(event->globalPosition().toPoint());
+    return;
+  }
+  const Part pressed = pressedPart_;
+  const int index = pressedIndex_;
+  pressedPart_ = Part::none;
+  const QPoint pos = event->position().toPoint();
+  if (pressed == Part::number && numberRect(index).contains(pos)) {
+    if (onNumberClicked) onNumberClicked(index);
+  } else if (pressed == Part::row && rowRect(index).contains(pos)) {
+    if (onRowClicked) onRowClicked(index);
   }
 }
 
-void PinListView::resizeEvent(QResizeEvent* event) {
-  QAbstractScrollArea::resizeEvent(event);
-  updateScrollRange();
-  layoutRows();
+void PinListView::scrollContentsBy(int dx, int dy) {
+  QListView::scrollContentsBy(dx, dy);
+  // The rows moved under a still pointer: the hover follows the row now under it.
+  if (dragIndex_ < 0 && viewport()->underMouse()) {
+    int index = -1;
+    const Part part = partAt(viewport()->mapFromGlobal(QCursor::pos()), &index);
+    setHover(part == Part::number ? index : -1, part);
+  }
 }
 
-void PinListView::scrollContentsBy(int, int) { layoutRows(); }
+bool PinListView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Leave) setHover(-1, Part::none);
+  return QListView::viewportEvent(event);
+}
 
-void PinListView::endDragLook() {
-  dropLine_->hide();
-  if (dragIndex_ >= 0 && dragIndex_ < rowCount()) rows_[static_cast<std::size_t>(dragIndex_)]->setLifted(false);
+void PinListView::setHover(int numberRow, Part part) {
+  if (part == Part::handle)
+    viewport()->setCursor(Qt::OpenHandCursor);
+  else if (part != Part::none)
+    viewport()->setCursor(Qt::PointingHandCursor);
+  else
+    viewport()->unsetCursor();
+  if (numberRow == hoveredNumber_) return;
+  const QRect before = numberRect(hoveredNumber_);
+  hoveredNumber_ = numberRow;
+  viewport()->update(before);
+  viewport()->update(numberRect(hoveredNumber_));
+}
+
+void PinListView::keyPressEvent(QKeyEvent* event) {
+  // Keys scroll the list as in any scroll area; there is no current row to move.
+  QAbstractScrollArea::keyPressEvent(event);
 }
 
 // ---- scrolling -------------------------------------------------------------------------
@@ -306,9 +282,9 @@ void PinListView::startNextScroll() {
 
 int PinListView::dropIndexAt(int contentY) const {
   // The gap before the first row whose middle lies below the pointer.
-  for (int i = 0; i < rowCount(); ++i)
-    if (contentY < rowTop(i) + kRowHeight / 2) return i;
-  return rowCount();
+  const int middle = kMargin + kRowHeight / 2;
+  if (contentY < middle) return 0;
+  return std::min(rowCount(), (contentY - middle) / kPitch + 1);
 }
 
 void PinListView::beginDrag(int index, const QPoint& globalPos) {
@@ -317,15 +293,16 @@ void PinListView::beginDrag(int index, const QPoint& globalPos) {
   dragStartGlobal_ = globalPos;
   dragMoved_ = false;
   dropIndex_ = index;
-  const int pointerY = viewport()->mapFromGlobal(globalPos).y() + verticalScrollBar()->value();
+  const int pointerY = viewport()->mapFromGlobal(globalPos).y() + scrollValue();
   dragGrabOffset_ = pointerY - rowTop(index);
+  setHover(-1, Part::handle);
 }
 
 void PinListView::dragMove(const QPoint& globalPos) {
   if (dragIndex_ < 0) return;
   if (!dragMoved_ && (globalPos - dragStartGlobal_).manhattanLength() < kDragSlop) return;
   dragMoved_ = true;
-  int viewportY = viewport()->mapFromGlobal(globalPos).y();
+  const int viewportY = viewport()->mapFromGlobal(globalPos).y();
   // Near an edge the list scrolls along with the drag.
   QScrollBar* bar = verticalScrollBar();
   if (viewportY < kRowHeight / 2)
@@ -334,26 +311,29 @@ void PinListView::dragMove(const QPoint& globalPos) {
     bar->setValue(bar->value() + kRowHeight / 4);
   const int contentY = viewportY + bar->value();
   dropIndex_ = dropIndexAt(contentY);
-  PinRow* lifted = rows_[static_cast<std::size_t>(dragIndex_)];
-  lifted->setLifted(true);
-  lifted->raise();
-  lifted->move(kMargin, viewportY - dragGrabOffset_);
+  liftedTop_ = viewportY - dragGrabOffset_;
   const int lineY = (dropIndex_ < rowCount() ? rowTop(dropIndex_) - kGap / 2 : contentHeight() - kMargin + kGap / 2) -
                     bar->value();
   dropLine_->setGeometry(kMargin, lineY - 1, viewport()->width() - 2 * kMargin, 3);
   dropLine_->show();
   dropLine_->raise();
+  viewport()->update();
 }
 
 void PinListView::endDrag(const QPoint& globalPos) {
   if (dragIndex_ < 0) return;
   const int oldIndex = dragIndex_;
   const bool moved = dragMoved_ || (globalPos - dragStartGlobal_).manhattanLength() >= kDragSlop;
-  const int dropIndex = dropIndexAt(viewport()->mapFromGlobal(globalPos).y() + verticalScrollBar()->value());
-  endDragLook();
+  const int dropIndex = dropIndexAt(viewport()->mapFromGlobal(globalPos).y() + scrollValue());
+  cancelDrag();
+  if (moved && onReorder) onReorder(oldIndex, dropIndex);
+}
+
+void PinListView::cancelDrag() {
+  if (dragIndex_ < 0) return;
+  dropLine_->hide();
   dragIndex_ = -1;
   dragMoved_ = false;
   dropIndex_ = -1;
-  layoutRows();
-  if (moved && onReorder) onReorder(oldIndex, dropIndex);
+  viewport()->update();
 }

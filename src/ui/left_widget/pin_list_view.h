@@ -1,71 +1,27 @@
 #pragma once
-// One list of the pin list panel: rows of cards (number button, title, optional drag handle)
-// laid out by hand in a scroll area. Rows are reused across refreshes, so a refresh keeps the
-// scroll position and only touches what changed. Scrolling to a row is animated; requests
-// made while an animation runs wait their turn.
+// One list of the pin list panel: a list view over a PinListModel whose rows a PinRowDelegate
+// paints, so a list of many thousand pins costs what its visible rows cost. Clicks on a
+// row's number and on the rest of the row are told apart here; a reorderable list lifts a
+// row by its drag handle and marks where it would land. Scrolling to a row is animated;
+// requests made while an animation runs wait their turn.
 
-#include <QAbstractScrollArea>
-#include <QString>
+#include <QListView>
 #include <deque>
 #include <functional>
-#include <vector>
 
-class QLabel;
+#include "ui/left_widget/pin_list_model.h"
+
 class QPropertyAnimation;
-class QPushButton;
-class PinListView;
 
-// What one row shows.
-struct PinRowData {
-  QString number;
-  QString title;
-  bool selected = false;
-  bool lit = false;  // found by the find bar
-};
-
-class PinRow : public QWidget {
+class PinListView : public QListView {
   Q_OBJECT
  public:
-  PinRow(PinListView* view, bool withHandle);
-  void setData(int index, const PinRowData& data);
-  int index() const { return index_; }
-  bool isSelected() const { return selected_; }
-  bool isLit() const { return lit_; }
-  QString title() const;
-  QPushButton* numberButton() const { return number_; }
-  QWidget* dragHandle() const { return handle_; }
-  // The card's colour: green while the pin is selected, dark grey otherwise; lighter while
-  // the row is lifted by a drag.
-  QColor cardColor() const;
-  // Lifted by a drag: drawn lighter and outlined.
-  void setLifted(bool lifted);
-  bool isLifted() const { return lifted_; }
+  PinListView(PinListModel::Kind kind, bool reorderable, QWidget* parent = nullptr);
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  PinListView* view_;
-  QPushButton* number_;
-  QLabel* title_;
-  QWidget* handle_ = nullptr;
-  int index_ = -1;
-  bool selected_ = false;
-  bool lit_ = false;
-  bool lifted_ = false;
-  bool pressed_ = false;
-};
-
-class PinListView : public QAbstractScrollArea {
-  Q_OBJECT
- public:
-  explicit PinListView(bool reorderable, QWidget* parent = nullptr);
-
-  void setRows(const std::vector<PinRowData>& rows);
-  int rowCount() const { return static_cast<int>(rows_.size()); }
-  PinRow* row(int index) const { return rows_.at(static_cast<std::size_t>(index)); }
+  PinListModel* pinModel() const { return model_; }
+  int rowCount() const { return model_->rowCount(); }
+  PinRowData rowData(int index) const { return model_->rowData(index); }
+  bool hasDragHandles() const { return reorderable_; }
 
   std::function<void(int index)> onRowClicked;
   std::function<void(int index)> onNumberClicked;
@@ -83,33 +39,61 @@ class PinListView : public QAbstractScrollArea {
   static constexpr int kGap = 4;
   static constexpr int kMargin = 4;
 
+  // Where a row's card, its number, its drag handle lie in the viewport (the lifted row where
+  // the pointer holds it); the handle's rectangle is empty in a list without handles.
+  QRect rowRect(int index) const;
+  QRect numberRect(int index) const;
+  QRect handleRect(int index) const;
+  // The card of the row whose item lies at `itemRect` (as the view lays items out).
+  QRect cardRectIn(const QRect& itemRect) const;
+  // The colour a row's card is painted in.
+  QColor cardColor(int index) const;
+  bool isRowLifted(int index) const { return dragMoved_ && index == dragIndex_; }
+  int hoveredNumberRow() const { return dragIndex_ < 0 ? hoveredNumber_ : -1; }
+
   // The drag of a row by its handle.
   QWidget* dropLine() const { return dropLine_; }
-  void beginDrag(int index, const QPoint& globalPos);
-  void dragMove(const QPoint& globalPos);
-  void endDrag(const QPoint& globalPos);
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void updateGeometries() override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
   void scrollContentsBy(int dx, int dy) override;
 
  private:
+  enum class Part { none, row, number, handle };
+  Part partAt(const QPoint& viewportPos, int* index) const;
   int contentHeight() const;
   int rowTop(int index) const;
   int dropIndexAt(int contentY) const;
-  void updateScrollRange();
-  void layoutRows();
+  void setHover(int numberRow, Part part);
   void startNextScroll();
-  void endDragLook();
+  void beginDrag(int index, const QPoint& globalPos);
+  void dragMove(const QPoint& globalPos);
+  void endDrag(const QPoint& globalPos);
+  void cancelDrag();
 
+  PinListModel* model_;
   bool reorderable_;
-  std::vector<PinRow*> rows_;
   QPropertyAnimation* animation_;
   std::deque<int> pendingScrolls_;
+
+  // A press on a row's number or on the rest of a row, clicked on its release.
+  Part pressedPart_ = Part::none;
+  int pressedIndex_ = -1;
+  int hoveredNumber_ = -1;
 
   // Drag state: the lifted row, where the pointer holds it, and whether it has moved.
   int dragIndex_ = -1;
   int dragGrabOffset_ = 0;
+  int liftedTop_ = 0;
   QPoint dragStartGlobal_;
   bool dragMoved_ = false;
   int dropIndex_ = -1;
