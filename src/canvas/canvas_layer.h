@@ -40,6 +40,8 @@ class CanvasLayer {
   bool isValid() const { return !pixels_.isNull(); }
   // How many times the layer has been painted (for tests and benchmarks).
   int paintCount() const { return paintCount_; }
+  // How many of those paints drew the whole layer anew.
+  int fullPaintCount() const { return paintCount_; }
 
   // True when the pixels were painted from this view and from these pins, in this order.
   bool matches(const View& view, const ObjList& objList) const;
