@@ -135,9 +135,10 @@ BENCHMARK(BM_LayeredFrame)
 
 // Where a frame's time goes: one step of the frame alone, under the frame's transformation.
 // state.range(2): 0 ruler, 1 background image, 2 grid, 3 all pins, 4 selected pins;
-// state.range(3): 1 = the view moves by a pixel every frame, as in BM_PaintFrame.
+// state.range(3): 1 = the view moves by a pixel every frame, as in BM_PaintFrame;
+// state.range(4): contents pins.
 void BM_PaintStep(benchmark::State& state) {
-  Scene& scene = sceneFor(static_cast<int>(state.range(0)));
+  Scene& scene = sceneFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(4)));
   if (!scene.ready) {
     state.SkipWithError("map could not be loaded");
     return;
@@ -169,8 +170,8 @@ void BM_PaintStep(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PaintStep)
-    ->ArgNames({"map10976", "full_size", "step", "panning"})
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2, 3, 4}, {0, 1}})
+    ->ArgNames({"map10976", "full_size", "step", "panning", "pins"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2, 3, 4}, {0, 1}, {2000, 20000}})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -194,7 +194,10 @@ class OutlineFiller {
       clip_ &= whole;
     }
     pixel_ = color.rgba();  // opaque, so premultiplied alike
-    usable_ = true;
+    // Taken once: QImage::scanLine checks for sharing on every call.
+    bits_ = image_->bits();
+    bytesPerLine_ = image_->bytesPerLine();
+    usable_ = bits_ != nullptr;
   }
 
   bool usable() const { return usable_; }
@@ -217,12 +220,14 @@ class OutlineFiller {
     const QRect area = QRect(x1, y1, x2 - x1, y2 - y1) & clip_;
     if (area.isEmpty()) return;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-      QRgb* line = reinterpret_cast<QRgb*>(image_->scanLine(y)) + area.left();
+      QRgb* line = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * bytesPerLine_) + area.left();
       std::fill(line, line + area.width(), pixel_);
     }
   }
 
   QImage* image_ = nullptr;
+  uchar* bits_ = nullptr;
+  qsizetype bytesPerLine_ = 0;
   QTransform toDevice_;
   QRect clip_;
   QRgb pixel_ = 0;
@@ -275,8 +280,14 @@ QRectF pinReach(const Pin& pin, double zoom) {
 
 bool pinMayShow(const Pin& pin, const QRectF& visible, double zoom) {
   if (!visible.isValid()) return true;
-  const QRectF reach = pinReach(pin, zoom);
-  return !reach.isValid() || reach.intersects(visible);
+  // As pinReach, but with half the sum of the sides, which is never less than half the
+  // diagonal and costs no root: a frame asks this of every pin.
+  const Rect& b = pin.bound;
+  const double reach = (std::abs(b.width()) + std::abs(b.height())) / 2.0 + kPinReachPx / zoom;
+  const Point c = b.center();
+  if (!std::isfinite(reach) || !std::isfinite(c.x) || !std::isfinite(c.y)) return true;
+  return c.x + reach >= visible.left() && c.x - reach <= visible.right() && c.y + reach >= visible.top() &&
+         c.y - reach <= visible.bottom();
 }
 
 // The background as last shown: the device pixels that the map image gave for one view.
