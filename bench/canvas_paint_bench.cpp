@@ -30,126 +30,11 @@
 #include "canvas/obj.h"
 #include "canvas/obj_manipulator.h"
 #include "canvas/obj_painter.h"
+#include "canvas_bench_scene.h"
 
 namespace {
 
-constexpr int kCanvasWidth = 1920;
-constexpr int kCanvasHeight = 1080;
-
-QString sharedDir() {
-  const QByteArray env = qgetenv("PINMAP_SHARED_DIR");
-  if (!env.isEmpty()) return QString::fromLocal8Bit(env);
-  return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../shared"));
-}
-
-// An occupancy-map look: light grey free space, unknown grey outside, black walls.
-QImage syntheticMap(int size) {
-  QImage map(size, size, QImage::Format_RGB32);
-  map.fill(QColor(205, 205, 205));
-  QPainter p(&map);
-  p.setPen(QPen(Qt::black, 3));
-  QRandomGenerator rng(7);
-  for (int i = 0; i < 400; ++i) {
-    const int x = rng.bounded(size), y = rng.bounded(size);
-    p.drawRect(x, y, rng.bounded(20, 400), rng.bounded(20, 400));
-  }
-  p.fillRect(0, 0, size / 8, size, QColor(128, 128, 128));
-  return map;
-}
-
-QImage tileImage(int i) {
-  QImage tile(256, 256, QImage::Format_RGB32);
-  tile.fill(QColor::fromHsv((i * 37) % 360, 160, 220));
-  QPainter p(&tile);
-  p.fillRect(0, 0, 128, 128, QColor::fromHsv((i * 37 + 180) % 360, 200, 180));
-  return tile;
-}
-
-bool waitCached(CenterResource& res, const std::string& key) {
-  res.getImage(key);
-  QElapsedTimer t;
-  t.start();
-  while (!res.isCached(key)) {
-    if (t.elapsed() > 120000) return false;
-    QCoreApplication::processEvents();
-    QThread::msleep(2);
-  }
-  return res.getImage(key) != nullptr;
-}
-
-// Everything one frame is painted from; built once per map.
-struct Scene {
-  QTemporaryDir dir;
-  CenterResource res;
-  BackgroundPtr background;
-  ObjList objList;
-  PinList selPinList;
-  MaperNavigator navigator;
-  ObjManipulator manipulator;
-  bool ready = false;
-
-  Scene(const QString& mapFile, int contentsCount) {
-    res.setDir(QDir(dir.path()).filePath("project.json").toStdString());
-    QImage probe;
-    std::string mapKey;
-    if (mapFile.isEmpty()) {
-      if (!syntheticMap(4096).save(dir.filePath("map.png"))) return;
-      mapKey = "map.png";
-    } else {
-      if (!QFileInfo::exists(mapFile)) return;
-      mapKey = mapFile.toStdString();
-    }
-    if (!waitCached(res, mapKey)) return;
-    const QImage* map = res.getImage(mapKey);
-    background = std::make_shared<const Background>(map->width(), map->height(), mapKey);
-    const int w = map->width(), h = map->height();
-
-    QRandomGenerator rng(11);
-    std::vector<MiniMapPinPtr> miniMaps;
-    for (int i = 0; i < 20; ++i) {
-      const std::string name = "tile" + std::to_string(i) + ".png";
-      if (!tileImage(i).save(dir.filePath(QString::fromStdString(name)))) return;
-      if (!waitCached(res, name)) return;
-      const double x = rng.bounded(w - 600), y = rng.bounded(h - 600);
-      miniMaps.push_back(std::make_shared<const MiniMapPin>(Rect::fromLTWH(x, y, 200 + rng.bounded(400), 200 + rng.bounded(400)),
-                                                            rng.bounded(360), name));
-    }
-    std::vector<ContentsPinPtr> contents;
-    for (int i = 0; i < contentsCount; ++i) {
-      const double x = rng.bounded(w - 200), y = rng.bounded(h - 200);
-      contents.push_back(std::make_shared<const ContentsPin>(
-          Rect::fromLTWH(x, y, 20 + rng.bounded(180), 20 + rng.bounded(180)), i % 10 == 0 ? rng.bounded(90) : 0.0,
-          std::vector<std::string>{"", "", "", ""}, "", "A", 5));
-    }
-    for (const auto& p : miniMaps) objList.push_back(std::make_shared<MiniMapObj>(p));
-    for (const auto& p : contents) objList.push_back(std::make_shared<ContentsObj>(p));
-    for (int i = 0; i < 5; ++i) selPinList.push_back(miniMaps[i * 4]);
-    for (int i = 0; i < 45; ++i) selPinList.push_back(contents[i * 44]);
-    ready = true;
-  }
-};
-
-// which: 0 = generated 4096 map, 1 = 10976 map; built once for each map and pin count.
-Scene& sceneFor(int which, int contentsCount = 2000) {
-  static std::map<std::pair<int, int>, std::unique_ptr<Scene>> scenes;
-  auto& scene = scenes[{which, contentsCount}];
-  if (!scene)
-    scene = std::make_unique<Scene>(which == 0 ? QString{} : sharedDir() + "/maps/range_libc_gigantic/gigantic_map.png",
-                                    contentsCount);
-  return *scene;
-}
-
-Maper maperFor(const Scene& scene, bool fullSize) {
-  Maper maper;
-  maper.viewSize = {kCanvasWidth, kCanvasHeight};
-  if (!fullSize) {
-    maper.fit({0, 0, static_cast<double>(scene.background->width), static_cast<double>(scene.background->height)});
-  } else {
-    maper.zoom = 1.0;
-    maper.orgPt = {scene.background->width / 2.0, scene.background->height / 2.0};
-  }
-  return maper;
-}
+using namespace bench_scene;
 
 // state.range(0): 0 = generated 4096 map, 1 = 10976 map; state.range(1): 0 = fit, 1 = 100 %;
 // state.range(2): 1 = the view moves by a pixel every frame (panning), 0 = it stays;
@@ -250,9 +135,10 @@ BENCHMARK(BM_LayeredFrame)
 
 // Where a frame's time goes: one step of the frame alone, under the frame's transformation.
 // state.range(2): 0 ruler, 1 background image, 2 grid, 3 all pins, 4 selected pins;
-// state.range(3): 1 = the view moves by a pixel every frame, as in BM_PaintFrame.
+// state.range(3): 1 = the view moves by a pixel every frame, as in BM_PaintFrame;
+// state.range(4): contents pins.
 void BM_PaintStep(benchmark::State& state) {
-  Scene& scene = sceneFor(static_cast<int>(state.range(0)));
+  Scene& scene = sceneFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(4)));
   if (!scene.ready) {
     state.SkipWithError("map could not be loaded");
     return;
@@ -284,8 +170,8 @@ void BM_PaintStep(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PaintStep)
-    ->ArgNames({"map10976", "full_size", "step", "panning"})
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2, 3, 4}, {0, 1}})
+    ->ArgNames({"map10976", "full_size", "step", "panning", "pins"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2, 3, 4}, {0, 1}, {2000, 20000}})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

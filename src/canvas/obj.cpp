@@ -29,6 +29,25 @@ constexpr double kRotateOffsetPx = 20.0;
 
 QRectF toQRectF(const Rect& r) { return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)); }
 
+// The outline of an unturned rectangle, `width` map units wide and centred on its edges, as
+// filled bands: the top and bottom ones span the corners and the sides fill in between, or a
+// single rectangle when the rectangle is thinner than its stroke. Returns how many.
+int outlineBands(const QRectF& rect, double width, QRectF (&bands)[4]) {
+  const double h = width / 2.0;
+  const QRectF edges = rect.normalized();
+  const QRectF outer = edges.adjusted(-h, -h, h, h);
+  const QRectF inner = edges.adjusted(h, h, -h, -h);
+  if (!(inner.width() > 0.0 && inner.height() > 0.0)) {
+    bands[0] = outer;  // all outline
+    return 1;
+  }
+  bands[0] = QRectF(outer.left(), outer.top(), outer.width(), width);
+  bands[1] = QRectF(outer.left(), inner.bottom(), outer.width(), width);
+  bands[2] = QRectF(outer.left(), inner.top(), width, inner.height());
+  bands[3] = QRectF(inner.right(), inner.top(), width, inner.height());
+  return 4;
+}
+
 // The pin's own frame: its unturned rectangle, turned about the rectangle's centre by the
 // angle in degrees (positive = clockwise on the screen, as y grows downward).
 class PinFrame {
@@ -60,20 +79,18 @@ class PinFrame {
   // The rectangle's outline, `width` map units wide and centred on its edges, with square
   // corners. A rectangle typed in with a negative width or height has the same four edges.
   void fillOutline(QPainter& canvas, double width, const QColor& color) const {
+    if (!turned_) {
+      QRectF bands[4];
+      const int count = outlineBands(rect_, width, bands);
+      for (int i = 0; i < count; ++i) canvas.fillRect(bands[i], color);
+      return;
+    }
     const double h = width / 2.0;
     const QRectF edges = rect_.normalized();
     const QRectF outer = edges.adjusted(-h, -h, h, h);
     const QRectF inner = edges.adjusted(h, h, -h, -h);
     if (!(inner.width() > 0.0 && inner.height() > 0.0)) {
       fill(canvas, outer, color);  // thinner than its stroke: all outline
-      return;
-    }
-    if (!turned_) {
-      // Top and bottom bands span the corners; the sides fill in between.
-      canvas.fillRect(QRectF(outer.left(), outer.top(), outer.width(), width), color);
-      canvas.fillRect(QRectF(outer.left(), inner.bottom(), outer.width(), width), color);
-      canvas.fillRect(QRectF(outer.left(), inner.top(), width, inner.height()), color);
-      canvas.fillRect(QRectF(inner.right(), inner.top(), width, inner.height()), color);
       return;
     }
     QPainterPath path;  // odd-even: the inner rectangle is a hole
@@ -196,10 +213,16 @@ void _drawSelMiniMap(QPainter& canvas, const PinFrame& frame, const QColor& colo
 }  // namespace
 
 std::int64_t miniMapOpacity() { return gMiniMapOpacity; }
+QColor Obj::outlineColor() { return kOutlineColor; }
 void setMiniMapOpacity(std::int64_t percent) { gMiniMapOpacity = percent; }
 
 void ContentsObj::draw(QPainter& canvas, CenterResource&, const Maper& maper) const {
   _drawContents(canvas, PinFrame(toQRectF(pin->bound), pin->angle), maper.zoom);
+}
+
+int ContentsObj::plainOutline(const Maper& maper, QRectF (&bands)[4]) const {
+  if (pin->angle != 0.0) return 0;
+  return outlineBands(toQRectF(pin->bound), kOutlinePx / maper.zoom, bands);
 }
 
 void ContentsObj::drawSel(QPainter& canvas, const Maper& maper) const {

@@ -2,7 +2,9 @@
 // Per-pin wrappers that draw and hit-test one pin. A wrapper refers to the very pin object of
 // the editor state; a new set is made on every rebuild of the center panel.
 
+#include <QColor>
 #include <QPainter>
+#include <QRectF>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,6 +23,12 @@ class Obj {
   const Pin* rawPin() const { return rawPin_; }
   // Unselected look at the pin's own bound and angle.
   virtual void draw(QPainter& canvas, CenterResource& resource, const Maper& maper) const = 0;
+  // The unselected look when it is nothing but opaque rectangles of outlineColor() that
+  // the painter's current transformation keeps parallel to the axes (map units, filled
+  // without smoothing): how many, written to bands. 0 when the look is more than that; it
+  // is then drawn by draw(). Lets a frame fill the outlines of thousands of pins at once.
+  virtual int plainOutline(const Maper&, QRectF (&)[4]) const { return 0; }
+  static QColor outlineColor();
   // Selected look (red) at the pin's own bound and angle.
   virtual void drawSel(QPainter& canvas, const Maper& maper) const = 0;
   // Ghost look (cyan) at the given rectangle and angle.
@@ -43,6 +51,7 @@ class ContentsObj final : public Obj {
 
   PinPtr getPin() const override { return pin; }
   void draw(QPainter& canvas, CenterResource& resource, const Maper& maper) const override;
+  int plainOutline(const Maper& maper, QRectF (&bands)[4]) const override;
   void drawSel(QPainter& canvas, const Maper& maper) const override;
   void drawGhost(QPainter& canvas, const Rect& rect, double angle, const Maper& maper) const override;
   ObjMoveOverPtr pick(Point pt, const CenterResource& resource, double tolerance) const override;

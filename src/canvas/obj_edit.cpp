@@ -22,6 +22,15 @@ Point rotateAbout(Point p, Point c, double a) {
   return {c.x + x * cs - y * sn, c.y + x * sn + y * cs};
 }
 
+// Bit for bit, the sign of a zero included: a shape that differs only there is still written.
+bool sameValue(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+bool sameShape(const Pin& pin, const ObjShape& shape) {
+  const Rect& r = pin.bound;
+  return sameValue(r.left, shape.bound.left) && sameValue(r.top, shape.bound.top) &&
+         sameValue(r.right, shape.bound.right) && sameValue(r.bottom, shape.bound.bottom) &&
+         sameValue(pin.angle, shape.angle);
+}
+
 bool isFinite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 bool isFinite(const Rect& r) {
   return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom);
@@ -113,18 +122,28 @@ void ObjEditFunc::editObj(const std::optional<ObjEditDown>& editDown, const std:
   // is swapped in: walk a copy, so a pin listed twice is edited once (the second lookup of
   // the old record finds nothing).
   const PinList pins = selPinList;
+  bool changed = false;
   for (const auto& pin : pins) {
     const ObjShape shape = editObjShape(pin->bound, d, editDrag->editType, pin->angle);
     // Degenerate input (a pointer position far outside any sane range, a NaN from a broken
     // event) must not put a non-finite number into the document.
     if (!isFinite(shape.bound) || !std::isfinite(shape.angle)) continue;
     if (auto contents = std::dynamic_pointer_cast<const ContentsPin>(pin)) {
+      // A contents pin keeps its angle, so only its bound can tell it changed.
+      if (sameShape(*contents, ObjShape{shape.bound, contents->angle})) continue;
       mainCubit.updateContentsPinByPin(contents, contents->copyWith(shape.bound));
+      changed = true;
     } else if (auto miniMap = std::dynamic_pointer_cast<const MiniMapPin>(pin)) {
+      if (sameShape(*miniMap, shape)) continue;
       mainCubit.updateMiniMapPinByPin(miniMap, miniMap->copyWith(shape.angle, shape.bound));
+      changed = true;
     }
   }
-  mainCubit.update();
+  // A release where the press was (a click on a pin) leaves every value as it was: an equal
+  // record would only cost a snapshot and a repaint of every pin, and the history would not
+  // take it either. A shape that does change (a turn of 270 written as -90, a rectangle typed
+  // with its corners swapped) is written as before.
+  if (changed) mainCubit.update();
 }
 
 void ObjEditFunc::drawGhostObj(QPainter& canvas, const std::optional<ObjEditDown>& editDown,

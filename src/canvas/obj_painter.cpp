@@ -9,6 +9,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -163,6 +164,76 @@ class HairlineFiller {
   bool usable_ = false;
 };
 
+// Fills opaque axis-parallel rectangles of one colour straight into the pixels of an image
+// canvas, each exactly on the pixels that QPainter::fillRect covers without smoothing: the
+// rectangle is taken to device pixels by the painter's transformation and each edge rounded
+// to the nearest pixel boundary. A frame outlines thousands of pins with four such bands
+// each, and a fill through QPainter costs far more than the few pixels it writes. Writing
+// in between the painter's own drawing keeps the order of everything drawn.
+class OutlineFiller {
+ public:
+  OutlineFiller(QPainter& canvas, const QColor& color) {
+    QPaintDevice* device = canvas.device();
+    if (device == nullptr || device->devType() != QInternal::Image || color.alpha() != 255) return;
+    image_ = static_cast<QImage*>(device);
+    if (image_->format() != QImage::Format_RGB32 && image_->format() != QImage::Format_ARGB32_Premultiplied) return;
+    if (canvas.compositionMode() != QPainter::CompositionMode_SourceOver || canvas.opacity() != 1.0) return;
+    if (canvas.testRenderHint(QPainter::Antialiasing)) return;
+    toDevice_ = toPixels(canvas);
+    if (toDevice_.type() > QTransform::TxScale) return;
+    clip_ = image_->rect();
+    if (canvas.hasClipping()) {
+      // Only a clip that is one rectangle on whole device pixels is followed here.
+      if (canvas.clipRegion().rectCount() > 1) return;
+      const QRectF bounds = toDevice_.mapRect(canvas.clipBoundingRect());
+      const QRect whole = bounds.toRect();
+      if (std::abs(bounds.left() - whole.left()) > 1e-9 || std::abs(bounds.top() - whole.top()) > 1e-9 ||
+          std::abs(bounds.right() - (whole.left() + whole.width())) > 1e-9 ||
+          std::abs(bounds.bottom() - (whole.top() + whole.height())) > 1e-9)
+        return;
+      clip_ &= whole;
+    }
+    pixel_ = color.rgba();  // opaque, so premultiplied alike
+    // Taken once: QImage::scanLine checks for sharing on every call.
+    bits_ = image_->bits();
+    bytesPerLine_ = image_->bytesPerLine();
+    usable_ = bits_ != nullptr;
+  }
+
+  bool usable() const { return usable_; }
+
+  void fill(const QRectF& rect) { fillDevice(toDevice_.mapRect(rect)); }
+
+ private:
+  void fillDevice(const QRectF& d) {
+    if (!(std::abs(d.left()) < 1e9 && std::abs(d.right()) < 1e9 && std::abs(d.top()) < 1e9 &&
+          std::abs(d.bottom()) < 1e9)) {
+      // A band far off the canvas (a pin typed far away at a high zoom): only its part near
+      // the canvas can show. Edges on the canvas stay as they were.
+      const QRectF held = d.intersected(QRectF(clip_).adjusted(-2, -2, 2, 2));
+      if (held.isValid() && !held.isEmpty() && std::abs(held.left()) < 1e9 && std::abs(held.top()) < 1e9) fillDevice(held);
+      return;
+    }
+    int x1 = qRound(d.left()), x2 = qRound(d.right()), y1 = qRound(d.top()), y2 = qRound(d.bottom());
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    const QRect area = QRect(x1, y1, x2 - x1, y2 - y1) & clip_;
+    if (area.isEmpty()) return;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * bytesPerLine_) + area.left();
+      std::fill(line, line + area.width(), pixel_);
+    }
+  }
+
+  QImage* image_ = nullptr;
+  uchar* bits_ = nullptr;
+  qsizetype bytesPerLine_ = 0;
+  QTransform toDevice_;
+  QRect clip_;
+  QRgb pixel_ = 0;
+  bool usable_ = false;
+};
+
 // Hairlines along every multiple of step from 0 to the extent, horizontal ones first; only
 // those that cross the visible area are drawn.
 void drawLineGrid(QPainter& canvas, const QColor& color, int step, double width, double height,
@@ -197,14 +268,26 @@ void drawLineGrid(QPainter& canvas, const QColor& color, int step, double width,
 // circle lies 20 px right of the edge with a radius of 10; handles and strokes reach less.
 constexpr double kPinReachPx = 32.0;
 
-bool pinMayShow(const Pin& pin, const QRectF& visible, double zoom) {
-  if (!visible.isValid()) return true;
+// The map area a pin's drawing may cover at any angle; not valid when it is beyond measure.
+QRectF pinReach(const Pin& pin, double zoom) {
   const Rect& b = pin.bound;
   const double halfDiagonal = std::hypot(b.width(), b.height()) / 2.0;
   const double reach = halfDiagonal + kPinReachPx / zoom;
   const Point c = b.center();
+  if (!std::isfinite(reach) || !std::isfinite(c.x) || !std::isfinite(c.y)) return {};
+  return QRectF(c.x - reach, c.y - reach, 2 * reach, 2 * reach);
+}
+
+bool pinMayShow(const Pin& pin, const QRectF& visible, double zoom) {
+  if (!visible.isValid()) return true;
+  // As pinReach, but with half the sum of the sides, which is never less than half the
+  // diagonal and costs no root: a frame asks this of every pin.
+  const Rect& b = pin.bound;
+  const double reach = (std::abs(b.width()) + std::abs(b.height())) / 2.0 + kPinReachPx / zoom;
+  const Point c = b.center();
   if (!std::isfinite(reach) || !std::isfinite(c.x) || !std::isfinite(c.y)) return true;
-  return QRectF(c.x - reach, c.y - reach, 2 * reach, 2 * reach).intersects(visible);
+  return c.x + reach >= visible.left() && c.x - reach <= visible.right() && c.y + reach >= visible.top() &&
+         c.y - reach <= visible.bottom();
 }
 
 // The background as last shown: the device pixels that the map image gave for one view.
@@ -423,6 +506,77 @@ bool drawCachedBackground(QPainter& canvas, const QImage& image) {
   return true;
 }
 
+// The changed pins of the last frame, kept so that a frame allocates nothing for them.
+std::vector<const Pin*>& changedScratch() {
+  static std::vector<const Pin*> changed;
+  return changed;
+}
+
+// The device pixels of the layer that the changed pins may have painted or may now paint, as
+// a few rectangles that do not overlap. False when they are better painted all at once: too
+// many places, most of the layer, a pin beyond all measure, or a pixel ratio whose areas
+// would not map onto whole device pixels.
+bool changedAreas(const std::vector<const Pin*>& changed, const CanvasLayer::View& view, QSize layerSize,
+                  std::vector<QRect>& areas) {
+  constexpr int kMaxAreas = 4;
+  const double dpr = view.pixelRatio;
+  if (!(dpr > 0.0) || !std::isfinite(dpr)) return false;
+  const QRect whole(QPoint(0, 0), layerSize);
+  areas.clear();
+  for (const Pin* pin : changed) {
+    const QRectF reach = pinReach(*pin, view.zoom);
+    if (!reach.isValid()) return false;
+    const QRectF device(((reach.left() - view.orgX) * view.zoom + view.size.width() / 2.0) * dpr,
+                        ((reach.top() - view.orgY) * view.zoom + view.size.height() / 2.0) * dpr,
+                        reach.width() * view.zoom * dpr, reach.height() * view.zoom * dpr);
+    if (!std::isfinite(device.left()) || !std::isfinite(device.top()) || !std::isfinite(device.right()) ||
+        !std::isfinite(device.bottom()))
+      return false;
+    // Two pixels more on each side, out to whole pixels.
+    const QRectF held = device.adjusted(-2, -2, 2, 2).intersected(QRectF(whole));
+    if (held.isEmpty()) continue;
+    QRect area = held.toAlignedRect() & whole;
+    // Places that touch become one, so that no pixel is painted twice over.
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (std::size_t i = 0; i < areas.size(); ++i) {
+        if (!areas[i].intersects(area)) continue;
+        area |= areas[i];
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+    }
+    areas.push_back(area);
+  }
+  if (static_cast<int>(areas.size()) > kMaxAreas) {
+    QRect bounds;
+    for (const QRect& area : areas) bounds |= area;
+    areas.assign(1, bounds);
+  }
+  qint64 painted = 0;
+  for (const QRect& area : areas) painted += static_cast<qint64>(area.width()) * area.height();
+  return painted * 2 <= static_cast<qint64>(whole.width()) * whole.height();
+}
+
+// The map area that a device area of the layer shows, a pixel wider on each side.
+QRectF mapArea(const QRect& area, const CanvasLayer::View& view) {
+  const double dpr = view.pixelRatio;
+  const QRectF device = QRectF(area).adjusted(-1, -1, 1, 1);
+  const auto toMapX = [&](double x) { return (x / dpr - view.size.width() / 2.0) / view.zoom + view.orgX; };
+  const auto toMapY = [&](double y) { return (y / dpr - view.size.height() / 2.0) / view.zoom + view.orgY; };
+  return QRectF(QPointF(toMapX(device.left()), toMapY(device.top())),
+                QPointF(toMapX(device.right()), toMapY(device.bottom())));
+}
+
+// Puts back the pixels under the pins within the area (both images alike in size and format).
+void copyArea(const QImage& from, QImage& to, const QRect& area) {
+  const int bytes = from.depth() / 8;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    std::memcpy(to.scanLine(y) + area.left() * bytes, from.constScanLine(y) + area.left() * bytes,
+                static_cast<std::size_t>(area.width() * bytes));
+}
+
 }  // namespace
 
 ObjPainter::ObjPainter(CenterResource& centerResource, BackgroundPtr background, const ObjList& objList,
@@ -442,6 +596,15 @@ void ObjPainter::toMapUnits(QPainter& canvas, QSizeF size) const {
   canvas.translate(size.width() / 2.0, size.height() / 2.0);
   canvas.scale(maper_.zoom, maper_.zoom);
   canvas.translate(-maper_.orgPt.x, -maper_.orgPt.y);
+}
+
+void ObjPainter::beginStill(QPainter& still, const CanvasLayer::View& view, const QRectF& clip) const {
+  still.setFont(view.font);
+  still.setRenderHints(~QPainter::RenderHints(), false);
+  still.setRenderHints(view.hints, true);
+  still.setClipRect(QRectF(QPointF(0, 0), view.size));
+  if (clip.isValid()) still.setClipRect(clip, Qt::IntersectClip);
+  toMapUnits(still, view.size);
 }
 
 void ObjPainter::drawStill(QPainter& canvas) {
@@ -490,23 +653,54 @@ void ObjPainter::paintLayered(QPainter& canvas, QSizeF size, CanvasLayer& layer,
   view.miniMapOpacity = miniMapOpacity();
   view.images = centerResource_.version();
 
-  if (!layer.matches(view, objList_)) {
-    QImage& pixels = layer.begin(view, objList_);
-    if (pixels.isNull()) {
+  std::vector<const Pin*>& changed = changedScratch();
+  CanvasLayer::Repaint repaint = layer.repaintFor(view, objList_, changed);
+  std::vector<QRect> areas;
+  if (repaint == CanvasLayer::Repaint::changedPins &&
+      (!changedAreas(changed, view, layer.pixels().size(), areas) || layer.spare().isNull()))
+    repaint = CanvasLayer::Repaint::allPins;
+  changed.clear();
+
+  if (repaint == CanvasLayer::Repaint::all) {
+    QImage& under = layer.beginView(view);
+    if (under.isNull()) {
       // No memory for a layer: paint the frame directly.
       layer.invalidate();
       canvas.fillRect(QRectF(QPointF(0, 0), size), base);
       paint(canvas, size);
       return;
     }
-    pixels.fill(base);
+    under.fill(base);
+    QPainter still(&under);
+    beginStill(still, view);
+    drawRuler(still);
+    drawBackgroundImage(still);
+    drawGrid(still);
+    repaint = CanvasLayer::Repaint::allPins;
+  }
+  if (repaint == CanvasLayer::Repaint::allPins) {
+    layer.beginPins(objList_, true);
+    QImage& pixels = layer.pixels();
+    std::memcpy(pixels.bits(), layer.under().constBits(), static_cast<std::size_t>(pixels.sizeInBytes()));
     QPainter still(&pixels);
-    still.setFont(view.font);
-    still.setRenderHints(~QPainter::RenderHints(), false);
-    still.setRenderHints(view.hints, true);
-    still.setClipRect(QRectF(QPointF(0, 0), size));
-    toMapUnits(still, size);
-    drawStill(still);
+    beginStill(still, view);
+    drawAllObj(still);
+  } else if (repaint == CanvasLayer::Repaint::changedPins) {
+    layer.beginPins(objList_, false);
+    // Each area is painted on a spare image with the very painter of a whole layer, not under
+    // a clip of its own: Qt lays some lines and images out differently when they are clipped.
+    // Pins that do not reach the area cannot touch its pixels and are left out.
+    QImage& spare = layer.spare();
+    QImage& pixels = layer.pixels();
+    for (const QRect& area : areas) {
+      copyArea(layer.under(), spare, area);
+      {
+        QPainter still(&spare);
+        beginStill(still, view);
+        drawObjs(still, mapArea(area, view));
+      }
+      copyArea(spare, pixels, area);
+    }
   }
 
   canvas.setClipRect(QRectF(QPointF(0, 0), size));
@@ -590,12 +784,22 @@ void ObjPainter::drawGrid(QPainter& canvas) {
   drawLineGrid(canvas, kCoarseGridColor, kCoarseGridStep, width, height, visible);
 }
 
-void ObjPainter::drawAllObj(QPainter& canvas) {
-  const QRectF visible = visibleMapRect(canvas);
+void ObjPainter::drawAllObj(QPainter& canvas) { drawObjs(canvas, visibleMapRect(canvas)); }
+
+void ObjPainter::drawObjs(QPainter& canvas, const QRectF& visible) {
+  OutlineFiller outlines(canvas, Obj::outlineColor());
+  QRectF bands[4];
   for (const ObjPtr& obj : objList_) {
     if (!obj) continue;
     const Pin* pin = obj->rawPin();
     if (pin && !pinMayShow(*pin, visible, maper_.zoom)) continue;
+    if (outlines.usable()) {
+      const int count = obj->plainOutline(maper_, bands);
+      if (count > 0) {
+        for (int i = 0; i < count; ++i) outlines.fill(bands[i]);
+        continue;
+      }
+    }
     obj->draw(canvas, centerResource_, maper_);
   }
 }

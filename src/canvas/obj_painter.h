@@ -35,6 +35,11 @@ class ObjPainter {
  private:
   // From display pixels to map units, the map origin of the view at the canvas centre.
   void toMapUnits(QPainter& canvas, QSizeF size) const;
+  // A painter on the layer's pixels set up as for a whole frame of the view, in map units,
+  // and held to `clip` (logical pixels) when that is given.
+  void beginStill(QPainter& still, const CanvasLayer::View& view, const QRectF& clip = QRectF()) const;
+  // The pins that may show in the map area `visible` (all when it is not valid), unselected.
+  void drawObjs(QPainter& canvas, const QRectF& visible);
   // Steps 1 to 4 of a frame, which only the view, the document and the toggles decide.
   void drawStill(QPainter& canvas);
   // The selected pins and the gesture previews.

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "canvas/canvas_layer.h"
@@ -259,6 +261,78 @@ TEST_F(CanvasLayerTest, EveryChangeOfWhatTheLayerShowsPaintsItAgain) {
     EXPECT_EQ(expectSameFrame(change.what), change.repaints ? 1 : 0) << change.what;
   }
   setMiniMapOpacity(50);
+}
+
+TEST_F(CanvasLayerTest, ChangedPinsRepaintOnlyTheirPlacesAndMatchAFullPaint) {
+  struct Change {
+    const char* what;
+    std::function<void(CanvasLayerTest&)> apply;
+  };
+  // Each change keeps the view; the pins overlap each other, the map, the grid and the ruler.
+  const std::vector<Change> changes = {
+      {"one pin moved by a fraction",
+       [](CanvasLayerTest& t) { t.contents[9] = t.contents[9]->copyWith(t.contents[9]->bound.translated({0.37, 0.5})); }},
+      {"a turned pin moved far",
+       [](CanvasLayerTest& t) { t.contents[6] = t.contents[6]->copyWith(Rect::fromLTWH(300, 250, 70, 40)); }},
+      {"a mini-map pin with its image turned",
+       [](CanvasLayerTest& t) { t.miniMaps[2] = t.miniMaps[2]->copyWith(61.0, t.miniMaps[2]->bound.translated({12, -7})); }},
+      {"a pin added on top",
+       [](CanvasLayerTest& t) { t.contents.push_back(contentsPin(Rect::fromLTWH(120, 130, 90, 60), 15.0)); }},
+      {"a pin added under the others",
+       [](CanvasLayerTest& t) { t.miniMaps.insert(t.miniMaps.begin(), miniMapPin(Rect::fromLTWH(140, 100, 80, 90), 0, "tile.png")); }},
+      {"a pin removed from the middle", [](CanvasLayerTest& t) { t.contents.erase(t.contents.begin() + 20); }},
+      {"two overlapping pins swapped in the drawing order",
+       [](CanvasLayerTest& t) { std::swap(t.contents[1], t.contents[2]); }},
+      {"a pin brought to the front",
+       [](CanvasLayerTest& t) {
+         const auto pin = t.contents[25];
+         t.contents.erase(t.contents.begin() + 25);
+         t.contents.push_back(pin);
+       }},
+      {"pins at both edges of the canvas",
+       [](CanvasLayerTest& t) {
+         t.contents[0] = t.contents[0]->copyWith(t.contents[0]->bound.translated({-25, -20}));
+         t.contents[39] = t.contents[39]->copyWith(t.contents[39]->bound.translated({30, 25}));
+       }},
+      {"three pins nudged together",
+       [](CanvasLayerTest& t) {
+         for (int i : {11, 12, 13}) t.contents[i] = t.contents[i]->copyWith(t.contents[i]->bound.translated({1, 0}));
+       }},
+      {"a pin moved off the canvas", [](CanvasLayerTest& t) { t.contents[14] = t.contents[14]->copyWith(Rect::fromLTWH(2000, 2000, 50, 50)); }},
+  };
+  struct View {
+    double zoom;
+    Point org;
+    qreal ratio;
+  };
+  const std::vector<View> views = {{0.8, {325, 240}, 1.0}, {1.3, {301.3, 257.9}, 1.0}, {0.55, {330, 250}, 2.0},
+                                   {1.0, {250, 200}, 1.25}};
+  const auto original = std::make_pair(miniMaps, contents);
+  for (const auto& v : views) {
+    showView(v.zoom, v.org);
+    ratio = v.ratio;
+    std::tie(miniMaps, contents) = original;
+    rebuildObjList();
+    expectSameFrame("first frame");
+    for (const auto& change : changes) {
+      const int fullBefore = layer.fullPaintCount();
+      change.apply(*this);
+      rebuildObjList();
+      const std::string what = std::string(change.what) + " at zoom " + std::to_string(v.zoom) + ", ratio " +
+                               std::to_string(v.ratio);
+      EXPECT_EQ(expectSameFrame(what), 1) << what;
+      EXPECT_EQ(layer.fullPaintCount(), fullBefore) << what << ": only the changed places are painted";
+    }
+  }
+}
+
+TEST_F(CanvasLayerTest, ManyChangedPinsPaintEveryPinAgain) {
+  expectSameFrame("first frame");
+  const int fullBefore = layer.fullPaintCount();
+  for (auto& pin : contents) pin = pin->copyWith(pin->bound.translated({3, 2}));
+  rebuildObjList();
+  EXPECT_EQ(expectSameFrame("every contents pin moved"), 1);
+  EXPECT_EQ(layer.fullPaintCount(), fullBefore + 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,66 @@ TEST_F(ManipulatorTest, DraggingOneHandleResizesTheWholeSelectionAsOneStep) {
             ObjEditFunc::editObjShape(c->bound, {10, 20}, ObjEditType::bottomRight, 90).bound);
   EXPECT_EQ(cubit.undoList.size(), undoBefore + 1);
   EXPECT_EQ(emitted, 1);
+}
+
+TEST_F(ManipulatorTest, PressAndReleaseWithoutMovementChangeAndRecordNothing) {
+  const auto a = addContents(cubit, {100, 100, 200, 200});
+  const auto b = addMiniMap(cubit, {300, 100, 400, 160}, 30);
+  const auto c = addContents(cubit, {500, 100, 600, 200});
+  cubit.clearSelPin();
+  *cubit.selPinList = {a, b};
+  cubit.update();
+  const auto undoBefore = cubit.undoList.size();
+  const auto redoBefore = cubit.redoList.size();
+
+  struct Click {
+    const char* what;
+    Point at;
+    std::vector<Point> moves;  // where the pointer goes while held
+    int snapshots;             // the press on an unselected pin selects it: one snapshot
+  };
+  const std::vector<Click> clicks = {
+      {"centre handle of a selected pin", {150, 150}, {}, 0},
+      {"corner handle", {199, 199}, {}, 0},
+      {"edge handle", {150, 101}, {}, 0},
+      {"turned mini-map pin's corner", {0, 0}, {}, 0},
+      {"away and back to the press point", {150, 150}, {{160, 170}, {150, 150}}, 0},
+      {"unselected pin", {599, 199}, {}, 1},
+  };
+  for (const Click& click : clicks) {
+    Point at = click.at;
+    if (click.at.x == 0 && click.at.y == 0) {
+      // The corner of b where its turn put it on the screen.
+      const Rect& r = b->bound;
+      const double t = 30.0 * std::numbers::pi / 180.0, x = r.right - r.center().x, y = r.bottom - r.center().y;
+      at = {std::round(r.center().x + x * std::cos(t) - y * std::sin(t)),
+            std::round(r.center().y + x * std::sin(t) + y * std::cos(t))};
+    }
+    ASSERT_NE(dynamic_cast<const ObjMoveOver*>(hover(at).get()), nullptr) << click.what;
+    emitted = 0;
+    down(at);
+    for (const Point& p : click.moves) move(p);
+    up();
+    EXPECT_TRUE(idle()) << click.what;
+    EXPECT_EQ(emitted, click.snapshots) << click.what;
+    // The very records, not equal copies, and no step in either direction of the history.
+    EXPECT_EQ((*cubit.contentsPinList)[0], a) << click.what;
+    EXPECT_EQ((*cubit.miniMapPinList)[0], b) << click.what;
+    EXPECT_EQ((*cubit.contentsPinList)[1], c) << click.what;
+    EXPECT_EQ(cubit.undoList.size(), undoBefore) << click.what;
+    EXPECT_EQ(cubit.redoList.size(), redoBefore) << click.what;
+  }
+  EXPECT_EQ(*cubit.selPinList, PinList{c});
+
+  // A real drag still writes its one step.
+  hover({599, 199});
+  emitted = 0;
+  down({599, 199});
+  move({600, 199});
+  up();
+  EXPECT_EQ(emitted, 1);
+  EXPECT_EQ((*cubit.contentsPinList)[1]->bound, (Rect{500, 100, 601, 200}));
+  EXPECT_EQ(cubit.undoList.size(), undoBefore + 1);
 }
 
 TEST_F(ManipulatorTest, BandOnEmptyMapReplacesTheSelection) {

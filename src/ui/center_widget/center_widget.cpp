@@ -179,12 +179,7 @@ void CenterWidget::setState(const MainState& state) {
 void CenterWidget::rebuild() {
   ++buildCount_;
 
-  // Mini-map pins first: they are drawn under the contents pins and tested before them.
-  objList_.clear();
-  if (state_.miniMapPinList)
-    for (const MiniMapPinPtr& pin : *state_.miniMapPinList) objList_.push_back(std::make_shared<MiniMapObj>(pin));
-  if (state_.contentsPinList)
-    for (const ContentsPinPtr& pin : *state_.contentsPinList) objList_.push_back(std::make_shared<ContentsObj>(pin));
+  objStore_.sync(state_.miniMapPinList.get(), state_.contentsPinList.get());
 
   maper_.orgPt = state_.mapOrgPt;
   maper_.zoom = state_.mapZoom;
@@ -195,7 +190,7 @@ void CenterWidget::rebuild() {
   ObjWidget::Inputs inputs;
   inputs.background = state_.background;
   inputs.buildCount = buildCount_;
-  inputs.objList = objList_;
+  inputs.objList = objStore_.objList();
   inputs.selPinList = state_.selPinList;
   inputs.showBackground = showBackground_;
   inputs.showGrid = showGrid_;

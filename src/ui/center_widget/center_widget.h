@@ -8,6 +8,7 @@
 #include "canvas/center_resource.h"
 #include "canvas/maper.h"
 #include "canvas/obj.h"
+#include "canvas/obj_store.h"
 #include "core/main_cubit.h"
 #include "core/main_state.h"
 
@@ -26,7 +27,7 @@ class CenterWidget : public QWidget {
   // For tests and the main window.
   ObjWidget* objWidget() const { return objWidget_; }
   const Maper& maper() const { return maper_; }
-  const ObjList& objList() const { return objList_; }
+  const ObjList& objList() const { return objStore_.objList(); }
   CenterResource& centerResource() { return centerResource_; }
   int buildCount() const { return buildCount_; }
   bool showBackground() const { return showBackground_; }
@@ -52,7 +53,7 @@ class CenterWidget : public QWidget {
   MainState state_;
 
   Maper maper_;
-  ObjList objList_;
+  ObjStore objStore_;
   int buildCount_ = 0;
   bool showBackground_ = true;
   bool showGrid_ = false;
