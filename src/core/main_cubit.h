@@ -137,6 +137,11 @@ class MainCubit {
   // error dialog with its description. True when everything passed.
   bool _verifyFile(const std::string& path, const std::function<void(const Json&)>& check);
 
+  // The document's compact text as last written, in shared runs: the next writing takes
+  // over every run whose pins are unchanged.
+  history::DocText _docText() const;
+  mutable history::DocText recentDoc_;
+
   Host* host_ = nullptr;
   std::vector<std::pair<int, Listener>> listeners_;
   int nextListenerId_ = 1;
