@@ -36,8 +36,7 @@ const Json& requireArray(const Json& value, const char* key) {
   return value;
 }
 
-DocRead readDoc(const std::string& text, const BackgroundPtr& currentBackground) {
-  const Json root = parseJson(text);
+DocRead readDoc(const Json& root, const BackgroundPtr& currentBackground) {
   requireObject(root, "the top level");
   DocRead doc;
   doc.background = currentBackground;
@@ -409,8 +408,10 @@ std::string MainCubit::projectFileText() const {
   return project_text::projectFile(kProjectFormatTag, *background, *miniMapPinList, *contentsPinList);
 }
 
-void MainCubit::_fromJson(const std::string& text) {
-  DocRead doc = readDoc(text, background);
+void MainCubit::_fromJson(const std::string& text) { _fromJsonTree(parseJson(text)); }
+
+void MainCubit::_fromJsonTree(const Json& root) {
+  DocRead doc = readDoc(root, background);
   background = doc.background;
   if (doc.miniMapPins) *miniMapPinList = std::move(*doc.miniMapPins);
   if (doc.contentsPins) *contentsPinList = std::move(*doc.contentsPins);
@@ -436,7 +437,7 @@ void MainCubit::_fromExtraJson(const std::string& text) {
   mapZoom = extra.mapZoom;
 }
 
-bool MainCubit::_verifyFile(const std::string& path, const std::function<void(const Json&)>& check) {
+bool MainCubit::_verifyFile(const std::string& path, const std::function<void(const Json&)>& check, Json* root) {
   if (host_ == nullptr) return false;
   const ReadResult file = host_->readFile(path);
   if (!file.ok) {
@@ -444,7 +445,9 @@ bool MainCubit::_verifyFile(const std::string& path, const std::function<void(co
     return false;
   }
   try {
-    check(parseJson(file.data));
+    Json parsed = parseJson(file.data);
+    check(parsed);
+    if (root != nullptr) *root = std::move(parsed);
   } catch (const std::exception& e) {
     host_->showErrorDlg(describeFailure(e));
     return false;
@@ -452,14 +455,14 @@ bool MainCubit::_verifyFile(const std::string& path, const std::function<void(co
   return true;
 }
 
-bool MainCubit::_verifyLoad(const std::string& path) {
+bool MainCubit::_verifyLoad(const std::string& path, Json* parsed) {
   return _verifyFile(path, [&path](const Json& root) {
     requireObject(root, "the top level");
     auto tag = root.find("uuid");
     if (tag == root.end() || !tag->is_string() || tag->get_ref<const std::string&>() != kProjectFormatTag)
       throw FormatError("error: unknown format ('" + path_rules::fileName(path) +
                         "': pinmap 프로젝트 파일이 아닙니다.)");
-  });
+  }, parsed);
 }
 
 void MainCubit::_reset(bool newBackground) {
