@@ -1,8 +1,10 @@
 #pragma once
-// What the core benchmarks share: a document of n pins of usual shape and the process's
+// What the benchmarks share: a document of n pins of usual shape and the process's
 // resident memory.
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +43,22 @@ inline double residentBytes() {
   const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
   std::fclose(f);
   return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0.0;
+#else
+  return 0.0;
+#endif
+}
+
+// The largest resident memory the process has had, in bytes; 0 where it cannot be read.
+inline double peakResidentBytes() {
+#if defined(__linux__)
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return 0.0;
+  char line[256];
+  double kb = 0.0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atof(line + 6);
+  std::fclose(f);
+  return kb * 1024.0;
 #else
   return 0.0;
 #endif

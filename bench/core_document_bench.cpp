@@ -26,6 +26,7 @@
 namespace {
 
 using bench_fixture::fill;
+using bench_fixture::peakResidentBytes;
 using bench_fixture::residentBytes;
 
 // The fixture's document as the project at /bench/project.json.
@@ -74,21 +75,6 @@ double heapBytes() {
 #endif
 }
 
-// The largest resident memory the process has had, in bytes; 0 where it cannot be read.
-double peakResidentBytes() {
-#if defined(__linux__)
-  std::FILE* f = std::fopen("/proc/self/status", "r");
-  if (f == nullptr) return 0.0;
-  char line[256];
-  double kb = 0.0;
-  while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atof(line + 6);
-  std::fclose(f);
-  return kb * 1024.0;
-#else
-  return 0.0;
-#endif
-}
 
 // Ctrl+S of an unchanged path: the project text written, the saved state taken.
 void BM_Save(benchmark::State& state) {
