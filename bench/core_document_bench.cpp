@@ -200,7 +200,8 @@ void BM_UndoDeleteAll(benchmark::State& state) {
     state.ResumeTiming();
     c.undo();
   }
-  if (c.selPinList->size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("selection not restored");
+  if (c.contentsPinList->size() + c.miniMapPinList->size() != static_cast<std::size_t>(state.range(0)))
+    state.SkipWithError("the pins did not come back");
 }
 
 void BM_RedoDeleteAll(benchmark::State& state) {
