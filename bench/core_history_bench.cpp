@@ -12,27 +12,14 @@
 #include <unistd.h>
 #endif
 
+#include "bench_fixture.h"
 #include "core/main_cubit.h"
 
 namespace {
 
-// n pins, nine contents pins to one mini-map pin, with names and paths of usual length.
-void fill(MainCubit& c, int n) {
-  for (int i = 0; i < n; ++i) {
-    const double x = (i % 100) * 37.25 + 0.013 * i;
-    const double y = (i / 100) * 21.5 + 0.007 * i;
-    if (i % 10 == 9) {
-      c.miniMapPinList->push_back(std::make_shared<const MiniMapPin>(Rect{x, y, x + 120.5, y + 80.25}, (i % 360) * 1.5,
-                                                                      "tiles/tile_" + std::to_string(i) + ".png"));
-    } else {
-      c.contentsPinList->push_back(std::make_shared<const ContentsPin>(
-          Rect{x, y, x + 30.125, y + 18.75}, 0.0,
-          std::vector<std::string>{"전시물 " + std::to_string(i), "Exhibit " + std::to_string(i), "展品", "展示物"},
-          "images/exhibit_" + std::to_string(i) + ".jpg", "A", 5 + i % 30));
-    }
-  }
-  c.update(true);
-}
+using bench_fixture::fill;
+using bench_fixture::residentBytes;
+
 
 void BM_DocJson(benchmark::State& state) {
   MainCubit c;
@@ -114,19 +101,6 @@ void BM_FirstUndo(benchmark::State& state) {
   }
 }
 
-// Resident memory of the process in bytes, 0 where it cannot be read.
-double residentBytes() {
-#if defined(__linux__)
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (f == nullptr) return 0.0;
-  long pages = 0, resident = 0;
-  const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
-  std::fclose(f);
-  return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0.0;
-#else
-  return 0.0;
-#endif
-}
 
 // What a day of editing keeps: 1,000 single-pin edits, each its own history entry, every one
 // moving a different pin. Reports the growth of resident memory, in MB and as a multiple of

@@ -1,6 +1,8 @@
 #pragma once
 // Whether image files exist and decode, for the file checks. Decodes as the canvas does
-// (format decided by content, the same size ceiling); remembers each answer by path, size and
+// (format decided by content, the same size ceiling), but a colour PNG into a small picture,
+// row by row, so that probing a large map does not hold a second full copy of it beside the
+// canvas's; remembers each answer by path, size and
 // modification time, so checking again after an edit does not decode unchanged files anew.
 // Safe to use from one worker thread while the user-interface thread holds the object.
 

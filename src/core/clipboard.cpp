@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json_io.h"
+#include "core/project_text/project_text.h"
 
 namespace clipboard {
 
@@ -22,13 +23,7 @@ Pins selectedPins(const MainCubit& cubit) {
 }
 
 std::string toText(const Pins& pins, const std::string& projectPath) {
-  Json root = Json::object();
-  Json& mini = root["mini_map_pin_list"] = Json::array();
-  for (const auto& p : pins.miniMapPins) mini.push_back(p->toJson());
-  Json& contents = root["contents_pin_list"] = Json::array();
-  for (const auto& p : pins.contentsPins) contents.push_back(p->toJson());
-  root["project_path"] = projectPath;
-  return writeJson(root, /*indented=*/true);
+  return project_text::clipboardText(pins.miniMapPins, pins.contentsPins, projectPath);
 }
 
 std::string rebaseImagePath(const std::string& imagePath, const std::string& sourcePath, const std::string& targetPath,

@@ -32,9 +32,12 @@ void writeReal(std::string& out, double v, bool nullForNonFinite) {
   const std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
   const std::size_t e = sci.find('e');
   const bool negative = sci.front() == '-';
-  std::string digits;
+  // At most 17 significant digits: kept on the stack, as every number of a save passes here.
+  char digitBuf[32];
+  std::size_t digitCount = 0;
   for (char c : sci.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
-    if (c != '.') digits += c;
+    if (c != '.') digitBuf[digitCount++] = c;
+  const std::string_view digits(digitBuf, digitCount);
   int exponent = 0;
   std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
 
@@ -60,9 +63,9 @@ void writeReal(std::string& out, double v, bool nullForNonFinite) {
     out.append(static_cast<std::size_t>(exponent + 1 - count), '0');
     out += ".0";
   } else {
-    out.append(digits, 0, static_cast<std::size_t>(exponent + 1));
+    out.append(digits.substr(0, static_cast<std::size_t>(exponent + 1)));
     out += '.';
-    out.append(digits, static_cast<std::size_t>(exponent + 1), std::string::npos);
+    out.append(digits.substr(static_cast<std::size_t>(exponent + 1)));
   }
 }
 
@@ -223,7 +226,7 @@ const Json* member(const Json& obj, const char* key) {
 
 }  // namespace
 
-void appendJsonReal(std::string& out, double value) { writeReal(out, value, true); }
+void appendJsonReal(std::string& out, double value, bool nullForNonFinite) { writeReal(out, value, nullForNonFinite); }
 
 void appendJsonText(std::string& out, std::string_view text) { writeText(out, text); }
 

@@ -27,8 +27,9 @@ class FormatError : public std::runtime_error {
 // (the history's in-memory texts) writes it as null.
 std::string writeJson(const Json& value, bool indented, bool nullForNonFinite = false);
 // The real and text forms of writeJson, appended to out, for the history's compact document
-// text, built directly rather than through a Json tree (a non-finite real becomes null).
-void appendJsonReal(std::string& out, double value);
+// text, built directly rather than through a Json tree (a non-finite real becomes null,
+// or, for a file's text, throws as writeJson does).
+void appendJsonReal(std::string& out, double value, bool nullForNonFinite = true);
 void appendJsonText(std::string& out, std::string_view text);
 
 // Parses a whole text. Throws FormatError with a description for text that is not UTF-8 or

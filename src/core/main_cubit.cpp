@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/document_trial.h"
-#include "core/history/compact_text.h"
 #include "core/json_io.h"
 #include "core/path_rules.h"
+#include "core/project_text/project_text.h"
 
 namespace {
 
@@ -36,8 +36,7 @@ const Json& requireArray(const Json& value, const char* key) {
   return value;
 }
 
-DocRead readDoc(const std::string& text, const BackgroundPtr& currentBackground) {
-  const Json root = parseJson(text);
+DocRead readDoc(const Json& root, const BackgroundPtr& currentBackground) {
   requireObject(root, "the top level");
   DocRead doc;
   doc.background = currentBackground;
@@ -329,10 +328,11 @@ void MainCubit::updateBackground(BackgroundPtr newBackground) {
 
 void MainCubit::update(bool initAction) {
   if (initAction) undoList.clear();
-  // Written run by run against the last entry: runs of pins it already holds are shared,
-  // not written again, and equal runs need no comparison.
+  // Written run by run against the text written last (the last entry's, or a save's since):
+  // runs of pins it already holds are shared, not written again, and equal runs need no
+  // comparison.
   const history::DocText* last = undoList.empty() ? nullptr : &undoList.back().docJson;
-  history::DocText doc = history::DocText::of(*background, *miniMapPinList, *contentsPinList, last);
+  history::DocText doc = _docText();
   // Only the document decides: selection and view changes ride along with the next edit,
   // and a no-op edit after undo keeps the way forward open.
   if (last != nullptr && *last == doc) {
@@ -365,6 +365,7 @@ void MainCubit::undo() {
   if (undoList.size() < 2) return;
   // Read before moving the entry, so that a damaged entry leaves history and document alone.
   restoreEntry(*this, undoList[undoList.size() - 2]);
+  recentDoc_ = undoList[undoList.size() - 2].docJson;
   redoList.push_back(std::move(undoList.back()));
   undoList.pop_back();
   _notify();
@@ -374,6 +375,7 @@ void MainCubit::undo() {
 void MainCubit::redo() {
   if (redoList.empty()) return;
   restoreEntry(*this, redoList.back());
+  recentDoc_ = redoList.back().docJson;
   undoList.push_back(std::move(redoList.back()));
   redoList.pop_back();
   _notify();
@@ -392,37 +394,24 @@ Json MainCubit::_toJson() const {
   return obj;
 }
 
-std::string MainCubit::docJson() const {
-  // The same characters as writeJson(_toJson(), false), written without building a tree:
-  // saving and the unsaved-changes test write the whole document.
-  std::string out;
-  out.reserve(128 + 160 * miniMapPinList->size() + 256 * contentsPinList->size());
-  out += "{\"background\":";
-  appendBackgroundText(out, *background);
-  out += ",\"mini_map_pin_list\":[";
-  for (std::size_t i = 0; i < miniMapPinList->size(); ++i) {
-    if (i) out += ',';
-    appendMiniMapPinText(out, *(*miniMapPinList)[i]);
-  }
-  out += "],\"contents_pin_list\":[";
-  for (std::size_t i = 0; i < contentsPinList->size(); ++i) {
-    if (i) out += ',';
-    appendContentsPinText(out, *(*contentsPinList)[i]);
-  }
-  out += "]}";
-  return out;
+std::string MainCubit::docJson() const { return _docText().str(); }
+
+history::DocText MainCubit::_docText() const {
+  // The same characters as writeJson(_toJson(), false). Runs of pins the last written text
+  // holds are taken over from it, so that saving, the unsaved-changes test and recording
+  // write only the pins that changed since.
+  recentDoc_ = history::DocText::of(*background, *miniMapPinList, *contentsPinList, &recentDoc_);
+  return recentDoc_;
 }
 
 std::string MainCubit::projectFileText() const {
-  Json file = Json::object();
-  file["uuid"] = kProjectFormatTag;
-  Json doc = _toJson();
-  for (auto& [key, value] : doc.items()) file[key] = std::move(value);
-  return writeJson(file, true);
+  return project_text::projectFile(kProjectFormatTag, *background, *miniMapPinList, *contentsPinList);
 }
 
-void MainCubit::_fromJson(const std::string& text) {
-  DocRead doc = readDoc(text, background);
+void MainCubit::_fromJson(const std::string& text) { _fromJsonTree(parseJson(text)); }
+
+void MainCubit::_fromJsonTree(const Json& root) {
+  DocRead doc = readDoc(root, background);
   background = doc.background;
   if (doc.miniMapPins) *miniMapPinList = std::move(*doc.miniMapPins);
   if (doc.contentsPins) *contentsPinList = std::move(*doc.contentsPins);
@@ -448,7 +437,7 @@ void MainCubit::_fromExtraJson(const std::string& text) {
   mapZoom = extra.mapZoom;
 }
 
-bool MainCubit::_verifyFile(const std::string& path, const std::function<void(const Json&)>& check) {
+bool MainCubit::_verifyFile(const std::string& path, const std::function<void(const Json&)>& check, Json* root) {
   if (host_ == nullptr) return false;
   const ReadResult file = host_->readFile(path);
   if (!file.ok) {
@@ -456,7 +445,9 @@ bool MainCubit::_verifyFile(const std::string& path, const std::function<void(co
     return false;
   }
   try {
-    check(parseJson(file.data));
+    Json parsed = parseJson(file.data);
+    check(parsed);
+    if (root != nullptr) *root = std::move(parsed);
   } catch (const std::exception& e) {
     host_->showErrorDlg(describeFailure(e));
     return false;
@@ -464,14 +455,14 @@ bool MainCubit::_verifyFile(const std::string& path, const std::function<void(co
   return true;
 }
 
-bool MainCubit::_verifyLoad(const std::string& path) {
+bool MainCubit::_verifyLoad(const std::string& path, Json* parsed) {
   return _verifyFile(path, [&path](const Json& root) {
     requireObject(root, "the top level");
     auto tag = root.find("uuid");
     if (tag == root.end() || !tag->is_string() || tag->get_ref<const std::string&>() != kProjectFormatTag)
       throw FormatError("error: unknown format ('" + path_rules::fileName(path) +
                         "': pinmap 프로젝트 파일이 아닙니다.)");
-  });
+  }, parsed);
 }
 
 void MainCubit::_reset(bool newBackground) {

@@ -116,14 +116,19 @@ class MainCubit {
   std::string docJson() const;           // compact document JSON
   std::string projectFileText() const;   // the project file: tag first, two-space layout
   void _fromJson(const std::string& text);       // throws on failure
+  void _fromJsonTree(const Json& root);          // the same, from the parsed text
   std::string _toExtraJson() const;
   void _fromExtraJson(const std::string& text);  // throws on failure
-  bool _verifyLoad(const std::string& path);
+  // The tests an open and an import begin with. When they pass and root is given, it receives
+  // the parsed file, so that reading the document does not parse it a second time.
+  bool _verifyLoad(const std::string& path, Json* root = nullptr);
   Json _toContentsJson() const;
   void _fromContentsJson(const std::string& text);
+  void _fromContentsTree(const Json& root);
   Json _toMiniMapJson() const;
   void _fromMiniMapJson(const std::string& text);
-  bool _verifyImport(const std::string& path);
+  void _fromMiniMapTree(const Json& root);
+  bool _verifyImport(const std::string& path, Json* root = nullptr);
 
   void _reset(bool newBackground);
   void _notify();
@@ -135,7 +140,12 @@ class MainCubit {
   void _loadFile(const std::string& path);
   // Reads and parses a whole file and runs `check` on its top level; any failure shows the
   // error dialog with its description. True when everything passed.
-  bool _verifyFile(const std::string& path, const std::function<void(const Json&)>& check);
+  bool _verifyFile(const std::string& path, const std::function<void(const Json&)>& check, Json* root);
+
+  // The document's compact text as last written, in shared runs: the next writing takes
+  // over every run whose pins are unchanged.
+  history::DocText _docText() const;
+  mutable history::DocText recentDoc_;
 
   Host* host_ = nullptr;
   std::vector<std::pair<int, Listener>> listeners_;

@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "core/document_trial.h"
 #include "core/main_cubit.h"
 #include "core/path_rules.h"
@@ -89,7 +91,8 @@ void MainCubit::loadPath(const std::string& path) {
 }
 
 void MainCubit::_loadFile(const std::string& path) {
-  if (!_verifyLoad(path)) return;
+  Json root;
+  if (!_verifyLoad(path, &root)) return;
 
   // The tag was right, but the content may still be unreadable. Read into the live fields
   // and put everything back on failure, so that the operator never works on (and later
@@ -97,15 +100,10 @@ void MainCubit::_loadFile(const std::string& path) {
   const DocumentTrial before(*this);
   std::optional<std::string> failure;
   try {
-    const ReadResult file = host_->readFile(path);
-    if (!file.ok) {
-      failure = file.error;
-    } else {
-      _reset(true);
-      filePath = path;
-      _fromJson(file.data);
-      savedJson = docJson();
-    }
+    _reset(true);
+    filePath = path;
+    _fromJsonTree(root);
+    savedJson = docJson();
   } catch (const std::exception& e) {
     failure = describeFailure(e);
   }

@@ -20,9 +20,8 @@ std::string exportOverProjectText(const std::string& path) {
          "'은(는) 열려 있는 프로젝트 파일입니다. 내보내기로 프로젝트를 덮어쓸 수 없으니 다른 이름을 고르세요.";
 }
 
-// Parses an exchange file and checks the shape every element must have before any pin is built.
-Json parseElementArray(const std::string& text) {
-  Json root = parseJson(text);
+// Checks the shape every element of an exchange file must have before any pin is built.
+const Json& requireElementArray(const Json& root) {
   if (!root.is_array())
     throw FormatError(std::string("type error: the top level must be an array, but is ") + jsonTypeName(root));
   for (const Json& element : root) requireObject(element, "an element of the top-level array");
@@ -67,19 +66,15 @@ namespace {
 template <typename ReadPins>
 void importFile(MainCubit& cubit, Host* host, const std::optional<std::string>& path, ReadPins readPins) {
   if (!path || path->empty()) return;
-  if (!cubit._verifyImport(*path)) return;
+  Json root;
+  if (!cubit._verifyImport(*path, &root)) return;
   const DocumentTrial before(cubit);
   std::optional<std::string> failure;
   try {
-    const ReadResult file = host->readFile(*path);
-    if (!file.ok) {
-      failure = file.error;
-    } else {
-      cubit._reset(false);
-      cubit.filePath = *path;
-      readPins(file.data);
-      cubit.savedJson = cubit.docJson();
-    }
+    cubit._reset(false);
+    cubit.filePath = *path;
+    readPins(root);
+    cubit.savedJson = cubit.docJson();
   } catch (const std::exception& e) {
     failure = describeFailure(e);
   }
@@ -96,12 +91,12 @@ void importFile(MainCubit& cubit, Host* host, const std::optional<std::string>& 
 
 void MainCubit::importContents() {
   if (host_ == nullptr || !closeConfirmAndSave(false)) return;
-  importFile(*this, host_, _showOpenFileDlg(), [this](const std::string& text) { _fromContentsJson(text); });
+  importFile(*this, host_, _showOpenFileDlg(), [this](const Json& root) { _fromContentsTree(root); });
 }
 
 void MainCubit::importMiniMap() {
   if (host_ == nullptr || !closeConfirmAndSave(false)) return;
-  importFile(*this, host_, _showOpenFileDlg(), [this](const std::string& text) { _fromMiniMapJson(text); });
+  importFile(*this, host_, _showOpenFileDlg(), [this](const Json& root) { _fromMiniMapTree(root); });
 }
 
 Json MainCubit::_toContentsJson() const {
@@ -112,8 +107,10 @@ Json MainCubit::_toContentsJson() const {
   return out;
 }
 
-void MainCubit::_fromContentsJson(const std::string& text) {
-  const Json root = parseElementArray(text);
+void MainCubit::_fromContentsJson(const std::string& text) { _fromContentsTree(parseJson(text)); }
+
+void MainCubit::_fromContentsTree(const Json& tree) {
+  const Json& root = requireElementArray(tree);
   const double height = static_cast<double>(background->height);
   // Build every pin first: a bad element throws before anything is replaced.
   ContentsPinList pins;
@@ -132,8 +129,10 @@ Json MainCubit::_toMiniMapJson() const {
   return out;
 }
 
-void MainCubit::_fromMiniMapJson(const std::string& text) {
-  const Json root = parseElementArray(text);
+void MainCubit::_fromMiniMapJson(const std::string& text) { _fromMiniMapTree(parseJson(text)); }
+
+void MainCubit::_fromMiniMapTree(const Json& tree) {
+  const Json& root = requireElementArray(tree);
   MiniMapPinList pins;
   pins.reserve(root.size());
   for (const Json& element : root) pins.push_back(MiniMapPin::fromJson(element));
@@ -144,7 +143,7 @@ void MainCubit::_fromMiniMapJson(const std::string& text) {
   mapZoom = 1.0;
 }
 
-bool MainCubit::_verifyImport(const std::string& path) {
+bool MainCubit::_verifyImport(const std::string& path, Json* parsed) {
   // Only the top level is tested here; the elements are read by the import itself.
   return _verifyFile(path, [&path](const Json& root) {
     if (!root.is_array())
@@ -152,5 +151,5 @@ bool MainCubit::_verifyImport(const std::string& path) {
     if (root.empty())
       throw FormatError("error: unknown format or empty ('" + path_rules::fileName(path) +
                         "': 가져올 핀이 없거나 알 수 없는 형식입니다.)");
-  });
+  }, parsed);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -187,6 +188,39 @@ TEST_F(MainCubitTest, DeletePinRemovesEverySelectedPinOfBothKinds) {
   EXPECT_EQ(cubit.contentsPinList->size(), 2u);
   EXPECT_EQ(cubit.undoList.size(), entries + 1);
   EXPECT_EQ(emitted.count, 1);
+}
+
+// Operations on the whole document tell the listeners once and record at most one entry,
+// however many pins they touch: panels that rebuild per snapshot must not see one per pin.
+TEST_F(MainCubitTest, WholeDocumentOperationsEmitOnceAndRecordOnce) {
+  ContentsPinList many;
+  MiniMapPinList tiles;
+  for (int i = 0; i < 300; ++i) many.push_back(cpin("p" + std::to_string(i), i * 20.0));
+  for (int i = 0; i < 30; ++i) tiles.push_back(mpin("t" + std::to_string(i), i * 20.0));
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    int entries;  // history entries the step adds (-1: takes one back)
+  };
+  const std::vector<Step> steps = {
+      {"paste", [&] { cubit.addPins(tiles, many); }, 1},
+      {"select all", [&] { cubit.selectAll(); }, 0},
+      {"delete all", [&] { cubit.deletePin(); }, 1},
+      {"undo", [&] { cubit.undo(); }, -1},
+      {"redo", [&] { cubit.redo(); }, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const auto before = static_cast<int>(cubit.undoList.size());
+    emitted.count = 0;
+    step.run();
+    EXPECT_EQ(emitted.count, 1);
+    EXPECT_EQ(static_cast<int>(cubit.undoList.size()) - before, step.entries);
+  }
+  EXPECT_TRUE(cubit.contentsPinList->empty());
+  cubit.undo();
+  EXPECT_EQ(cubit.contentsPinList->size(), 300u);
+  EXPECT_EQ(cubit.miniMapPinList->size(), 30u);
 }
 
 TEST_F(MainCubitTest, InsertAndAddSelectTheNewPin) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/clipboard.h"
 #include "core/json_io.h"
 #include "core/main_cubit.h"
 #include "support/fake_host.h"
@@ -114,6 +117,91 @@ TEST(ProjectFile, CompactDocumentIsTheTreeWrittenCompactly) {
   EXPECT_EQ(c.docJson(), writeJson(c._toJson(), false));
   MainCubit empty;
   EXPECT_EQ(empty.docJson(), writeJson(empty._toJson(), false));
+}
+
+// Every field form the writers know: empty and full name lists, Korean text, escapes and
+// control characters, integers at the ends of their range, reals in plain and exponent form,
+// rounding, empty lists of either kind.
+void fillEveryForm(MainCubit& c) {
+  fillSample(c);
+  c.background = std::make_shared<const Background>(-1, 9223372036854775807, "a\tb\\c\x01한/지도 1.png");
+  c.miniMapPinList->push_back(std::make_shared<const MiniMapPin>(Rect{1e22, -1e-9, 1e22, 2.675}, 1.005, ""));
+  c.miniMapPinList->push_back(std::make_shared<const MiniMapPin>(Rect{0.125, 0, -0.125, 0}, 359.999, "m\"n\r\f\b"));
+  c.contentsPinList->push_back(std::make_shared<const ContentsPin>(Rect{}, 0.0, std::vector<std::string>{}, "", "", -7));
+  c.contentsPinList->push_back(std::make_shared<const ContentsPin>(
+      Rect{123456789.125, -0.004, 123456790.0, 1e-7}, -0.001,
+      std::vector<std::string>{"전시실\n2층", "Hall \"B\"", "展厅", "展示室\x1f"}, "이미지/사진 1.jpg", "최상",
+      std::numeric_limits<std::int64_t>::min()));
+}
+
+// The project file and the clipboard text are written straight from the records; they must
+// stay, character for character, what writing the records' JSON trees gives.
+TEST(ProjectFile, TextsWrittenFromTheRecordsAreTheTreesWrittenIndented) {
+  MainCubit c;
+  fillEveryForm(c);
+  const Json doc = c._toJson();
+  Json file = Json::object();
+  file["uuid"] = kTag;
+  for (const auto& [key, value] : doc.items()) file[key] = value;
+  EXPECT_EQ(c.projectFileText(), writeJson(file, true));
+
+  Json clip = Json::object();
+  clip["mini_map_pin_list"] = doc["mini_map_pin_list"];
+  clip["contents_pin_list"] = doc["contents_pin_list"];
+  clip["project_path"] = "C:\\현장\\프로젝트 \"1\".json";
+  EXPECT_EQ(clipboard::toText({*c.miniMapPinList, *c.contentsPinList}, "C:\\현장\\프로젝트 \"1\".json"),
+            writeJson(clip, true));
+  EXPECT_EQ(clipboard::toText({}, ""), "{\n  \"mini_map_pin_list\": [],\n  \"contents_pin_list\": [],\n  \"project_path\": \"\"\n}");
+
+  MainCubit empty;
+  const Json emptyDoc = empty._toJson();
+  Json emptyFile = Json::object();
+  emptyFile["uuid"] = kTag;
+  for (const auto& [key, value] : emptyDoc.items()) emptyFile[key] = value;
+  EXPECT_EQ(empty.projectFileText(), writeJson(emptyFile, true));
+}
+
+TEST(ProjectFile, ANumberWithoutAFileFormIsRefusedAndTheFileKept) {
+  FakeHost host;
+  MainCubit c(&host);
+  c.filePath = "/p/project.json";
+  c.contentsPinList->push_back(std::make_shared<const ContentsPin>(
+      Rect{0, 0, std::numeric_limits<double>::infinity(), 1}, 0.0, std::vector<std::string>{"a"}, "", "", 1));
+  EXPECT_THROW(c.projectFileText(), FormatError);
+  EXPECT_FALSE(c._save(c.filePath));
+  EXPECT_TRUE(host.files.empty());
+  EXPECT_EQ(host.errors, std::vector<std::string>{"range error: a number is too large to be written"});
+}
+
+// The saved text reuses what the history already wrote; changes made after the last record
+// (a drag in progress, a rebase before saving) must be in it all the same.
+TEST(ProjectFile, TheSavedTextFollowsChangesNotYetRecorded) {
+  FakeHost host;
+  MainCubit c(&host);
+  fillEveryForm(c);
+  c.filePath = "/p/project.json";
+  c.update(true);
+  ASSERT_TRUE(c._save(c.filePath));
+  EXPECT_EQ(c.savedJson, writeJson(c._toJson(), false));
+  EXPECT_FALSE(c.hasUnsavedChanges());
+
+  c.selPinList->push_back(c.contentsPinList->front());
+  c.moveSelPin({2.5, -1.25}, /*isUpdate=*/false);
+  EXPECT_TRUE(c.hasUnsavedChanges());
+  EXPECT_EQ(c.docJson(), writeJson(c._toJson(), false));
+  ASSERT_TRUE(c._save(c.filePath));
+  EXPECT_EQ(c.savedJson, writeJson(c._toJson(), false));
+  EXPECT_EQ(host.files.at(c.filePath), c.projectFileText());
+
+  // Recording now and undoing it brings back the text saved before the move.
+  c.update();
+  const std::string moved = c.docJson();
+  c.undo();
+  EXPECT_NE(c.docJson(), moved);
+  EXPECT_EQ(c.docJson(), writeJson(c._toJson(), false));
+  c.redo();
+  EXPECT_EQ(c.docJson(), moved);
+  EXPECT_FALSE(c.hasUnsavedChanges());
 }
 
 TEST(ProjectFile, ReadingAFileReplacesTheDocumentAndCentresTheView) {

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "canvas/obj_manipulator.h"
+#include "canvas/obj_over_func.h"
 
 using placement::Axis;
 
@@ -24,8 +25,10 @@ placement::SnapTargets targetsOf(const PinList& allPins, const PinList& moving, 
                                  bool grid) {
   std::vector<Rect> boxes;
   boxes.reserve(allPins.size());
+  // Moving everything (Ctrl+A, then a drag) asks once per pin: a set, not a search each time.
+  const SelectionLookup movingPins(moving);
   for (const auto& pin : allPins)
-    if (!containsPin(moving, pin.get())) boxes.push_back(placement::outlineBox(pin->bound, pin->angle));
+    if (!movingPins.contains(pin.get())) boxes.push_back(placement::outlineBox(pin->bound, pin->angle));
   const Size size = map ? Size{double(map->width), double(map->height)} : Size{};
   return placement::SnapTargets(boxes, size, grid);
 }

@@ -42,19 +42,74 @@ void CheckRunner::onState(const MainState& state) {
 }
 
 void CheckRunner::flush() {
-  if (!documentDirty_) return;
-  documentDirty_ = false;
-  runDocumentChecks();
-  startFileChecks();
-  publish();
+  if (documentDirty_) {
+    documentDirty_ = false;
+    startFileChecks();
+    startEvaluation();
+  }
+  // Each answer dropped as stale starts the next evaluation; the last one is kept.
+  while (evaluationPending()) {
+    const std::uint64_t id = evaluationId_;
+    evaluation_.waitForFinished();
+    evaluationDone(id, evaluation_.resultCount() > 0 ? evaluation_.result() : std::vector<CheckProblem>{});
+  }
 }
 
-void CheckRunner::runDocumentChecks() {
-  if (filePath_.empty()) {  // no project open: nothing to check
-    documentProblems_.clear();
+namespace {
+
+// The file problems of a document as far as the last file checks know them.
+template <typename FileResult>
+std::vector<CheckProblem> knownFileProblems(const std::string& filePath, const CheckInput& input,
+                                            const FileResult& files) {
+  if (filePath.empty() || files.filePath != filePath) return {};
+  std::vector<CheckProblem> problems = fileProblems(input, files.problemStates);
+  if (files.backgroundImage == input.background.image) {
+    const std::vector<CheckProblem> size = backgroundSizeProblems(input.background, files.backgroundImageSize);
+    problems.insert(problems.end(), size.begin(), size.end());
+  }
+  // Four lookups per pin: measured here, so the shares follow every edit at once.
+  if (files.blocked && files.backgroundImage == input.background.image) {
+    std::vector<CheckProblem> walls = occupancy::obstacleProblems(input, *files.blocked);
+    problems.insert(problems.end(), walls.begin(), walls.end());
+  }
+  return problems;
+}
+
+}  // namespace
+
+void CheckRunner::startEvaluation() {
+  if (evaluation_.isRunning()) {
+    evaluationDirty_ = true;  // its answer will be stale: dropped, and this one run after it
     return;
   }
-  documentProblems_ = checkDocument({*background_, contents_, minis_});
+  evaluationDirty_ = false;
+  const std::uint64_t id = ++evaluationId_;
+  // The worker gets its own copies: the live lists change on this thread meanwhile.
+  auto work = [background = background_, contents = contents_, minis = minis_, filePath = filePath_,
+               files = fileResult_]() -> std::vector<CheckProblem> {
+    if (filePath.empty()) return {};  // no project open: nothing to check
+    const CheckInput input{*background, contents, minis};
+    return mergeProblems(checkDocument(input), knownFileProblems(filePath, input, *files));
+  };
+  evaluation_ = QtConcurrent::run(std::move(work));
+  auto* watcher = new QFutureWatcher<std::vector<CheckProblem>>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, id] {
+    watcher->deleteLater();
+    evaluationDone(id, watcher->future().resultCount() > 0 ? watcher->result() : std::vector<CheckProblem>{});
+  });
+  watcher->setFuture(evaluation_);
+}
+
+void CheckRunner::evaluationDone(std::uint64_t id, std::vector<CheckProblem> problems) {
+  // Taken already (flush waits for it), or overtaken by a later one.
+  if (id != evaluationId_ || id == handledEvaluationId_) return;
+  handledEvaluationId_ = id;
+  if (evaluationDirty_) {
+    startEvaluation();
+    return;
+  }
+  problems_ = std::move(problems);
+  emit problemsChanged();
 }
 
 void CheckRunner::startFileChecks() {
@@ -92,28 +147,7 @@ void CheckRunner::startFileChecks() {
 
 void CheckRunner::fileChecksDone(FileResult result) {
   fileRunning_ = false;
-  fileResult_ = std::move(result);
+  fileResult_ = std::make_shared<const FileResult>(std::move(result));
   if (fileDirty_) startFileChecks();
-  publish();
-}
-
-std::vector<CheckProblem> CheckRunner::knownFileProblems() const {
-  if (filePath_.empty() || fileResult_.filePath != filePath_) return {};
-  const CheckInput input{*background_, contents_, minis_};
-  std::vector<CheckProblem> problems = fileProblems(input, fileResult_.problemStates);
-  if (fileResult_.backgroundImage == background_->image) {
-    const std::vector<CheckProblem> size = backgroundSizeProblems(*background_, fileResult_.backgroundImageSize);
-    problems.insert(problems.end(), size.begin(), size.end());
-  }
-  // Four lookups per pin: measured here, so the shares follow every edit at once.
-  if (fileResult_.blocked && fileResult_.backgroundImage == background_->image) {
-    std::vector<CheckProblem> walls = occupancy::obstacleProblems(input, *fileResult_.blocked);
-    problems.insert(problems.end(), walls.begin(), walls.end());
-  }
-  return problems;
-}
-
-void CheckRunner::publish() {
-  problems_ = mergeProblems(documentProblems_, knownFileProblems());
-  emit problemsChanged();
+  startEvaluation();
 }

@@ -1,11 +1,15 @@
 #pragma once
 // Keeps the data checks of the open project up to date. After every change of the document
-// the disk-free checks run on the user-interface thread (once per turn of the event loop,
-// however many snapshots arrived); the file checks run on a worker thread and their answer
-// arrives later. Until it does, what the last file checks found about each path is taken
-// for every pin that names that path now (a path not probed yet counts as fine).
+// (once per turn of the event loop, however many snapshots arrived) the checks run on worker
+// threads, so that an edit never waits for them: the disk-free checks together with what the
+// last file checks found, and the file checks themselves, whose answer arrives later. Until
+// it does, what the last file checks found about each path is taken for every pin that names
+// that path now (a path not probed yet counts as fine). Only the latest document is checked:
+// an answer for a document that has changed since is dropped and the checks run again.
 
+#include <QFuture>
 #include <QObject>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,9 +29,12 @@ class CheckRunner : public QObject {
 
   // Every problem found, in document order.
   const std::vector<CheckProblem>& problems() const { return problems_; }
-  // True while file checks for the current document are still running.
-  bool filesPending() const { return fileRunning_ || fileDirty_; }
-  // Runs the disk-free checks now if a change is waiting (tests; the event loop does it too).
+  // True while checks for the current document are still running (file checks included):
+  // problems() may still change without any further edit.
+  bool filesPending() const { return fileRunning_ || fileDirty_ || documentDirty_ || evaluationPending(); }
+  // Starts the checks now if a change is waiting (the event loop does it too) and waits for
+  // the disk-free checks of the current document: problems() holds them on return. File
+  // checks may still be running (filesPending()).
   void flush();
   // Looks at the disk again for the same document: image files may have appeared or gone
   // (the editor does this whenever it becomes the active application again).
@@ -46,12 +53,12 @@ class CheckRunner : public QObject {
   };
 
   void onState(const MainState& state);
-  void runDocumentChecks();
   void startFileChecks();
   void fileChecksDone(FileResult result);
-  void publish();
-  // The file problems of the current document as far as the last file checks know them.
-  std::vector<CheckProblem> knownFileProblems() const;
+  // Checks the current document on a worker, with what the last file checks found.
+  void startEvaluation();
+  void evaluationDone(std::uint64_t id, std::vector<CheckProblem> problems);
+  bool evaluationPending() const { return evaluationId_ != handledEvaluationId_; }
 
   MainCubit& mainCubit_;
   std::shared_ptr<ImageProbe> probe_;
@@ -68,7 +75,11 @@ class CheckRunner : public QObject {
   bool documentDirty_ = false;
   bool fileRunning_ = false;
   bool fileDirty_ = false;
-  std::vector<CheckProblem> documentProblems_;
-  FileResult fileResult_;
+  std::shared_ptr<const FileResult> fileResult_ = std::make_shared<const FileResult>();
+  // The evaluation last started and the last one whose answer was taken or dropped.
+  QFuture<std::vector<CheckProblem>> evaluation_;
+  std::uint64_t evaluationId_ = 0;
+  std::uint64_t handledEvaluationId_ = 0;
+  bool evaluationDirty_ = false;  // the document changed while the running one was started
   std::vector<CheckProblem> problems_;
 };
