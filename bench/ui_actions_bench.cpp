@@ -28,6 +28,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#ifdef __linux__
+#include <malloc.h>
+#endif
 #include <map>
 #include <memory>
 #include <string>
@@ -389,6 +392,9 @@ void BM_Open(benchmark::State& state) {
 double residentMegabytes() {
   double pages = 0;
 #ifdef __linux__
+  // Memory the allocator keeps after it was freed is handed back first: what is measured is
+  // what the editor holds.
+  malloc_trim(0);
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
     double size = 0;
     if (std::fscanf(f, "%lf %lf", &size, &pages) != 2) pages = 0;
@@ -412,7 +418,8 @@ double peakMegabytes() {
   return kilobytes / 1024.0;
 }
 
-// Resident memory after opening, and after 200 edits of a pin's name (each one history entry).
+// Resident memory after opening, and after 200 edits of a pin's name (each one history entry),
+// with freed memory handed back to the system before each reading; the peak is the process's.
 // Meaningful only as the first benchmark of its process.
 void BM_Memory(benchmark::State& state) {
   if (livePins != -1) {
