@@ -16,4 +16,5 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-po
 PINMAP_BUILD_DIR="$build" PINMAP_BUILD_TYPE=Debug "$root/scripts/build.sh" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DPINMAP_BUILD_BENCH=OFF
-cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$(nproc)"
+# Twice as many cases side by side as there are cores, as in scripts/test.sh.
+cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$((2 * $(nproc)))"

@@ -6,8 +6,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
-# Every test case runs in a process of its own; they run side by side on all cores.
-(cd "${PINMAP_BUILD_DIR:-$root/build}" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j "$(nproc)")
+# Every test case runs in a process of its own. Most cases spend more time waiting (timers,
+# child processes, windows) than computing, so twice as many run side by side as there are
+# cores.
+(cd "${PINMAP_BUILD_DIR:-$root/build}" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j "$((2 * $(nproc)))")
 
 # The same tests again, built with the sanitizers (scripts/test-sanitized.sh).
 if [ "${PINMAP_SANITIZE:-1}" = 1 ]; then
