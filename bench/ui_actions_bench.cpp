@@ -109,6 +109,10 @@ struct Editor {
     // The first layout and paint of the panels take a few turns of the event loop.
     QTest::qWait(200);
     settle();
+    // Opening starts work in the background (the file checks decode the map, the first
+    // recovery copy): it ends before the first measurement, or that one would count it.
+    QTest::qWait(3000);
+    settle();
   }
   ~Editor() { navigator_key::bind(nullptr, nullptr); }
 
@@ -429,9 +433,6 @@ void BM_Memory(benchmark::State& state) {
   for (auto _ : state) {
     Editor& e = editorWith(static_cast<int>(state.range(0)));
     showFirstPins(e);
-    // Work the window started in the background (file checks, the recovery copy) ends first.
-    QTest::qWait(3000);
-    Editor::settle();
     const double opened = residentMegabytes();
     e.clickPin(0);
     Editor::settle();

@@ -1,4 +1,4 @@
-# pinmap_add_test(<name> SOURCES <files...> LIBS <targets...> [PCH <kind> | PCH_LIKE <test>])
+# pinmap_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # Adds a GoogleTest executable, registers each of its cases with CTest and runs them on Qt's
 # offscreen platform so that no display is needed.
 # Public test material (corrupt-file suites, real maps) lives beside the checkout on the
@@ -21,7 +21,7 @@ include(GoogleTest)
 # after it is built; the GUI test entry falls back to the offscreen platform by itself, so
 # listing needs no display either.
 function(pinmap_add_test name)
-  cmake_parse_arguments(ARG "" "PCH;PCH_LIKE" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -29,11 +29,6 @@ function(pinmap_add_test name)
   # large functions the test macros make costs more build time than it saves.
   if(NOT MSVC)
     target_compile_options(${name} PRIVATE -O0)
-  endif()
-  if(ARG_PCH_LIKE)
-    pinmap_precompile_like(${name} ${ARG_PCH_LIKE})
-  elseif(ARG_PCH)
-    pinmap_precompile(${name} ${ARG_PCH})
   endif()
   set(environment
       "QT_QPA_PLATFORM=offscreen;PINMAP_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;PINMAP_SHARED_DIR=${PINMAP_SHARED_DIR}")

@@ -9,9 +9,6 @@ build="${PINMAP_BUILD_DIR:-$root/build}"
 # information (the sanitizer build) would miss in a clone elsewhere.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
-# Files that include a precompiled header are cached too (the header's own hash stands in for
-# the macros and times it was made with).
-export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
