@@ -23,7 +23,8 @@
 #   PINMAP_WINDOWS_BUILD_DIR  build folder (default <repo>/build-windows)
 #   PINMAP_WINE_PREFIX        Wine prefix (default <build folder>/wine-prefix; made when missing)
 #   PINMAP_WINDOWS_DISPLAY    X display for the editor run (default: the first free one from :91)
-#   PINMAP_WINDOWS_SKIP_EDITOR=1  only the test executables
+#   PINMAP_WINDOWS_PARTS      the parts to run, of "tests editor dpi close msi" (default: all)
+#   PINMAP_WINDOWS_SKIP_EDITOR=1  only the test executables (PINMAP_WINDOWS_PARTS=tests)
 #   PINMAP_SHARED_DIR         shared test material (default: ../shared beside the repository)
 #   PINMAP_LINUX_BUILD_DIR    the Linux build whose --render picture is compared (default <repo>/build)
 set -euo pipefail
@@ -38,6 +39,9 @@ export PATH="/usr/lib/wine:$PATH"
 case "$(locale charmap 2>/dev/null)" in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
 failures=0
 started_pids=()
+parts="${PINMAP_WINDOWS_PARTS:-tests editor dpi close msi}"
+[ "${PINMAP_WINDOWS_SKIP_EDITOR:-0}" = 1 ] && parts=tests
+part() { case " $parts " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
 
 log() { printf '\n== %s\n' "$*"; }
 fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
@@ -103,6 +107,7 @@ if [ -d "$candidate/corpora" ]; then
   shared="$(winepath -w "$(cd "$candidate" && pwd)")"
 fi
 for t in pinmap_core_tests pinmap_canvas_tests pinmap_ui_tests pinmap_app_tests; do
+  part tests || break
   exe="$tests_dir/$t.exe"
   if [ ! -f "$exe" ]; then
     fail "$exe missing"
@@ -128,7 +133,7 @@ for t in pinmap_core_tests pinmap_canvas_tests pinmap_ui_tests pinmap_app_tests;
   fi
 done
 
-if [ "${PINMAP_WINDOWS_SKIP_EDITOR:-0}" = 1 ]; then
+if [ "$parts" = tests ]; then
   [ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
   exit 0
 fi
@@ -193,8 +198,12 @@ start_editor() {
   sleep 1.5
 }
 # Closing asks "정말로 종료할까요?"; Enter answers 예. Fails when the process stays.
+# Without a window manager, focusing an X window does not make Wine activate it (after
+# another editor has gone, keys would go nowhere): a click on the top bar's empty part does.
 close_editor() {
   xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool mousemove --window "$window" "$(px 200)" "$(px 10)" click 1
+  sleep 0.5
   xdotool key alt+F4
   sleep 2
   xdotool key Return
@@ -221,6 +230,16 @@ answer_file_dialog() {
   xdotool key Return
   sleep 2
 }
+# wait_title <title>: the editor's window title becomes <title> within 10 s.
+wait_title() {
+  local t
+  for _ in $(seq 40); do
+    t="$(xdotool getwindowname "$window" 2>/dev/null)"
+    [ "$t" = "$1" ] && return 0
+    sleep 0.25
+  done
+  fail "window title '$t', not '$1'"
+}
 wait_file() {
   for _ in $(seq 40); do [ -f "$1" ] && return 0; sleep 0.25; done
   return 1
@@ -239,7 +258,11 @@ empty_project='{
 }'
 
 failures_before_editor=$failures
-if start_editor; then
+if ! part editor; then
+  # The later parts open the project the editor part makes; without that part, the same
+  # empty project written here.
+  printf '%s' "$empty_project" >"$first"
+elif start_editor; then
   echo "window $window is up"
   menu_entry 2 # 새로 만들기 (closed-project menu: version, new, open, exit)
   answer_file_dialog "$first"
@@ -258,12 +281,11 @@ else
 fi
 
 # Opened again only when creating, saving and closing went well.
-if [ "$failures" -eq "$failures_before_editor" ] && start_editor; then
+if part editor && [ "$failures" -eq "$failures_before_editor" ] && start_editor; then
   menu_entry 3 # 불러오기
   answer_file_dialog "$first"
   # The title names the open project.
-  title="$(xdotool getwindowname "$window" 2>/dev/null)"
-  [ "$title" = "현장 지도.json • pinmap" ] || fail "window title '$title' after opening 현장 지도.json"
+  wait_title "현장 지도.json • pinmap"
   menu_entry 5 # 다른이름으로 저장: only in the menu of an open project
   answer_file_dialog "$second"
   # The open project, its panels and the top bar's path, once the dialog has gone.
@@ -290,7 +312,7 @@ set_dpi() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
 }
-if [ -f "$first" ]; then
+if part dpi && [ -f "$first" ]; then
   screen_w="$(xdotool getdisplaygeometry | cut -d' ' -f1)"
   screen_h="$(xdotool getdisplaygeometry | cut -d' ' -f2)"
   for dpi in 96 144 192; do
@@ -322,9 +344,10 @@ fi
 # --- closing while another editor is killed ---------------------------------------------------------
 # Twenty times: one editor up, a second one started and killed, the first one closed through
 # its close question; every first editor must end.
-log "closing the editor 20 times while a second one is killed"
+part close && log "closing the editor 20 times while a second one is killed"
 hung=0
 for round in $(seq 20); do
+  part close || break
   if ! start_editor; then
     fail "round $round: no editor window"
     continue
@@ -345,13 +368,15 @@ for round in $(seq 20); do
     kill -9 "$editor_pid" 2>/dev/null || true
   fi
 done
-echo "closed 20 times, $hung left running"
+part close && echo "closed 20 times, $hung left running"
 
 # --- the installer -----------------------------------------------------------------------------------
 # Into a fresh prefix, as a user without administrator rights would: install, use, upgrade to
 # the next version, uninstall.
 msi="$(ls "$build"/pinmap-*-windows-x64.msi 2>/dev/null | head -n 1)"
-if [ -z "$msi" ]; then
+if ! part msi; then
+  :
+elif [ -z "$msi" ]; then
   fail "no installer in $build"
 else
   log "installer $(basename "$msi") under Wine"
@@ -454,8 +479,7 @@ else
     exe="$install_dir/pinmap.exe"
     third="$work/현장 지도 설치본.json"
     if start_editor "$(winepath -w "$first")"; then
-      title="$(xdotool getwindowname "$window" 2>/dev/null)"
-      [ "$title" = "현장 지도.json • pinmap" ] || fail "window title '$title' with 현장 지도.json as argument"
+      wait_title "현장 지도.json • pinmap"
       menu_entry 5 # 다른이름으로 저장
       answer_file_dialog "$third"
       sleep 2

@@ -193,7 +193,9 @@ std::string relativePath(const std::string& file, const std::string& base, const
 
 std::string rebaseRelative(const std::string& path, const std::string& sourceFile, const std::string& targetFile,
                            const std::string& cwd, PathStyle style) {
-  if (path.empty() || isAbsolute(path, style) || sourceFile.empty() || targetFile.empty()) return path;
+  // A path with a root ("C:\x", "\\srv\x", or "\x" on the current drive) does not depend on the
+  // project's folder: it stays as written.
+  if (path.empty() || !rootPrefix(path, style).empty() || sourceFile.empty() || targetFile.empty()) return path;
   const std::string sourceFolder = folderPart(sourceFile, style);
   const std::string targetFolder = folderPart(targetFile, style);
   if (relativePath(sourceFolder, targetFolder, cwd, style) == ".") return path;

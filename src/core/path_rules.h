@@ -34,8 +34,9 @@ std::string relativePath(const std::string& file, const std::string& base, const
                          PathStyle style = hostPathStyle());
 
 // A path relative to the folder of sourceFile, rewritten to name the same file from the folder
-// of targetFile ('/' between components). Empty and absolute paths, and paths between files
-// in the same folder, stay as they are; a file on another drive comes out absolute.
+// of targetFile ('/' between components). Empty paths, paths with a root (absolute, or on
+// Windows "\x" of the current drive), and paths between files in the same folder, stay as
+// they are; a file on another drive comes out absolute.
 std::string rebaseRelative(const std::string& path, const std::string& sourceFile, const std::string& targetFile,
                            const std::string& cwd, PathStyle style = hostPathStyle());
 

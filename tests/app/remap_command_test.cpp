@@ -26,6 +26,13 @@ std::optional<QString> sharedMaps() {
   return QString::fromUtf8(shared) + "/maps/";
 }
 
+// A copy of a shared sample the test may change or delete: the samples are read-only, and a
+// copy keeps that mark on Windows, where a read-only file cannot be deleted.
+bool copySample(const QString& from, const QString& to) {
+  return QFile::copy(from, to) &&
+         QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+}
+
 std::string real(double v) {
   std::string text = std::to_string(v);
   return text;
@@ -68,8 +75,8 @@ class WillowRemap : public ::testing::Test {
     QDir root(dir.path());
     ASSERT_TRUE(root.mkpath("old") && root.mkpath("new") && root.mkpath("out"));
     const QString willow = *maps + "willow_2010/willow-2010-02-18-0.10";
-    ASSERT_TRUE(QFile::copy(willow + ".png", path("old/willow-2010-02-18-0.10.png")));
-    ASSERT_TRUE(QFile::copy(willow + ".yaml", path("old/willow-2010-02-18-0.10.yaml")));
+    ASSERT_TRUE(copySample(willow + ".png", path("old/willow-2010-02-18-0.10.png")));
+    ASSERT_TRUE(copySample(willow + ".yaml", path("old/willow-2010-02-18-0.10.yaml")));
     oldMap = QImage(path("old/willow-2010-02-18-0.10.png")).convertToFormat(QImage::Format_Grayscale8);
     ASSERT_EQ(oldMap.size(), QSize(566, 608));
     newMap = QImage(1192, 1296, QImage::Format_Grayscale8);
@@ -158,7 +165,7 @@ TEST_F(WillowRemap, RefusalsLeaveEverythingAlone) {
       {{"--remap", "site.json", "new/willow_05.yaml", "new/willow_05.yaml"}, "which this command reads"},
       {{"--remap", "site.json", "new/willow_05.yaml", "new/willow_05.png"}, "which this command reads"},
       {{"--remap", "site.json", "plain.png", "out/old.json"}, "the new map has no description"},
-      {{"--remap", "site.json", "new/missing.yaml", "out/old.json"}, "new/missing.yaml"},
+      {{"--remap", "site.json", "new/missing.yaml", "out/old.json"}, "missing.yaml"},
       {{"--remap", "site.json", "new/willow_05.png", "out/old.json", "--pairs", "1,1=2,2"}, "두 개 이상"},
       {{"--remap", "site.json", "new/willow_05.png", "out/old.json", "--pairs", "1,1=2,2;1,1=5,5"}, "한곳에"},
       {{"--remap", "site.json", "new/willow_05.png", "out/old.json", "--pairs", "1,1=2"}, "invalid value for --pairs"},
@@ -175,7 +182,7 @@ TEST_F(WillowRemap, RefusalsLeaveEverythingAlone) {
   EXPECT_FALSE(readAll(path("new/willow_05.yaml")).isEmpty());
 
   // The project's own map without a description: only pairs can relate it.
-  QFile::remove(path("old/willow-2010-02-18-0.10.yaml"));
+  ASSERT_TRUE(QFile::remove(path("old/willow-2010-02-18-0.10.yaml")));
   const Outcome o = run({"--remap", "site.json", "new/willow_05.yaml", "out/old.json"});
   EXPECT_EQ(o.status, 2);
   EXPECT_TRUE(o.err.contains("the project's map has no description")) << o.err.toStdString();
@@ -191,8 +198,8 @@ TEST(WarehouseWalls, PinsOnShelvesAreReported) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString wh = *maps + "nav2_warehouse/warehouse";
-  ASSERT_TRUE(QFile::copy(wh + ".png", dir.filePath("warehouse.png")));
-  ASSERT_TRUE(QFile::copy(wh + ".yaml", dir.filePath("warehouse.yaml")));
+  ASSERT_TRUE(copySample(wh + ".png", dir.filePath("warehouse.png")));
+  ASSERT_TRUE(copySample(wh + ".yaml", dir.filePath("warehouse.yaml")));
   const std::vector<PinPlace> pins = {
       {180, 1000, 46, 100, 0},   // 1: on the left shelf of the lower three
       {550, 750, 100, 100, 0},   // 2: open floor
@@ -219,7 +226,7 @@ TEST(WarehouseWalls, PinsOnShelvesAreReported) {
   EXPECT_LT(percent, 80);
   EXPECT_TRUE(onWalls[4].startsWith(u("pin-on-obstacle: 콘텐츠 8 '8': "))) << onWalls[4].toStdString();
   // Without its description the map's walls are unknown: no such problem.
-  QFile::remove(dir.filePath("warehouse.yaml"));
+  ASSERT_TRUE(QFile::remove(dir.filePath("warehouse.yaml")));
   EXPECT_FALSE(runPinmap({"--check", "wh.json"}, dir.path()).out.contains("pin-on-obstacle"));
 }
 

@@ -112,6 +112,9 @@ TEST(ClipboardText, RelativeImagePathsNameTheSameFileFromTheTargetFolder) {
       {PathStyle::windows, "img/a.png", "C:\\maps\\a\\site.json", "D:\\b\\site.json", "C:/maps/a/img/a.png"},
       {PathStyle::windows, "img/a.png", "\\\\srv\\share\\a\\site.json", "C:\\b\\site.json", "//srv/share/a/img/a.png"},
       {PathStyle::windows, "D:\\images\\a.png", "C:\\maps\\a\\site.json", "C:\\b\\site.json", "D:\\images\\a.png"},
+      // Rooted on the current drive: not relative to the project's folder.
+      {PathStyle::windows, "\\images\\a.png", "C:\\maps\\a\\site.json", "C:\\b\\site.json", "\\images\\a.png"},
+      {PathStyle::windows, "/images/a.png", "C:\\maps\\a\\site.json", "C:\\b\\site.json", "/images/a.png"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(clipboard::rebaseImagePath(c.image, c.source, c.target, "/work", c.style), c.expected)

@@ -1,6 +1,7 @@
 // Work is never lost to an output aimed at the project, to a save into another folder, or to a
 // background whose size the map does not have.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,7 +155,10 @@ TEST(BackgroundChecks, SizeAndImageSize) {
   const Background typed(1216, 2000, "maps/willow.pgm");
   const std::vector<CheckProblem> problems = checkFiles({typed, {}, {}}, "/site/p.json", probe);
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(probe.asked, "/site/maps/willow.pgm");
+  // The folder and the name are joined with the system's separator.
+  std::string asked = probe.asked;
+  std::replace(asked.begin(), asked.end(), '\\', '/');
+  EXPECT_EQ(asked, "/site/maps/willow.pgm");
   EXPECT_STREQ(checkKindName(problems[0].kind), "background-size-mismatch");
   EXPECT_NE(checkProblemText(problems[0]).find("1216 × 2000"), std::string::npos) << checkProblemText(problems[0]);
   EXPECT_NE(checkProblemText(problems[0]).find("1216 × 366"), std::string::npos);
