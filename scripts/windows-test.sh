@@ -143,7 +143,7 @@ fi
 # program joining that session puts its windows on that desktop, not on the X display.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
-zip="$(ls "$build"/pinmap-*-windows-x64.zip 2>/dev/null | head -n 1)"
+zip="$(ls "$build"/pinmap-*-windows-x64.zip 2>/dev/null | head -n 1 || true)"
 [ -n "$zip" ] || { fail "no package in $build"; exit 1; }
 log "editor from $(basename "$zip") under Wine"
 run="$build/wine-run"
@@ -373,7 +373,7 @@ part close && echo "closed 20 times, $hung left running"
 # --- the installer -----------------------------------------------------------------------------------
 # Into a fresh prefix, as a user without administrator rights would: install, use, upgrade to
 # the next version, uninstall.
-msi="$(ls "$build"/pinmap-*-windows-x64.msi 2>/dev/null | head -n 1)"
+msi="$(ls "$build"/pinmap-*-windows-x64.msi 2>/dev/null | head -n 1 || true)"
 if ! part msi; then
   :
 elif [ -z "$msi" ]; then
@@ -460,10 +460,13 @@ else
     mkdir -p "$run/no-fonts"
     (cd "$install_dir" && env WINEQT_QPA_FONTDIR="$(winepath -w "$run/no-fonts")" wine64 cmd /c pinmap --render "$site" \
       "$(winepath -w "$run/render-boxes.png")" "${render_args[@]}") || fail "the --render without fonts failed"
-    # Pixels that differ by more than anti-aliasing shifts of a glyph's edge do.
-    # 0.5 % of the picture; the picture drawn without fonts must lie beyond it (checked below).
-    budget=$((1000 * 600 / 200))
-    differ() { compare -metric AE -fuzz 35% "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+    # Pixels that differ by more than anti-aliasing shifts of a glyph's edge do: 600 pixels,
+    # 0.1 % of the picture. With the system's fonts about 150 differ (glyph edges of the ruler
+    # numbers); drawn without fonts, the ruler's boxes make about 2,100 differ, which must lie
+    # beyond the budget (checked below).
+    budget=600
+    # compare answers 1 when the pictures differ at all: only its count matters here.
+    differ() { compare -metric AE -fuzz 35% "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
     win_diff="$(differ "$run/render-linux.png" "$run/render-windows.png")"
     box_diff="$(differ "$run/render-linux.png" "$run/render-boxes.png")"
     echo "pixels differing from the Linux picture: system fonts $win_diff, no fonts $box_diff (budget $budget)"
@@ -513,7 +516,8 @@ else
   [ "$status" -eq 0 ] || fail "msiexec /x ended with status $status"
   registry_of_ours >"$build/msi-registry-after-uninstall.txt"
   echo "the registry after uninstall: $build/msi-registry-after-uninstall.txt"
-  left="$(find "$install_dir" -type f 2>/dev/null | head -n 5)"
+  # (find fails once the folder is gone, which is what should happen.)
+  left="$(find "$install_dir" -type f 2>/dev/null | head -n 5 || true)"
   [ -z "$left" ] || fail "files left after uninstall: $left"
   [ ! -e "$shortcut" ] || fail "the Start-menu shortcut is left after uninstall"
   [ -z "$(uninstall_entries)" ] || fail "an uninstall entry is left"
