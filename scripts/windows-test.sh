@@ -7,7 +7,7 @@
 #     project opened; a screenshot is kept as build-windows/wine-editor.png, and the project is
 #     saved again under a second Korean name, which must give the same bytes; the window title
 #     names the project;
-#  3. the editor at 96, 144 and 192 DPI with a project open: the window fits the screen;
+#  3. the editor at 96, 144 and 192 DPI with a project open and a pin selected: the window fits the screen;
 #     screenshots build-windows/wine-dpi-<dpi>.png and wine-dpi-<dpi>-menu.png (menu open);
 #  4. twenty times: an editor up, a second one started and killed, the first one closed, which
 #     must end;
@@ -312,14 +312,19 @@ set_dpi() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
 }
-if part dpi && [ -f "$first" ]; then
+if part dpi; then
+  # A site with two contents pins; the first one is selected, so the screenshots show the
+  # property fields with Korean and Latin text and digits.
+  site_dir="$work/현장 배치"
+  mkdir -p "$site_dir"
+  cp "$root/tests/data/render_site/site.json" "$root/tests/data/render_site/map.png" "$site_dir/"
   screen_w="$(xdotool getdisplaygeometry | cut -d' ' -f1)"
   screen_h="$(xdotool getdisplaygeometry | cut -d' ' -f2)"
   for dpi in 96 144 192; do
     scale=$((dpi * 100 / 96))
     log "the editor at $dpi DPI ($scale %)"
     set_dpi "$dpi"
-    if ! start_editor "$(winepath -w "$first")"; then
+    if ! start_editor "$(winepath -w "$site_dir/site.json")"; then
       fail "no editor window at $dpi DPI"
       continue
     fi
@@ -328,6 +333,9 @@ if part dpi && [ -f "$first" ]; then
     if [ "$WIDTH" -gt "$screen_w" ] || [ "$HEIGHT" -gt "$screen_h" ]; then
       fail "at $dpi DPI the window is ${WIDTH}x${HEIGHT} on a ${screen_w}x${screen_h} screen"
     fi
+    # The first row of the contents list.
+    xdotool mousemove --window "$window" "$(px 90)" "$(px 222)" click 1
+    sleep 1.5
     shot "$build/wine-dpi-$dpi.png"
     xdotool mousemove --window "$window" "$(px 22)" "$(px 22)" click 1
     sleep 1.5
