@@ -20,6 +20,8 @@ include(GoogleTest)
 # one case and a failure names its case. The cases are listed by running the executable
 # after it is built; the GUI test entry falls back to the offscreen platform by itself, so
 # listing needs no display either.
+# The test files are compiled in batches (PINMAP_UNITY_BUILD), where anonymous namespaces of
+# different files would meet: each file keeps its helpers in a namespace named after itself.
 function(pinmap_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})

@@ -19,7 +19,6 @@ std::int64_t gMiniMapOpacity = 50;
 
 const QColor kOutlineColor(0, 0, 0);
 const QColor kSelColor(255, 82, 82);
-const QColor kGhostColor(0, 188, 212);
 
 constexpr double kOutlinePx = 2.0;
 constexpr double kSelOutlinePx = 3.0;

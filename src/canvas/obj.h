@@ -14,6 +14,9 @@
 #include "canvas/obj_over.h"
 #include "core/pin.h"
 
+// The cyan of ghosts: a pin's outline where a drag would put it, and the selection band.
+inline const QColor kGhostColor(0, 188, 212);
+
 class Obj {
  public:
   virtual ~Obj() = default;

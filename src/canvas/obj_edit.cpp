@@ -10,7 +10,6 @@
 
 namespace {
 
-const QColor kGhostColor(0, 188, 212);
 
 double toRadians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 

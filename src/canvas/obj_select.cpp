@@ -5,7 +5,6 @@
 
 namespace {
 
-const QColor kGhostColor(0, 188, 212);
 
 double tolerance(const Maper& maper) { return 10.0 / maper.zoom; }
 

@@ -1,4 +1,5 @@
 #include "ui/qt_host.h"
+#include "ui/common/qt_text.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -19,7 +20,6 @@
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& q) { return q.toStdString(); }
 
 // One filter holding every extension ("jpg, png (*.jpg *.png)"; "json (*.json)"): an image

@@ -26,7 +26,7 @@
 #include "ui/qt_host.h"
 #include "ui/top_widget/top_widget.h"
 
-namespace {
+namespace command_line_test {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -416,8 +416,6 @@ TEST_F(CommandLineTest, RenderIsWhatThePainterPaintsForTheFittedView) {
   }
 }
 
-}  // namespace
-
 // The names table: the window's "이름표 내보내기" and --export-names write the same bytes; the
 // project itself is never the output, however OUT names it.
 TEST_F(CommandLineTest, ExportNamesIsTheWindowsTableAndNeverTheProject) {
@@ -456,3 +454,5 @@ TEST_F(CommandLineTest, ExportNamesIsTheWindowsTableAndNeverTheProject) {
   EXPECT_EQ(unreadable.status, 2);
   EXPECT_FALSE(QFile::exists(path("never.csv")));
 }
+
+}  // namespace command_line_test

@@ -16,7 +16,7 @@
 #include "core/main_cubit.h"
 #include "support/run_pinmap.h"
 
-namespace {
+namespace remap_command_test {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 

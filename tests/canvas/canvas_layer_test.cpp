@@ -26,7 +26,7 @@
 #include "support/image_cache_wait.h"
 #include "support/pin_fixtures.h"
 
-namespace {
+namespace canvas_layer_test {
 
 const QColor kBase(255, 255, 255);
 

@@ -18,7 +18,7 @@
 
 #include "canvas/center_resource.h"
 
-namespace {
+namespace center_resource_test {
 
 // Spins the event loop until done() holds; false on timeout.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000) {

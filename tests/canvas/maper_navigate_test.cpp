@@ -12,7 +12,7 @@
 #include "canvas/obj_edit.h"
 #include "core/main_cubit.h"
 
-namespace {
+namespace maper_navigate_test {
 
 PointerEvent at(Point p, int buttons = 0) {
   PointerEvent e;

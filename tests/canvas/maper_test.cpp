@@ -5,7 +5,7 @@
 
 #include "canvas/maper.h"
 
-namespace {
+namespace maper_test {
 
 Maper maperWith(Size view, Point org = {500, 500}, double zoom = 1.0) {
   Maper m;

@@ -7,7 +7,7 @@
 
 #include "canvas/material_icons.h"
 
-namespace {
+namespace material_icons_test {
 
 const char* const kIconNames[] = {
     "rotate_right", "zoom_out_map", "grid_3x3",    "fit_screen",  "now_wallpaper",     "remove_circle",

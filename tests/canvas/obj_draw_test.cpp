@@ -22,7 +22,7 @@
 #include "support/image_cache_wait.h"
 #include "support/pin_fixtures.h"
 
-namespace {
+namespace obj_draw_test {
 
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kBlack = qRgb(0, 0, 0);

@@ -16,16 +16,16 @@
 #include "canvas/obj_edit.h"
 #include "core/main_cubit.h"
 
-namespace {
+namespace obj_edit_test {
 
 using E = ObjEditType;
 
-ContentsPinPtr contentsPin(Rect bound, double angle = 0.0) {
+ContentsPinPtr fullContentsPin(Rect bound, double angle = 0.0) {
   return std::make_shared<const ContentsPin>(bound, angle, std::vector<std::string>{"a", "b", "c", "d"}, "x.png",
                                              "B", 7);
 }
 
-MiniMapPinPtr miniMapPin(Rect bound, double angle = 0.0) {
+MiniMapPinPtr tiledMiniMapPin(Rect bound, double angle = 0.0) {
   return std::make_shared<const MiniMapPin>(bound, angle, "tile.png");
 }
 
@@ -163,12 +163,12 @@ class EditCommitTest : public ::testing::Test {
   int emitted = 0;
 
   ContentsPinPtr addContents(Rect b, double angle = 0.0) {
-    auto p = contentsPin(b, angle);
+    auto p = fullContentsPin(b, angle);
     cubit.insertContentsPin(cubit.contentsPinList->size(), p);
     return p;
   }
   MiniMapPinPtr addMiniMap(Rect b, double angle = 0.0) {
-    auto p = miniMapPin(b, angle);
+    auto p = tiledMiniMapPin(b, angle);
     cubit.addMiniMapContentsPin(p);
     return p;
   }
@@ -259,7 +259,7 @@ TEST_F(EditCommitTest, PinListedTwiceInTheSelectionIsEditedOnce) {
 
 TEST_F(EditCommitTest, SelectedPinMissingFromTheDocumentIsLeftAlone) {
   const auto c = addContents({0, 0, 100, 50});
-  const auto stray = contentsPin({0, 0, 10, 10});
+  const auto stray = fullContentsPin({0, 0, 10, 10});
   select({stray, c});
   edit(E::center, {0, 0}, {5, 5});
   ASSERT_EQ(cubit.contentsPinList->size(), 1u);
@@ -340,8 +340,8 @@ class EditGhostTest : public ::testing::Test {
 };
 
 TEST_F(EditGhostTest, SelectedPinsShowTheirEditedShapeWithArrowAndLabel) {
-  const auto sel = contentsPin({50, 50, 150, 100});
-  const auto other = contentsPin({250, 50, 350, 100});
+  const auto sel = fullContentsPin({50, 50, 150, 100});
+  const auto other = fullContentsPin({250, 50, 350, 100});
   const ObjList objList{std::make_shared<ContentsObj>(sel), std::make_shared<ContentsObj>(other)};
   const ObjEditDown down{E::center, {100, 100}};
   const ObjEditDrag drag{E::center, {100, 200}};
@@ -366,7 +366,7 @@ TEST_F(EditGhostTest, SelectedPinsShowTheirEditedShapeWithArrowAndLabel) {
 }
 
 TEST_F(EditGhostTest, NoArrowOrLabelBeforeThePointerMoves) {
-  const auto sel = contentsPin({50, 50, 150, 100});
+  const auto sel = fullContentsPin({50, 50, 150, 100});
   const ObjList objList{std::make_shared<ContentsObj>(sel)};
   const QImage image = paintMap(maper, [&](QPainter& p) {
     ObjEditFunc::drawGhostObj(p, ObjEditDown{E::right, {150, 75}}, ObjEditDrag{E::right, {150, 75}}, objList, {sel},
@@ -378,8 +378,8 @@ TEST_F(EditGhostTest, NoArrowOrLabelBeforeThePointerMoves) {
 }
 
 TEST_F(EditGhostTest, ContentsPreviewKeepsItsAngleDuringARotation) {
-  const auto c = contentsPin({50, 50, 150, 100});
-  const auto m = miniMapPin({250, 50, 350, 100});
+  const auto c = fullContentsPin({50, 50, 150, 100});
+  const auto m = tiledMiniMapPin({250, 50, 350, 100});
   const ObjList objList{std::make_shared<MiniMapObj>(m), std::make_shared<ContentsObj>(c)};
   // Rotate by 90: the mini-map preview stands upright about (300, 75).
   const QImage image = paintMap(maper, [&](QPainter& p) {

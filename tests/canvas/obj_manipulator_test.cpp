@@ -19,7 +19,7 @@
 #include "core/main_cubit.h"
 #include "support/pin_fixtures.h"
 
-namespace {
+namespace obj_manipulator_test {
 
 PointerEvent press(Point p, int buttons = kPrimaryButton) {
   PointerEvent e;

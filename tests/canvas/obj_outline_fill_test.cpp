@@ -20,7 +20,7 @@
 #include "support/image_cache_wait.h"
 #include "support/pin_fixtures.h"
 
-namespace {
+namespace obj_outline_fill_test {
 
 int differingPixels(const QImage& a, const QImage& b, QPoint& first) {
   int count = 0;

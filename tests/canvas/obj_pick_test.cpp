@@ -14,7 +14,7 @@
 #include "canvas/obj_over_func.h"
 #include "support/pin_fixtures.h"
 
-namespace {
+namespace obj_pick_test {
 
 const char* typeName(ObjEditType t) {
   static const char* names[] = {"center",  "top",      "bottom",     "left",        "right",

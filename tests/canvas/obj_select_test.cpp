@@ -15,7 +15,7 @@
 #include "core/main_cubit.h"
 #include "support/pin_fixtures.h"
 
-namespace {
+namespace obj_select_test {
 
 TEST(BandMeetTest, BandMeetsWithinToleranceOfTheOutline) {
   const Rect pin{0, 0, 100, 100};

@@ -10,7 +10,7 @@
 #include "canvas/obj_store.h"
 #include "support/pin_fixtures.h"
 
-namespace {
+namespace obj_store_test {
 
 class ObjStoreTest : public ::testing::Test {
  public:  // the cases' tables change the fixture through a reference

@@ -15,7 +15,7 @@
 #include "core/main_cubit.h"
 #include "support/pin_fixtures.h"
 
-namespace {
+namespace placement_aids_test {
 
 class PlacementAidsTest : public ::testing::Test {
  protected:

@@ -15,7 +15,7 @@
 #include "canvas/qt_image_probe.h"
 #include "canvas/qt_map_folder.h"
 
-namespace {
+namespace robot_map_image_test {
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);

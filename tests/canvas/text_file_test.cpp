@@ -9,7 +9,7 @@
 
 #include "canvas/file_read/text_file.h"
 
-namespace {
+namespace text_file_test {
 
 TEST(TextFile, ReadsRegularFilesAndRefusesEverythingElse) {
   QTemporaryDir dir;

@@ -8,7 +8,7 @@
 
 #include "core/main_cubit.h"
 
-namespace {
+namespace bulk_edit_test {
 
 using bulk_edit::Field;
 using bulk_edit::SelectionKind;

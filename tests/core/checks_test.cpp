@@ -10,7 +10,7 @@
 
 #include "support/host_path_key.h"
 
-namespace {
+namespace checks_test {
 
 ContentsPinPtr contents(Rect bound, std::string name, double angle = 0.0, std::int64_t remainTime = 5,
                         std::string image = "") {

@@ -12,7 +12,7 @@
 #include "support/fake_host.h"
 #include "support/pin_fixtures.h"
 
-namespace {
+namespace clipboard_test {
 
 class ClipboardTest : public ::testing::Test {
  protected:
@@ -23,8 +23,6 @@ class ClipboardTest : public ::testing::Test {
   FakeHost host;
   MainCubit cubit{&host};
 };
-
-}  // namespace
 
 TEST_F(ClipboardTest, CopyWritesTheSelectedPinsInListOrderAsProjectPinObjects) {
   addMiniMap(cubit, Rect{0.0, 0.0, 10.0, 10.0});
@@ -131,3 +129,5 @@ TEST(ClipboardText, RelativeImagePathsNameTheSameFileFromTheTargetFolder) {
   EXPECT_EQ(pins->miniMapPins[0]->imagePath, "../a/t.png");
   EXPECT_EQ(pins->contentsPins[0]->imagePath, "../a/c.png");
 }
+
+}  // namespace clipboard_test

@@ -6,7 +6,7 @@
 #include "core/commands/command_registry.h"
 #include "core/commands/hangul_initials.h"
 
-namespace {
+namespace command_registry_test {
 
 std::vector<std::string> ids(const std::vector<const Command*>& commands) {
   std::vector<std::string> out;

@@ -8,7 +8,7 @@
 #include "core/main_cubit.h"
 #include "support/fake_host.h"
 
-namespace {
+namespace document_commands_test {
 
 const std::string kTag = kProjectFormatTag;
 // The error of a file without the project tag names the file.

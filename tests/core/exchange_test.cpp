@@ -12,7 +12,7 @@
 #include "core/pin.h"
 #include "support/fake_host.h"
 
-namespace {
+namespace exchange_test {
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const auto at = text.find(from);

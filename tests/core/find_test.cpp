@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace find_test {
 
 using find::Hit;
 using find::PinKind;
@@ -19,7 +19,7 @@ void PrintTo(const Hit& hit, std::ostream* os) {
 }
 }  // namespace find
 
-namespace {
+namespace find_test {
 
 ContentsPinPtr contents(std::vector<std::string> names, std::string image = "", std::string rank = "A") {
   return std::make_shared<const ContentsPin>(Rect{0, 0, 10, 10}, 0.0, std::move(names), std::move(image),

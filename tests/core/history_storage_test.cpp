@@ -12,7 +12,7 @@
 
 #include "core/main_cubit.h"
 
-namespace {
+namespace history_storage_test {
 
 ContentsPinPtr exhibit(int i) {
   // More than two decimals, so that what the history reads back differs from what was put in.

@@ -8,7 +8,7 @@
 #include "core/main_cubit.h"
 #include "support/fake_host.h"
 
-namespace {
+namespace history_test {
 
 ContentsPinPtr cpin(const std::string& name, double left = 0.0) {
   return std::make_shared<const ContentsPin>(Rect{left, 0, left + 10, 10}, 0.0, std::vector<std::string>{name, "", "", ""},

@@ -15,7 +15,7 @@
 
 #include "core/json_io.h"
 
-namespace {
+namespace json_io_test {
 
 struct RealCase {
   double value;

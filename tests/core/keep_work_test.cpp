@@ -15,7 +15,7 @@
 #include "support/fake_host.h"
 #include "support/pin_fixtures.h"
 
-namespace {
+namespace keep_work_test {
 
 class KeepWorkTest : public ::testing::Test {
  protected:

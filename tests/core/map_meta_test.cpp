@@ -11,7 +11,7 @@
 #include "core/path_rules.h"
 #include "support/host_path_key.h"
 
-namespace {
+namespace map_meta_test {
 
 // A folder tree in memory: path -> text.
 class FakeFolder : public MapFolder {

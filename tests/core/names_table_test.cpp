@@ -8,7 +8,7 @@
 
 #include "core/names_table/csv.h"
 
-namespace {
+namespace names_table_test {
 
 ContentsPinPtr pin(std::vector<std::string> names, std::string rank = "A", std::int64_t time = 5) {
   return std::make_shared<const ContentsPin>(Rect{1, 2, 3, 4}, 15.0, std::move(names), "img/x.png", std::move(rank),

@@ -9,7 +9,7 @@
 #include "core/occupancy/occupancy_grid.h"
 #include "support/pin_fixtures.h"
 
-namespace {
+namespace occupancy_test {
 
 using occupancy::BlockedTable;
 using occupancy::Cell;

@@ -4,7 +4,7 @@
 
 #include "core/path_rules.h"
 
-namespace {
+namespace path_rules_test {
 
 using namespace path_rules;
 constexpr auto W = PathStyle::windows;

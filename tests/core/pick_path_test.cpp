@@ -4,7 +4,7 @@
 
 #include "core/pick_path.h"
 
-namespace {
+namespace pick_path_test {
 
 constexpr auto W = PathStyle::windows;
 constexpr auto P = PathStyle::posix;

@@ -9,7 +9,7 @@
 #include "core/json_io.h"
 #include "core/pin.h"
 
-namespace {
+namespace pin_test {
 
 ContentsPinPtr contents(Rect r, double angle, std::vector<std::string> names = {"a", "b", "c", "d"}) {
   return std::make_shared<const ContentsPin>(r, angle, std::move(names), "img/a.png", "B", 7);

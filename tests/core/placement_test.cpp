@@ -14,7 +14,7 @@
 
 using namespace placement;
 
-namespace {
+namespace placement_test {
 
 // Hundredths, as the project file keeps them: equal edges in the file are equal here.
 long long hundredths(double v) { return std::llround(Pin::toFixedDouble(v, 2) * 100.0); }

@@ -13,7 +13,7 @@
 #include "core/main_cubit.h"
 #include "support/fake_host.h"
 
-namespace {
+namespace project_file_test {
 
 const std::string kTag = "d90b1cd6-e5c1-4e7a-af98-029327d9130a";
 

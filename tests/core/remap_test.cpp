@@ -12,7 +12,7 @@
 #include "support/fake_host.h"
 #include "support/pin_fixtures.h"
 
-namespace {
+namespace remap_test {
 
 using remap::FitError;
 using remap::PointPair;

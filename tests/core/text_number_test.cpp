@@ -8,7 +8,7 @@
 
 #include "core/text_number.h"
 
-namespace {
+namespace text_number_test {
 
 TEST(ParseIntegerTest, ReadsWholeTextsWithSignSpaceAndHex) {
   const struct {

@@ -20,15 +20,13 @@
 #include "large_project.h"
 #include "ui/qt_host.h"
 
-namespace {
+namespace killed_save_test {
 
 std::string fileText(const QString& path) {
   QtHost host;
   const ReadResult r = host.readFile(path.toStdString());
   return r.ok ? r.data : std::string("<unreadable: ") + r.error + ">";
 }
-
-}  // namespace
 
 TEST(KilledSaveTest, FileIsAlwaysTheWholeOldOrNewTextAndNoPartlyWrittenTemporaryRemains) {
   QTemporaryDir work;
@@ -88,3 +86,5 @@ TEST(KilledSaveTest, FileIsAlwaysTheWholeOldOrNewTextAndNoPartlyWrittenTemporary
   std::printf("%d kills (one save: %d ms): %d found the first text, %d the second, %d left a whole named copy\n",
               kKills, writeMs, seen[0], seen[1], namedCopies);
 }
+
+}  // namespace killed_save_test

@@ -49,7 +49,7 @@
 #include "ui/right_widget/right_widget.h"
 #include "ui/top_widget/top_widget.h"
 
-namespace {
+namespace random_ops_test {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -563,8 +563,6 @@ class Session {
   std::pair<std::size_t, std::size_t> menuReadAt_{0, 0};
 };
 
-}  // namespace
-
 // One case per seed, so that they run side by side and a failure names its seed. 8 x 300
 // actions in all.
 class RandomOpsTest : public ::testing::TestWithParam<unsigned> {};
@@ -577,3 +575,5 @@ TEST_P(RandomOpsTest, InvariantsHoldThroughARandomSessionOnTheMainWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomOpsTest, ::testing::Range(1u, 9u));
+
+}  // namespace random_ops_test

@@ -22,7 +22,7 @@
 #include "ui/center_widget/center_widget.h"
 #include "ui/input_widget/input_widget.h"
 
-namespace {
+namespace background_setting_dialog_test {
 
 class BackgroundDialogTest : public ::testing::Test {
  protected:

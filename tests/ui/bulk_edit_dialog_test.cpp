@@ -16,7 +16,7 @@
 #include "ui/input_widget/input_widget.h"
 #include "ui/main_widget.h"
 
-namespace {
+namespace bulk_edit_dialog_test {
 
 using bulk_edit::Field;
 
@@ -43,8 +43,6 @@ class BulkEditDialogTest : public ::testing::Test {
   MainCubit cubit{&host};
   MainWidget widget{cubit};
 };
-
-}  // namespace
 
 TEST_F(BulkEditDialogTest, SharedAndMixedFieldsAndOneEntry) {
   BulkEditDialog dialog(cubit, &widget);
@@ -129,3 +127,5 @@ TEST_F(BulkEditDialogTest, CtrlEOpensForTwoOrMorePins) {
   QTest::qWait(400);
   EXPECT_FALSE(seen);
 }
+
+}  // namespace bulk_edit_dialog_test

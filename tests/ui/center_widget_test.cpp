@@ -14,7 +14,7 @@
 #include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"
 
-namespace {
+namespace center_widget_test {
 
 // The colour of the most opaque pixel of a button's icon: what the operator sees of a toggle.
 QColor iconColor(QToolButton* button) {

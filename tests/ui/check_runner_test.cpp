@@ -14,7 +14,7 @@
 #include "support/pin_fixtures.h"
 #include "ui/checks/check_runner.h"
 
-namespace {
+namespace check_runner_test {
 
 // A probe that finds every file fine, so that only the document decides.
 class AllFine : public ImageProbe {

@@ -18,7 +18,7 @@
 #include "ui/left_widget/pin_list_view.h"
 #include "ui/main_widget.h"
 
-namespace {
+namespace find_bar_test {
 
 ContentsPinPtr named(std::string name, double x) {
   return std::make_shared<const ContentsPin>(Rect{x, 100.0, x + 100.0, 200.0}, 0.0,
@@ -54,8 +54,6 @@ class FindBarTest : public ::testing::Test {
   MainCubit cubit{&host};
   MainWidget widget{cubit};
 };
-
-}  // namespace
 
 TEST_F(FindBarTest, TypeStepAndSelectEveryMatch) {
   const QRect panelsBefore = widget.leftWidget()->geometry();
@@ -129,3 +127,5 @@ TEST_F(FindBarTest, InitialConsonantsAndChangesWhileOpen) {
   bar().closeButton()->click();
   EXPECT_FALSE(bar().isVisible());
 }
+
+}  // namespace find_bar_test

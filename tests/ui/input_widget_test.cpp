@@ -20,7 +20,7 @@
 #include "ui/input_widget/input_widget.h"
 #include "ui/navigator_key.h"
 
-namespace {
+namespace input_widget_test {
 
 // A click at the far right of the field: the cursor lands after the text.
 void clickInto(QLineEdit* edit) {

@@ -28,7 +28,7 @@
 #include "ui/main_widget.h"
 #include "ui/right_widget/right_widget.h"
 
-namespace {
+namespace keyboard_actions_test {
 
 constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
 
@@ -76,8 +76,6 @@ class KeyboardTest : public ::testing::Test {
   MiniMapPinPtr mini;
   ContentsPinPtr c1, c2;
 };
-
-}  // namespace
 
 TEST_F(KeyboardTest, SelectionKeys) {
   const std::size_t entries = cubit.undoList.size();
@@ -398,3 +396,5 @@ TEST(KeyboardWithoutProject, OnlyOpenAndNewWork) {
   EXPECT_EQ(cubit.undoList.size(), 1u);
   EXPECT_TRUE(cubit.contentsPinList->empty());
 }
+
+}  // namespace keyboard_actions_test

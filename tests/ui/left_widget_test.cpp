@@ -30,7 +30,7 @@
 #include "ui/left_widget/pin_list_view.h"
 #include "ui/navigator_key.h"
 
-namespace {
+namespace left_widget_test {
 
 void waitForScroll(PinListView* list) {
   QElapsedTimer timer;

@@ -20,7 +20,7 @@
 #include "ui/right_widget/right_widget.h"
 #include "ui/top_widget/top_widget.h"
 
-namespace {
+namespace main_widget_test {
 
 const QColor kDark(0x21, 0x21, 0x21);
 
@@ -52,8 +52,6 @@ class MainWidgetTest : public ::testing::Test {
   int subscription = 0;
   int snapshots = 0;
 };
-
-}  // namespace
 
 TEST_F(MainWidgetTest, StartShowsTopBarDarkEmptyAreaAndBottomBar) {
   EXPECT_EQ(widget.topWidget()->geometry(), QRect(0, 0, 1000, 45));
@@ -267,3 +265,5 @@ TEST_F(MainWidgetTest, CloseRequestGoesThroughTheConfirmation) {
     EXPECT_EQ(caseCubit.docJson(), doc) << c.what;
   }
 }
+
+}  // namespace main_widget_test

@@ -17,7 +17,7 @@
 #include "ui/navigator_key.h"
 #include "ui/status_bar/status_bar_widget.h"
 
-namespace {
+namespace map_truth_test {
 
 void writeText(const QString& path, const QByteArray& text) {
   QFile f(path);

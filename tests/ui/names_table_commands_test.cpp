@@ -9,7 +9,7 @@
 #include "support/ui_test_helpers.h"
 #include "ui/names_table/names_table_commands.h"
 
-namespace {
+namespace names_table_commands_test {
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
@@ -53,8 +53,6 @@ class NamesTableCommandsTest : public ::testing::Test {
   MainCubit cubit{&host};
   std::string table;
 };
-
-}  // namespace
 
 TEST_F(NamesTableCommandsTest, ExportImportUndo) {
   EXPECT_EQ(host.saveDlgCalls.back().title, "이름표 내보내기");
@@ -105,3 +103,5 @@ TEST_F(NamesTableCommandsTest, RefusalsAndTheProjectFile) {
   EXPECT_EQ(host.files.size(), files);
   EXPECT_EQ(host.files.count(native("/site/site.json")), 0u);
 }
+
+}  // namespace names_table_commands_test

@@ -33,7 +33,7 @@
 #include "ui/qt_host.h"
 #include "ui/top_widget/top_widget.h"
 
-namespace {
+namespace native_files_test {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 std::string native(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }

@@ -18,7 +18,7 @@
 #include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"
 
-namespace {
+namespace obj_widget_test {
 
 void hover(QWidget* w, QPointF p) {
   QMouseEvent ev(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);

@@ -17,7 +17,7 @@
 #include "ui/open_by_path/open_by_path.h"
 #include "ui/right_widget/right_widget.h"
 
-namespace {
+namespace open_by_path_test {
 
 const std::string kProject = std::string("{\"uuid\": \"") + kProjectFormatTag +
                              R"(", "background": {"width": 20, "height": 10, "image": ""}})";
@@ -62,8 +62,6 @@ class OpenByPathTest : public ::testing::Test {
   MainCubit cubit{&host};
   MainWidget widget{cubit};
 };
-
-}  // namespace
 
 TEST_F(OpenByPathTest, DroppedProjectFileOpensAfterTheUnsavedChangesQuestion) {
   EXPECT_TRUE(dropOn(&widget, files({fileUrl("/maps/b.json")})));
@@ -123,3 +121,5 @@ TEST_F(OpenByPathTest, PathGivenAtStartOpensOnceTheEventLoopRuns) {
   EXPECT_EQ(host.errors.size(), 1u);
   EXPECT_EQ(cubit.filePath, native("/maps/b.json"));
 }
+
+}  // namespace open_by_path_test

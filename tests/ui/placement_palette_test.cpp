@@ -27,7 +27,7 @@
 #include "ui/placement/placement_tools.h"
 #include "ui/right_widget/right_widget.h"
 
-namespace {
+namespace placement_palette_test {
 
 constexpr Qt::KeyboardModifiers kAlt = Qt::AltModifier;
 

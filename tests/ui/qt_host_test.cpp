@@ -30,7 +30,7 @@
 #include <cstring>
 #endif
 
-namespace {
+namespace qt_host_test {
 
 QString contentText(ModalDialog* d) {
   auto* label = d->card()->findChild<QLabel*>("modalText");
@@ -71,8 +71,6 @@ void perform(ModalDialog* d, Act act) {
                         Qt::LeftButton);
   }
 }
-
-}  // namespace
 
 TEST_F(QtHostTest, CloseConfirmationAnswers) {
   const struct {
@@ -467,3 +465,5 @@ TEST_F(QtHostTest, WithNoProjectDialogsStartInTheLastUsedFolderElseTheDocuments)
   folder.reset();
   EXPECT_EQ(startOf(create), documents);
 }
+
+}  // namespace qt_host_test

@@ -17,7 +17,7 @@
 #include "ui/recovery/exit_keeper.h"
 #include "ui/recovery/recovery.h"
 
-namespace {
+namespace recovery_test {
 
 using namespace std::chrono_literals;
 

@@ -19,7 +19,7 @@
 #include "ui/remap_dialog/remap_dialog.h"
 #include "ui/remap_dialog/remap_map_view.h"
 
-namespace {
+namespace remap_dialog_test {
 
 QImage filled(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);

@@ -27,7 +27,7 @@
 #include "ui/navigator_key.h"
 #include "ui/right_widget/right_widget.h"
 
-namespace {
+namespace right_widget_test {
 
 QStringList labelsOf(const RightWidget& panel) {
   QStringList labels;

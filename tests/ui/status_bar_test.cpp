@@ -26,7 +26,7 @@
 #include "ui/navigator_key.h"
 #include "ui/status_bar/status_bar_widget.h"
 
-namespace {
+namespace status_bar_test {
 
 void hover(QWidget* w, QPointF p) {
   QMouseEvent ev(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -100,8 +100,6 @@ class StatusBarTest : public ::testing::Test {
   int subscription = 0;
   int snapshots = 0;
 };
-
-}  // namespace
 
 TEST_F(StatusBarTest, RealMapsOpenThroughTheirDescriptionAndShowMetres) {
   if (sharedMaps().isEmpty() || !QDir(sharedMaps()).exists()) GTEST_SKIP() << "sample maps not available";
@@ -280,3 +278,4 @@ TEST_F(StatusBarTest, MetresFollowTheImageAndUnshowableScalesAreSetAside) {
   EXPECT_EQ(widget.minimumSizeHint().width(), minimumWidth);
 }
 
+}  // namespace status_bar_test

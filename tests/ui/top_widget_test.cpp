@@ -17,7 +17,7 @@
 #include "ui/main_widget.h"
 #include "ui/top_widget/top_widget.h"
 
-namespace {
+namespace top_widget_test {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -70,7 +70,6 @@ class TopWidgetTest : public ::testing::Test {
   TopWidget bar{cubit};
 };
 
-}  // namespace
 
 TEST_F(TopWidgetTest, BarShowsTheShortPathWithTheFullPathAsTooltip) {
   EXPECT_EQ(bar.height(), 45);
@@ -211,14 +210,12 @@ TEST_F(TopWidgetTest, ChoosingAnEntryClosesTheMenuAndRunsItsCommand) {
   }
 }
 
-namespace {
 // A host that must never be asked anything: a question ends the process abnormally.
 class NoQuestionsHost : public FakeHost {
  public:
   std::optional<bool> showCloseConfirmDlg() override { std::abort(); }
   std::optional<int> showSaveConfirmDlg() override { std::abort(); }
 };
-}  // namespace
 
 TEST(TopWidgetExitTest, ExitEndsTheProcessAtOnceWithoutTheCloseQuestion) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -239,3 +236,5 @@ TEST(TopWidgetExitTest, ExitEndsTheProcessAtOnceWithoutTheCloseQuestion) {
       },
       ::testing::ExitedWithCode(0), "");
 }
+
+}  // namespace top_widget_test

@@ -14,7 +14,7 @@
 #include "support/pin_fixtures.h"
 #include "ui/checks/check_runner.h"
 
-namespace {
+namespace walls_check_test {
 
 std::vector<CheckProblem> onWalls(const CheckRunner& runner) {
   std::vector<CheckProblem> found;

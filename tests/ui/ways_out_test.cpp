@@ -30,7 +30,7 @@
 #include "ui/recovery/exit_keeper.h"
 #include "ui/recovery/recovery.h"
 
-namespace {
+namespace ways_out_test {
 
 using namespace std::chrono_literals;
 

@@ -21,7 +21,7 @@
 #include "ui/app_look/window_size.h"
 #include "ui/window_title/window_title.h"
 
-namespace {
+namespace window_look_test {
 
 // The families of the fonts that actually draw `text` in `font` (fallbacks included).
 QStringList drawingFamilies(const QFont& font, const QString& text) {
@@ -37,8 +37,6 @@ QStringList drawingFamilies(const QFont& font, const QString& text) {
   }
   return families;
 }
-
-}  // namespace
 
 TEST(WindowTitleTest, NamesTheFileAndMarksUnsavedWork) {
   struct Case {
@@ -184,3 +182,5 @@ TEST(MenuFitTest, ShrinksOnlyOnScaledScreensTooShortForTheMenu) {
     EXPECT_NEAR(double(h.divider) / h.entry, 16.0 / 48.0, 0.05) << c.available << " @" << c.ratio;
   }
 }
+
+}  // namespace window_look_test

@@ -1,4 +1,5 @@
 #include "ui/names_table/names_table_commands.h"
+#include "ui/common/qt_text.h"
 
 #include <QShortcut>
 #include <QTimer>
@@ -16,7 +17,6 @@ namespace names_table_commands {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string suggestedName(const std::string& projectPath) {
   std::string name = projectPath.empty() ? std::string("제목없음") : path_rules::fileName(projectPath);

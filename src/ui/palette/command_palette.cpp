@@ -1,4 +1,5 @@
 #include "ui/palette/command_palette.h"
+#include "ui/common/qt_text.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -18,7 +19,6 @@ enum Column { kName, kAlias, kKeys, kReason };
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kRunnableRole = Qt::UserRole + 1;
 
-QString q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 bool editingText() {
   const QWidget* focus = QApplication::focusWidget();
