@@ -16,7 +16,7 @@
 #include "canvas/obj_manipulator.h"
 #include "core/main_cubit.h"
 
-namespace {
+namespace canvas_hover_bench {
 
 constexpr int kSelected = 50;
 

@@ -32,7 +32,7 @@
 #include "canvas/obj_painter.h"
 #include "canvas_bench_scene.h"
 
-namespace {
+namespace canvas_paint_bench {
 
 using namespace bench_scene;
 

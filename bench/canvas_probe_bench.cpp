@@ -13,7 +13,7 @@
 #include "bench_fixture.h"
 #include "canvas/qt_image_probe.h"
 
-namespace {
+namespace canvas_probe_bench {
 
 double peakResidentMb() { return bench_fixture::peakResidentBytes() / (1024.0 * 1024.0); }
 
@@ -39,6 +39,6 @@ void BM_ProbeMap(benchmark::State& state) {
   state.counters["peak_MB"] = peakResidentMb();
 }
 
-}  // namespace
-
 BENCHMARK(BM_ProbeMap)->Iterations(3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace canvas_probe_bench

@@ -12,7 +12,7 @@
 #include "canvas/placement/placement_aids.h"
 #include "core/pin.h"
 
-namespace {
+namespace canvas_snap_bench {
 
 struct Scene {
   explicit Scene(int n) {

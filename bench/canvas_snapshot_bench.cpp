@@ -15,7 +15,7 @@
 #include "canvas/obj_store.h"
 #include "canvas_bench_scene.h"
 
-namespace {
+namespace canvas_snapshot_bench {
 
 using namespace bench_scene;
 

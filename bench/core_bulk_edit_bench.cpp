@@ -11,7 +11,7 @@
 #include "core/bulk_edit/bulk_edit.h"
 #include "core/main_cubit.h"
 
-namespace {
+namespace core_bulk_edit_bench {
 
 void fill(MainCubit& cubit, int n) {
   ContentsPinList pins;
@@ -44,7 +44,7 @@ BENCHMARK(BM_BulkEdit)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-namespace {
+namespace core_bulk_edit_bench {
 
 // The part before the owner: reading the fields and building the 20,000 new records.
 void BM_BulkEditBuildOnly(benchmark::State& state) {
@@ -60,4 +60,4 @@ void BM_BulkEditBuildOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_BulkEditBuildOnly)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace core_bulk_edit_bench

@@ -9,7 +9,7 @@
 
 #include "core/checks.h"
 
-namespace {
+namespace core_checks_bench {
 
 struct Document {
   BackgroundPtr background = std::make_shared<const Background>(12000, 9000, "maps/site.png");

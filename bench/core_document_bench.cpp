@@ -23,7 +23,7 @@
 #include "core/json_io.h"
 #include "core/main_cubit.h"
 
-namespace {
+namespace core_document_bench {
 
 using bench_fixture::fill;
 using bench_fixture::peakResidentBytes;
@@ -255,8 +255,6 @@ void BM_EditsMemory(benchmark::State& state) {
   }
 }
 
-}  // namespace
-
 BENCHMARK(BM_Save)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_Paste)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 // Alone in its process, so that its peak resident memory is its own:
@@ -270,3 +268,5 @@ BENCHMARK(BM_DeleteAll)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->M
 BENCHMARK(BM_UndoDeleteAll)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_RedoDeleteAll)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_EditsMemory)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace core_document_bench

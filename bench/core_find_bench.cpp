@@ -9,7 +9,7 @@
 
 #include "core/find/pin_finder.h"
 
-namespace {
+namespace core_find_bench {
 
 struct Lists {
   ContentsPinList contents;

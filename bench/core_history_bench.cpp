@@ -15,7 +15,7 @@
 #include "bench_fixture.h"
 #include "core/main_cubit.h"
 
-namespace {
+namespace core_history_bench {
 
 using bench_fixture::fill;
 using bench_fixture::residentBytes;
@@ -131,8 +131,6 @@ void BM_HistoryMemory(benchmark::State& state) {
   }
 }
 
-}  // namespace
-
 BENCHMARK(BM_DocJson)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateUnchanged)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateChanged)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -140,3 +138,5 @@ BENCHMARK(BM_Undo)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_Redo)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstUndo)->Arg(1000)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryMemory)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace core_history_bench

@@ -11,7 +11,7 @@
 #include "core/occupancy/obstacle_check.h"
 #include "core/occupancy/occupancy_grid.h"
 
-namespace {
+namespace core_occupancy_bench {
 
 constexpr int kSide = 10976;
 

@@ -8,7 +8,7 @@
 
 #include "core/placement/snap.h"
 
-namespace {
+namespace core_snap_bench {
 
 // Pins in rows over a 12000 x 9000 map, as operators lay them out, every fifth one turned.
 std::vector<Rect> boxes(int n) {

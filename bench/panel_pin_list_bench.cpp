@@ -20,7 +20,7 @@
 #include "core/main_cubit.h"
 #include "ui/left_widget/left_widget.h"
 
-namespace {
+namespace panel_pin_list_bench {
 
 ContentsPinList makePins(int n, const std::string& tag) {
   ContentsPinList pins;
