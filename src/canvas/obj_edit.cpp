@@ -10,7 +10,6 @@
 
 namespace {
 
-
 double toRadians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 // Turns p about c by a degrees (clockwise on the screen, y pointing down).

@@ -5,7 +5,6 @@
 
 namespace {
 
-
 double tolerance(const Maper& maper) { return 10.0 / maper.zoom; }
 
 Rect bandOf(const ObjSelectDown& down, const ObjSelectDrag& drag) { return Rect::fromPoints(down.pt, drag.pt); }

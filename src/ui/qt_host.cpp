@@ -1,5 +1,4 @@
 #include "ui/qt_host.h"
-#include "ui/common/qt_text.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -14,6 +13,7 @@
 
 #include "canvas/file_read/text_file.h"
 #include "ui/common/modal_dialog.h"
+#include "ui/common/qt_text.h"
 #include "ui/navigator_key.h"
 #include "ui/start_folder/start_folder.h"
 #include "ui/toast.h"

@@ -1,5 +1,4 @@
 #include "ui/names_table/names_table_commands.h"
-#include "ui/common/qt_text.h"
 
 #include <QShortcut>
 #include <QTimer>
@@ -10,13 +9,13 @@
 #include "core/names_table/names_table.h"
 #include "core/path_rules.h"
 #include "ui/common/modal_dialog.h"
+#include "ui/common/qt_text.h"
 #include "ui/main_widget.h"
 #include "ui/navigator_key.h"
 
 namespace names_table_commands {
 
 namespace {
-
 
 std::string suggestedName(const std::string& projectPath) {
   std::string name = projectPath.empty() ? std::string("제목없음") : path_rules::fileName(projectPath);

@@ -1,5 +1,4 @@
 #include "ui/palette/command_palette.h"
-#include "ui/common/qt_text.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -12,13 +11,13 @@
 #include <QVBoxLayout>
 
 #include "core/main_cubit.h"
+#include "ui/common/qt_text.h"
 
 namespace {
 
 enum Column { kName, kAlias, kKeys, kReason };
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kRunnableRole = Qt::UserRole + 1;
-
 
 bool editingText() {
   const QWidget* focus = QApplication::focusWidget();
