@@ -52,11 +52,19 @@ class BenchHost : public Host {
     return std::string("/bench/in.json");
   }
   void showToast(const std::string&) override {}
-  ReadResult readFile(const std::string&) override { return ReadResult{true, fileText, {}}; }
-  std::optional<std::string> writeFile(const std::string&, const std::string& data) override {
+  ReadResult readFile(const std::string&) override { return ReadResult{true, fileText, {}, {}}; }
+  std::optional<std::string> writeFile(const std::string&, const std::string& data,
+                                       storage::FileIdentity* identity) override {
     written = data.size();
+    // A fresh identity each time: the next save finds the file as this one left it.
+    if (identity) *identity = storage::FileIdentity{true, static_cast<std::int64_t>(written), ++writes, 0};
     return std::nullopt;
   }
+  storage::FileIdentity fileIdentity(const std::string&) override {
+    return storage::FileIdentity{true, static_cast<std::int64_t>(written), writes, 0};
+  }
+  std::optional<int> showFileChangedDlg(const std::string&) override { return 0; }
+  std::int64_t writes = 0;
   void openWithSystem(const std::string&) override {}
   void openUrl(const std::string&) override {}
   std::string currentDir() override { return "/bench"; }

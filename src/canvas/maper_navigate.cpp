@@ -6,20 +6,20 @@
 
 namespace {
 
-Point toMapPoint(Point displayPoint, const Maper& maper) { return maper.dpToLp(roundDisplayPoint(displayPoint)); }
+Point navigatorMapPoint(Point displayPoint, const Maper& maper) { return maper.dpToLp(roundDisplayPoint(displayPoint)); }
 
 }  // namespace
 
 void MaperNavigator::onPointerDown(const PointerEvent& event, const Maper& maper) {
   if (!(event.buttons & kSecondaryButton)) return;
-  const Point pt = toMapPoint(event.position, maper);
+  const Point pt = navigatorMapPoint(event.position, maper);
   navigateDown = MaperNavigateDown{pt};
   navigateDrag = MaperNavigateDrag{pt};
 }
 
 void MaperNavigator::onPointerMove(const PointerEvent& event, const Maper& maper) {
   // Recorded even without a press of our own; without navigateDown it draws and pans nothing.
-  navigateDrag = MaperNavigateDrag{toMapPoint(event.position, maper)};
+  navigateDrag = MaperNavigateDrag{navigatorMapPoint(event.position, maper)};
 }
 
 void MaperNavigator::onPointerUp(MainCubit& mainCubit, Maper& maper) {
@@ -45,7 +45,7 @@ void MaperNavigator::onPointerSignal(const PointerEvent& event, MainCubit& mainC
   else
     maper.zoomIn(step);
   mainCubit.updateMapZoom(maper.zoom, true);
-  if (navigateDrag) navigateDrag = MaperNavigateDrag{toMapPoint(event.position, maper)};
+  if (navigateDrag) navigateDrag = MaperNavigateDrag{navigatorMapPoint(event.position, maper)};
 }
 
 void MaperNavigator::drawMapNavigateGhostObj(QPainter& canvas, const Maper& maper) const {

@@ -1,7 +1,7 @@
 #pragma once
 // What lies outside the editor state: dialogs, file dialogs, the toast, files and the
 // system's opener. MainCubit and the panels talk only to this port; QtHost implements it
-// with real Qt dialogs and QSaveFile, tests with a scripted fake.
+// with real Qt dialogs on top of the storage layer, tests with a scripted fake.
 
 #include <cstdint>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/path_rules.h"
+#include "core/storage/file_identity.h"
 
 // The largest text file the editor reads (projects, imports, recovery copies). A project of
 // 200,000 pins is about 40 MB; anything much larger is no project of ours, and a device or an
@@ -19,6 +20,7 @@ struct ReadResult {
   bool ok = false;
   std::string data;   // whole file content when ok
   std::string error;  // description when not ok
+  storage::FileIdentity identity;  // what the file was when it was read (when ok)
 };
 
 class Host {
@@ -57,9 +59,18 @@ class Host {
     const std::string cwd = currentDir();
     return path_rules::normalize(a, cwd) == path_rules::normalize(b, cwd);
   }
-  // Whole-file write that never damages the previous file: written aside, then moved into
-  // place. Returns nullopt on success, else the failure's description.
-  virtual std::optional<std::string> writeFile(const std::string& path, const std::string& data) = 0;
+  // Whole-file write that never damages the previous file: written aside, checked, then
+  // moved into place. Returns nullopt on success (and the new file's identity in `written`,
+  // when given), else the failure's description.
+  virtual std::optional<std::string> writeFile(const std::string& path, const std::string& data,
+                                               storage::FileIdentity* written = nullptr) = 0;
+  // What the file at the path is now: its size, time and a hash of its content; `exists`
+  // false when there is no file there.
+  virtual storage::FileIdentity fileIdentity(const std::string& path) = 0;
+  // "다른 프로그램이 이 파일을 바꿨습니다." before a save over a file that changed on disk
+  // since it was opened or saved: 0 덮어쓰기, 1 다른 이름으로 저장, -1 취소; nullopt when
+  // dismissed (counts as 취소).
+  virtual std::optional<int> showFileChangedDlg(const std::string& path) = 0;
 
   // Hands a file to the system's opener ("explorer" on Windows); outcome not examined.
   virtual void openWithSystem(const std::string& path) = 0;

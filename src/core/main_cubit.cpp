@@ -444,6 +444,7 @@ bool MainCubit::_verifyFile(const std::string& path, const std::function<void(co
     host_->showErrorDlg(file.error);
     return false;
   }
+  lastRead_ = file.identity;
   try {
     Json parsed = parseJson(file.data);
     check(parsed);

@@ -13,6 +13,7 @@
 #include "core/host.h"
 #include "core/main_state.h"
 #include "core/pin.h"
+#include "core/storage/file_identity.h"
 #include "core/update_data.h"
 
 inline constexpr const char* kProjectFormatTag = "d90b1cd6-e5c1-4e7a-af98-029327d9130a";
@@ -105,6 +106,22 @@ class MainCubit {
   // the text cannot be read.
   void recover(const std::string& path, const std::string& projectText);
 
+  // ---- the project file on disk ----
+  // What the open project's file was when it was last opened or saved here (for a new
+  // project: what lay at its path when it was named; exists false when nothing did).
+  const storage::FileIdentity& diskIdentity() const { return diskIdentity_; }
+  // How the file at filePath differs from that now: written by another program (or another
+  // editor), or gone.
+  enum class DiskChange { none, changed, vanished };
+  DiskChange diskChange() const;
+  // Reads the open project's file again, as 불러오기 would, without asking about unsaved
+  // changes (the caller has made sure there are none). False, with the error dialog shown
+  // and the document untouched, when it cannot be read.
+  bool reloadFromDisk();
+  void _rememberDisk(const storage::FileIdentity& identity) { diskIdentity_ = identity; }
+  // The identity of the file the last _verifyFile read.
+  const storage::FileIdentity& _lastRead() const { return lastRead_; }
+
   // ---- exchange formats ----
   void exportContents();
   void importContents();
@@ -137,7 +154,7 @@ class MainCubit {
   std::optional<std::string> _showSaveFileDlg(const std::string& title);
   std::optional<std::string> _showOpenFileDlg();
   // The part of an open that follows the choice of a file.
-  void _loadFile(const std::string& path);
+  bool _loadFile(const std::string& path);
   // Reads and parses a whole file and runs `check` on its top level; any failure shows the
   // error dialog with its description. True when everything passed.
   bool _verifyFile(const std::string& path, const std::function<void(const Json&)>& check, Json* root);
@@ -147,7 +164,13 @@ class MainCubit {
   history::DocText _docText() const;
   mutable history::DocText recentDoc_;
 
+  // Before a save over the open project's own file: when another program changed it since,
+  // asks what to do. nullopt: go on with the write; otherwise the answer of the command.
+  std::optional<bool> _guardDiskChange(const std::string& path);
+
   Host* host_ = nullptr;
+  storage::FileIdentity diskIdentity_;
+  storage::FileIdentity lastRead_;
   std::vector<std::pair<int, Listener>> listeners_;
   int nextListenerId_ = 1;
 };

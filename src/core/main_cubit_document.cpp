@@ -18,7 +18,8 @@ bool MainCubit::closeConfirmAndSave(bool isConfirmDlg) {
     const std::optional<bool> answer = host_->showCloseConfirmDlg();
     if (answer != true) return false;
   }
-  if (!hasUnsavedChanges()) return true;
+  // A project whose file was removed meanwhile is on screen only: as good as unsaved.
+  if (!hasUnsavedChanges() && diskChange() != DiskChange::vanished) return true;
   const std::optional<int> answer = host_->showSaveConfirmDlg();
   if (answer == 1) return save();
   // Only a deliberate "아니오" drops the changes. A click outside or Escape is no answer:
@@ -71,6 +72,9 @@ bool MainCubit::reset() {
   if (!path || path->empty()) return false;
   filePath = *path;
   _reset(true);
+  // Whatever lies at the path now (the replace question of the file dialog was answered):
+  // the first save writes over exactly that without asking again.
+  diskIdentity_ = host_->fileIdentity(filePath);
   // Nothing is written: the new project lives in the editor until it is saved.
   update(true);
   return true;
@@ -90,9 +94,9 @@ void MainCubit::loadPath(const std::string& path) {
   _loadFile(path);
 }
 
-void MainCubit::_loadFile(const std::string& path) {
+bool MainCubit::_loadFile(const std::string& path) {
   Json root;
-  if (!_verifyLoad(path, &root)) return;
+  if (!_verifyLoad(path, &root)) return false;
 
   // The tag was right, but the content may still be unreadable. Read into the live fields
   // and put everything back on failure, so that the operator never works on (and later
@@ -110,9 +114,38 @@ void MainCubit::_loadFile(const std::string& path) {
   if (failure) {
     before.restore(*this);
     host_->showErrorDlg(*failure);
-    return;
+    return false;
   }
+  diskIdentity_ = lastRead_;
   update(true);
+  return true;
+}
+
+MainCubit::DiskChange MainCubit::diskChange() const {
+  if (host_ == nullptr || filePath.empty()) return DiskChange::none;
+  const storage::FileIdentity now = host_->fileIdentity(filePath);
+  if (!now.exists) return diskIdentity_.exists ? DiskChange::vanished : DiskChange::none;
+  // The same bytes written again (a copy put back, a touch) are no change.
+  if (diskIdentity_.exists && now.size == diskIdentity_.size && now.contentHash == diskIdentity_.contentHash)
+    return DiskChange::none;
+  return DiskChange::changed;
+}
+
+bool MainCubit::reloadFromDisk() {
+  if (host_ == nullptr || filePath.empty()) return false;
+  const std::string path = filePath;
+  return _loadFile(path);
+}
+
+std::optional<bool> MainCubit::_guardDiskChange(const std::string& path) {
+  if (filePath.empty() || !host_->isSameFile(path, filePath)) return std::nullopt;
+  if (diskChange() == DiskChange::none) return std::nullopt;
+  // Written by someone else since it was opened or saved here: overwriting would lose their
+  // work without a word.
+  const std::optional<int> answer = host_->showFileChangedDlg(path);
+  if (answer == 0) return std::nullopt;
+  if (answer == 1) return saveAs();
+  return false;
 }
 
 void MainCubit::recover(const std::string& path, const std::string& projectText) {
@@ -128,6 +161,7 @@ void MainCubit::recover(const std::string& path, const std::string& projectText)
   // The file at the path does not hold this document: no saved state matches it, so closing
   // or opening another project asks to save it first.
   savedJson.clear();
+  diskIdentity_ = host_ ? host_->fileIdentity(path) : storage::FileIdentity{};
   update(true);
 }
 
@@ -142,12 +176,15 @@ bool MainCubit::_save(const std::string& path) {
     host_->showErrorDlg(describeFailure(e));
     return false;
   }
+  if (const std::optional<bool> answer = _guardDiskChange(path)) return *answer;
   // The host writes aside and moves into place: a failed write leaves the old file whole.
-  if (const std::optional<std::string> error = host_->writeFile(path, text)) {
+  storage::FileIdentity written;
+  if (const std::optional<std::string> error = host_->writeFile(path, text, &written)) {
     host_->showErrorDlg(*error);
     return false;
   }
   filePath = path;
+  diskIdentity_ = written;
   savedJson = std::move(doc);
   _notify();
   return true;

@@ -84,6 +84,7 @@ void importFile(MainCubit& cubit, Host* host, const std::optional<std::string>& 
     return;
   }
   // The imported file is now the open project file, counted as saved.
+  cubit._rememberDisk(cubit._lastRead());
   cubit.update(true);
 }
 

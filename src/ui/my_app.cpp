@@ -14,7 +14,10 @@
 #include "ui/main_widget.h"
 #include "ui/navigator_key.h"
 #include "ui/qt_host.h"
+#include "ui/project_file/project_file_watch.h"
+#include "ui/project_file/project_lock.h"
 #include "ui/recovery/recovery.h"
+#include "ui/status_bar/status_bar_widget.h"
 #include "ui/window_title/window_title.h"
 
 MyApp::MyApp() {
@@ -38,10 +41,22 @@ MyApp::MyApp() {
   mainWidget_->show();
 
   recovery_ = std::make_unique<Recovery>(*mainCubit_, std::make_unique<RecoveryStore>());
+  // What the machine does to the work is said in the status bar until it is mended: copies
+  // that cannot be written, the project file changed or removed by another program, the
+  // project open in a second editor.
+  StatusBarWidget* statusBar = mainWidget_->statusBar();
+  QObject::connect(recovery_.get(), &Recovery::failureChanged, statusBar,
+                   [statusBar](const QString& text) { statusBar->setNotice(QStringLiteral("recovery"), text); });
+  auto* fileWatch = new ProjectFileWatch(*mainCubit_, *host_, mainWidget_.get());
+  QObject::connect(fileWatch, &ProjectFileWatch::noticeChanged, statusBar,
+                   [statusBar](const QString& text) { statusBar->setNotice(QStringLiteral("file"), text); });
+  auto* lock = new ProjectLock(*mainCubit_, *host_, recovery_->store().folder(), mainWidget_.get());
+  QObject::connect(lock, &ProjectLock::noticeChanged, statusBar,
+                   [statusBar](const QString& text) { statusBar->setNotice(QStringLiteral("lock"), text); });
   // Questions wait until the window is on screen; one after the other, not nested.
   QTimer::singleShot(0, mainWidget_.get(), [this] {
     offerThenOpen(*recovery_, *mainCubit_, *host_, QDir::toNativeSeparators(startPath_).toStdString(),
-                  &Recovery::askInDialog);
+                  askInDialogFor(*recovery_));
   });
 }
 

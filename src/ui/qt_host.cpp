@@ -3,15 +3,13 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStringList>
 #include <QUrl>
 
-#include "canvas/file_read/text_file.h"
+#include "io/storage/storage.h"
 #include "ui/common/modal_dialog.h"
 #include "ui/common/qt_text.h"
 #include "ui/navigator_key.h"
@@ -54,12 +52,20 @@ QWidget* dialogOwner(QWidget* window) {
   return window;
 }
 
+// Paths are made absolute where they enter the storage layer: a relative one would follow
+// whatever the current folder has become meanwhile.
+std::string absolutePath(const std::string& path) {
+  if (path.empty()) return path;
+  return s(QDir::toNativeSeparators(QFileInfo(q(path)).absoluteFilePath()));
+}
+
 }  // namespace
 
-QtHost::QtHost(QWidget* window)
+QtHost::QtHost(QWidget* window, storage::Storage* storage)
     : launcher_([](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
       }),
+      storage_(storage ? storage : &storage::osStorage()),
       window_(window) {}
 
 void QtHost::setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
@@ -140,7 +146,7 @@ void QtHost::showToast(const std::string& text) {
   toast_ = new Toast(q(text), w);
 }
 
-ReadResult QtHost::readFile(const std::string& path) { return text_file::read(q(path)); }
+ReadResult QtHost::readFile(const std::string& path) { return storage_->read(absolutePath(path)); }
 
 bool QtHost::isSameFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
@@ -157,28 +163,24 @@ bool QtHost::isSameFile(const std::string& a, const std::string& b) {
 #endif
 }
 
-std::optional<std::string> QtHost::writeFile(const std::string& path, const std::string& data) {
-  // QSaveFile writes beside the target and renames over it on commit; any failure before
-  // that leaves the previous file as it was. No direct-write fallback: that would give up
-  // exactly this guarantee.
-  QSaveFile file(q(path));
-  file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly)) return s(file.fileName() + ": " + file.errorString());
-  // A write that stops part-way (the disk filled up) reports no reason of its own; writing
-  // the rest then fails at once with the system's reason ("No space left on device").
-  qint64 done = 0;
-  const qint64 size = static_cast<qint64>(data.size());
-  while (done < size) {
-    const qint64 n = file.write(data.data() + done, size - done);
-    if (n <= 0) {
-      const QString error = file.errorString();
-      file.cancelWriting();
-      return s(file.fileName() + ": " + error);
-    }
-    done += n;
-  }
-  if (!file.commit()) return s(file.fileName() + ": " + file.errorString());
-  return std::nullopt;
+std::optional<std::string> QtHost::writeFile(const std::string& path, const std::string& data,
+                                             storage::FileIdentity* written) {
+  return storage_->write(absolutePath(path), data, written);
+}
+
+storage::FileIdentity QtHost::fileIdentity(const std::string& path) {
+  return storage_->identity(absolutePath(path));
+}
+
+std::optional<int> QtHost::showFileChangedDlg(const std::string& path) {
+  ModalDialog dialog(dialogOwner(window()));
+  // Which file, so that an operator with several projects open knows what was changed.
+  dialog.setContentText(QString::fromUtf8("다른 프로그램이 이 파일을 바꿨습니다.\n%1")
+                            .arg(QDir::toNativeSeparators(q(path))));
+  dialog.addButton(QString::fromUtf8("덮어쓰기"), [&] { dialog.finish(0); });
+  dialog.addButton(QString::fromUtf8("다른 이름으로 저장"), [&] { dialog.finish(1); });
+  dialog.addButton(QString::fromUtf8("취소"), [&] { dialog.finish(-1); });
+  return dialog.run();
 }
 
 void QtHost::openWithSystem(const std::string& path) {

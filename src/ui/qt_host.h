@@ -1,6 +1,6 @@
 #pragma once
-// The real Host: the application's modal dialogs, Qt's file dialogs, the toast, whole-file
-// reads, safe whole-file writes and the system's opener.
+// The real Host: the application's modal dialogs, Qt's file dialogs, the toast, the storage
+// layer's whole-file reads and writes, and the system's opener.
 
 #include <QPointer>
 #include <QString>
@@ -10,11 +10,17 @@
 
 #include "core/host.h"
 
+namespace storage {
+class Storage;
+}
+
 class Toast;
 
 class QtHost : public Host {
  public:
-  explicit QtHost(QWidget* window = nullptr);
+  // Files go through `storage` (the operating system's unless given: tests put a file
+  // system that fails in between).
+  explicit QtHost(QWidget* window = nullptr, storage::Storage* storage = nullptr);
   ~QtHost() override;
 
   // The window that dialogs cover and the toast sits on.
@@ -36,7 +42,13 @@ class QtHost : public Host {
 
   ReadResult readFile(const std::string& path) override;
   bool isSameFile(const std::string& a, const std::string& b) override;
-  std::optional<std::string> writeFile(const std::string& path, const std::string& data) override;
+  std::optional<std::string> writeFile(const std::string& path, const std::string& data,
+                                       storage::FileIdentity* written = nullptr) override;
+  storage::FileIdentity fileIdentity(const std::string& path) override;
+  std::optional<int> showFileChangedDlg(const std::string& path) override;
+
+  storage::Storage& storage() const { return *storage_; }
+  void setStorage(storage::Storage& storage) { storage_ = &storage; }
 
   void openWithSystem(const std::string& path) override;
   void openUrl(const std::string& url) override;
@@ -49,6 +61,7 @@ class QtHost : public Host {
 
  private:
   Launcher launcher_;
+  storage::Storage* storage_;
   QPointer<QWidget> window_;
   QPointer<Toast> toast_;
 };

@@ -21,6 +21,7 @@
 #include "canvas/obj.h"
 #include "canvas/obj_painter.h"
 #include "core/main_cubit.h"
+#include "io/storage/storage.h"
 #include "support/run_pinmap.h"
 #include "ui/names_table/names_table_commands.h"
 #include "ui/qt_host.h"
@@ -92,10 +93,13 @@ class CommandLineTest : public ::testing::Test {
 // whether OUT (which holds "old" before each run) was written or left alone.
 TEST_F(CommandLineTest, CommandsAnswerWithStatusOutputAndFiles) {
   enum class OutFile { untouched, json, png };
-  // The system's own words for a missing file, once: the line names the path only once.
-  QFile absent(path("no-such.json"));
-  ASSERT_FALSE(absent.open(QIODevice::ReadOnly));
-  const QString noSuchFile = absent.errorString();
+  // The storage layer's words for a missing file, once: the line names the path only once.
+  const std::string absent = QDir::toNativeSeparators(path("no-such.json")).toStdString();
+  const ReadResult missing = storage::osStorage().read(absent);
+  ASSERT_FALSE(missing.ok);
+  ASSERT_EQ(missing.error.rfind(absent + ": ", 0), 0u) << missing.error;
+  const QString noSuchFile = QString::fromStdString(missing.error.substr(absent.size() + 2));
+  ASSERT_TRUE(noSuchFile.startsWith(QString::fromUtf8("파일이나 폴더가 없습니다."))) << missing.error;
   const struct {
     QStringList args;
     int status;

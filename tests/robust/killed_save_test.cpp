@@ -71,7 +71,7 @@ TEST(KilledSaveTest, FileIsAlwaysTheWholeOldOrNewTextAndNoPartlyWrittenTemporary
     ASSERT_TRUE(left.contains("project.json"));
     for (const QString& name : left) {
       if (name == "project.json") continue;
-      ASSERT_TRUE(name.startsWith("project.json.")) << "kill " << kill << " left " << name.toStdString();
+      ASSERT_TRUE(name.startsWith(".pinmap-project.json.")) << "kill " << kill << " left " << name.toStdString();
       const std::string copy = fileText(work.filePath(name));
       ASSERT_TRUE(copy == texts[0] || copy == texts[1])
           << "kill " << kill << " after " << delay << " us left a partly written temporary " << name.toStdString()

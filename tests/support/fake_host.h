@@ -19,8 +19,10 @@ class FakeHost : public Host {
   std::deque<std::optional<int>> saveConfirmAnswers;
   std::deque<std::optional<std::string>> saveFileAnswers;
   std::deque<std::optional<std::string>> openFileAnswers;
+  std::deque<std::optional<int>> fileChangedAnswers;
 
-  // What was shown, in order: "close", "saveConfirm", "error:<text>", "saveFile:<title>", "openFile".
+  // What was shown, in order: "close", "saveConfirm", "error:<text>", "saveFile:<title>", "openFile",
+  // "fileChanged:<path>".
   std::vector<std::string> shown;
   std::vector<std::string> errors;
   std::vector<std::string> toasts;
@@ -42,6 +44,8 @@ class FakeHost : public Host {
   std::map<std::string, std::string> files;
   std::set<std::string> failWrites;
   std::set<std::string> failReads;
+  std::map<std::string, std::int64_t> times;  // modification time of each in-memory file
+  std::int64_t clock = 0;
   std::string cwd = "/work";
 
   std::optional<bool> showCloseConfirmDlg() override {
@@ -70,15 +74,36 @@ class FakeHost : public Host {
   }
   void showToast(const std::string& text) override { toasts.push_back(text); }
   ReadResult readFile(const std::string& path) override {
-    if (failReads.count(path)) return {false, {}, "cannot read " + path};
+    if (failReads.count(path)) return {false, {}, "cannot read " + path, {}};
     auto it = files.find(path);
-    if (it == files.end()) return {false, {}, "no such file: " + path};
-    return {true, it->second, {}};
+    if (it == files.end()) return {false, {}, "no such file: " + path, {}};
+    return {true, it->second, {}, fileIdentity(path)};
   }
-  std::optional<std::string> writeFile(const std::string& path, const std::string& data) override {
+  std::optional<std::string> writeFile(const std::string& path, const std::string& data,
+                                       storage::FileIdentity* written = nullptr) override {
     if (failWrites.count(path)) return "cannot write " + path;
     files[path] = data;
+    times[path] = ++clock;
+    if (written) *written = fileIdentity(path);
     return std::nullopt;
+  }
+  // Another program writes the file (or removes it, with nullopt): its time moves on.
+  void changeOnDisk(const std::string& path, const std::optional<std::string>& data) {
+    if (data) {
+      files[path] = *data;
+      times[path] = ++clock;
+    } else {
+      files.erase(path);
+    }
+  }
+  storage::FileIdentity fileIdentity(const std::string& path) override {
+    auto it = files.find(path);
+    if (it == files.end()) return {};
+    return {true, static_cast<std::int64_t>(it->second.size()), times[path], storage::contentHash(it->second)};
+  }
+  std::optional<int> showFileChangedDlg(const std::string& path) override {
+    shown.push_back("fileChanged:" + path);
+    return pop(fileChangedAnswers);
   }
   void openWithSystem(const std::string& path) override { opened.push_back(path); }
   void openUrl(const std::string& url) override { opened.push_back(url); }

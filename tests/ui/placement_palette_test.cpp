@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QSettings>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -27,6 +27,8 @@
 #include "ui/placement/placement_tools.h"
 #include "ui/right_widget/right_widget.h"
 
+#include "ui/user_settings/user_settings.h"
+
 namespace placement_palette_test {
 
 constexpr Qt::KeyboardModifiers kAlt = Qt::AltModifier;
@@ -36,9 +38,10 @@ class PlacementUiTest : public ::testing::Test {
   static void SetUpTestSuite() {
     // The user's own settings stay out of it: a fresh place for every run.
     settingsDir = new QTemporaryDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir->path());
+    user_settings::setFolder(settingsDir->path());
   }
   static void TearDownTestSuite() {
+    user_settings::setFolder({});
     delete settingsDir;
     settingsDir = nullptr;
   }
@@ -232,9 +235,10 @@ TEST_F(PlacementUiTest, SnapToggleByF9AndTheButtonIsRemembered) {
   }
   QTest::mouseClick(tools()->snapButton(), Qt::LeftButton);
   EXPECT_FALSE(tools()->snapOn());
-  EXPECT_FALSE(QSettings(QStringLiteral("pinmap"), QCoreApplication::applicationName())
-                   .value(PlacementTools::kSnapKey)
-                   .toBool());
+  // On disk too, in the user's settings file.
+  QFile settings(user_settings::filePath());
+  ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+  EXPECT_NE(settings.readAll().indexOf("\"placement/snap\": \"false\""), -1);
 }
 
 TEST_F(PlacementUiTest, MeasuringTapeShowsTheLengthAndChangesNothing) {

@@ -364,11 +364,9 @@ TEST_F(QtHostTest, FailedWriteIsReportedAndLeavesTheOldFileAlone) {
     bool existing;
   };
   std::vector<Case> cases = {{"missing folder", dir.filePath("no/such/folder/p.json"), false}};
-#ifdef Q_OS_UNIX
-  // A file whose name is so long that no temporary name fits beside it (names end at 255
-  // bytes): the write cannot even start, whoever runs the test.
-  cases.push_back({"no room for the temporary name", dir.filePath(QString(250, 'n')), true});
-#endif
+  // A "folder" that is a file: the write cannot even start, whoever runs the test.
+  ASSERT_EQ(host.writeFile(dir.filePath("plain").toStdString(), old), std::nullopt);
+  cases.push_back({"folder that is a file", dir.filePath("plain/p.json"), false});
   for (const Case& c : cases) {
     if (c.existing) {
       ASSERT_EQ(host.writeFile(c.path.toStdString(), old), std::nullopt) << c.what;

@@ -123,7 +123,7 @@ TEST_F(RecoveryTest, LeftCopyIsOfferedAndTakenBackOrKeptAside) {
     QString leftPath;
     {
       RecoveryStore store(folder.path());
-      ASSERT_TRUE(store.write({"/maps/a/site.json", gone.projectFileText()}));
+      ASSERT_EQ(store.write({"/maps/a/site.json", gone.projectFileText()}), std::nullopt);
       leftPath = store.copyPath();
     }
 
@@ -139,6 +139,22 @@ TEST_F(RecoveryTest, LeftCopyIsOfferedAndTakenBackOrKeptAside) {
     });
     EXPECT_EQ(asked, 1) << c.what;
     const QDir d(folder.path());
+    if (!c.answer) {
+      // Escape or a click outside decides nothing: the copy stays to be offered next time.
+      EXPECT_TRUE(QFile::exists(leftPath)) << c.what;
+      EXPECT_TRUE(d.entryList({"kept-*"}).isEmpty()) << c.what;
+      EXPECT_EQ(cubit.filePath, "") << c.what;
+      MainCubit next{&host};
+      Recovery nextStart(next, std::make_unique<RecoveryStore>(folder.path()), 10ms);
+      nextStart.offerLeftCopies([&](const Recovery::Offer& offer) {
+        ++asked;
+        EXPECT_EQ(offer.projectPath, "/maps/a/site.json");
+        return std::optional<bool>(false);
+      });
+      EXPECT_EQ(asked, 2) << "offered again at the next start";
+      EXPECT_EQ(d.entryList({"kept-*.json"}).size(), 1) << c.what;
+      continue;
+    }
     EXPECT_FALSE(QFile::exists(leftPath)) << c.what;
     if (c.recovered) {
       EXPECT_EQ(cubit.filePath, "/maps/a/site.json");
@@ -188,8 +204,30 @@ TEST_F(RecoveryTest, UnreadableAndRunningEditorsCopiesAreNeverOffered) {
   EXPECT_EQ(cubit.filePath, "");
   EXPECT_TRUE(QFile::exists(running.recovery->store().copyPath()));
   EXPECT_TRUE(d.entryList({"copy-broken*"}).isEmpty());
-  // Only the newest few are kept aside.
-  EXPECT_EQ(d.entryList({"kept-*.json"}).size(), RecoveryStore::kKeptAside);
+  // Every one is kept aside, and the start says how many could not be read.
+  EXPECT_EQ(d.entryList({"kept-*.json"}).size(), 6);
+  EXPECT_EQ(starting.unreadableKeptAside(), 5);
+
+  // Copies kept aside go only when they are a month old and five newer ones are kept.
+  QStringList kept = d.entryList({"kept-*.json"}, QDir::Files, QDir::Name);
+  for (const int i : {0, 5}) {
+    QFile old(d.filePath(kept[i]));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addDays(-40), QFileDevice::FileModificationTime));
+  }
+  {
+    QFile f(d.filePath("copy-broken-late.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{");
+  }
+  MainCubit later{&host};
+  Recovery again(later, std::make_unique<RecoveryStore>(dir.path()), 10ms);
+  again.offerLeftCopies([](const Recovery::Offer&) { return std::optional<bool>(false); });
+  const QStringList now = d.entryList({"kept-*.json"}, QDir::Files, QDir::Name);
+  EXPECT_EQ(now.size(), 6) << "7 kept aside, the month-old one beyond the newest five gone";
+  EXPECT_FALSE(now.contains(kept[0]));
+  EXPECT_TRUE(now.contains(kept[1])) << "beyond the newest five, but young";
+  EXPECT_TRUE(now.contains(kept[5])) << "one of the newest five, however old";
 }
 
 // 종료 ends the process at once; before it does, unsaved work goes into the copy, written now
@@ -241,7 +279,7 @@ TEST_F(RecoveryTest, StartPathAfterACrashNeverLosesTheRecoveredWork) {
       addContents(gone, Rect{1.5, 2.5, 30.0, 40.0});
       leftDoc = gone.docJson();
       RecoveryStore store(folder.path());
-      ASSERT_TRUE(store.write({c.copyOf, gone.projectFileText()}));
+      ASSERT_EQ(store.write({c.copyOf, gone.projectFileText()}), std::nullopt);
     }
     FakeHost host;
     host.files["/maps/b.json"] = std::string("{\"uuid\": \"") + kProjectFormatTag + "\"}";

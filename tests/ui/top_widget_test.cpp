@@ -174,13 +174,17 @@ TEST_F(TopWidgetTest, VersionEntryOpensTheDownloadPage) {
 }
 
 TEST_F(TopWidgetTest, ChoosingAnEntryClosesTheMenuAndRunsItsCommand) {
+  // Written files are dropped before each entry but the project's own: a project whose file
+  // is gone counts as unsaved and would be asked about first.
+  const std::string project = "/maps/site1/project.json";
+  std::int64_t clockBefore = 0;
   const struct {
     const char* text;
     std::function<bool(const FakeHost&)> ran;
   } cases[] = {
       {"새로 만들기", [](const FakeHost& h) { return h.shown == std::vector<std::string>{"saveFile:새로 만들기"}; }},
       {"불러오기", [](const FakeHost& h) { return h.shown == std::vector<std::string>{"openFile"}; }},
-      {"저장하기", [](const FakeHost& h) { return h.files.count("/maps/site1/project.json") == 1; }},
+      {"저장하기", [&](const FakeHost& h) { return h.times.count(project) == 1 && h.times.at(project) > clockBefore; }},
       {"다른이름으로 저장",
        [](const FakeHost& h) { return h.shown == std::vector<std::string>{"saveFile:다른이름으로 저장"}; }},
       {"되돌리기(1)   Ctrl+Z", [](const FakeHost& h) { return h.toasts == std::vector<std::string>{"undo(0)"}; }},
@@ -197,7 +201,8 @@ TEST_F(TopWidgetTest, ChoosingAnEntryClosesTheMenuAndRunsItsCommand) {
   for (const auto& c : cases) {
     host.shown.clear();
     host.toasts.clear();
-    host.files.clear();
+    std::erase_if(host.files, [&](const auto& file) { return file.first != project; });
+    clockBefore = host.clock;
     QPointer<QMenu> menu = openMenu();
     ASSERT_NE(menu, nullptr) << c.text;
     QAction* action = entry(menu, u(c.text));

@@ -25,6 +25,7 @@
 #include "core/occupancy/obstacle_check.h"
 #include "core/names_table/names_table.h"
 #include "core/path_rules.h"
+#include "io/storage/storage.h"
 
 namespace cli {
 
@@ -70,7 +71,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 // A project opened exactly as 불러오기 opens it, with the file dialog answered by the path.
 class Session {
  public:
-  Session() : cubit_(&host_) {}
+  explicit Session(storage::Storage& files) : cubit_(&host_) { host_.setStorage(files); }
 
   // False (after the error line) when the project cannot be read.
   bool open(const std::string& project) {
@@ -119,8 +120,8 @@ std::string pinName(const PinNumber& pin) {
   return name;
 }
 
-int render(const Invocation& inv) {
-  Session session;
+int render(const Invocation& inv, storage::Storage& files) {
+  Session session(files);
   if (!session.open(inv.project)) return 2;
   MainCubit& cubit = session.cubit();
 
@@ -150,8 +151,8 @@ int render(const Invocation& inv) {
 // One line per problem: the stable kind name first for scripts, then the pin (kind, list
 // number, name) and what is wrong in the editor's words, which names the path of a file
 // problem. Then a summary line.
-int check(const Invocation& inv) {
-  Session session;
+int check(const Invocation& inv, storage::Storage& files) {
+  Session session(files);
   if (!session.open(inv.project)) return 2;
   const MainCubit& cubit = session.cubit();
   const CheckInput input{*cubit.background, *cubit.contentsPinList, *cubit.miniMapPinList};
@@ -178,8 +179,8 @@ int check(const Invocation& inv) {
 
 // The transform and its RMS on the standard output; OUT written like a save, never over a
 // file the command reads.
-int remap(const Invocation& inv) {
-  Session session;
+int remap(const Invocation& inv, storage::Storage& files) {
+  Session session(files);
   if (!session.open(inv.project)) return 2;
   const RemapOutcome outcome = remapProject(session.cubit(), session.absolute(inv.newMap), session.absolute(inv.out),
                                             inv.pairs, session.currentDir());
@@ -190,16 +191,16 @@ int remap(const Invocation& inv) {
   return 0;
 }
 
-int exportFile(const Invocation& inv, void (MainCubit::*command)()) {
-  Session session;
+int exportFile(const Invocation& inv, storage::Storage& files, void (MainCubit::*command)()) {
+  Session session(files);
   if (!session.open(inv.project)) return 2;
   return session.exportTo(command, inv.out);
 }
 
 // The names table, written as the window's "이름표 내보내기" writes it (an OUT that is the
 // project itself is refused before any command runs).
-int exportNames(const Invocation& inv) {
-  Session session;
+int exportNames(const Invocation& inv, storage::Storage& files) {
+  Session session(files);
   if (!session.open(inv.project)) return 2;
   return session.write(inv.out, QByteArray::fromStdString(names_table::write(*session.cubit().contentsPinList)));
 }
@@ -263,31 +264,32 @@ int run(const Invocation& inv, char* programName) {
   char* qtArgv[] = {programName, nullptr};
   QGuiApplication application(qtArgc, qtArgv);
 
-  const int status = [&inv] {
-    // An output is never written over the project it is made from, however the two are
-    // spelled ("./p.json", a link): that would lose the project. (--remap says so in its own
-    // words, with the other files it reads.)
-    if (inv.command != Command::remap && !inv.out.empty() && !inv.project.empty() &&
-        QtHost().isSameFile(inv.out, inv.project))
-      return fail("will not write " + inv.out + ": it is the project file " + inv.project);
-    switch (inv.command) {
-      case Command::check:
-        return check(inv);
-      case Command::render:
-        return render(inv);
-      case Command::exportContents:
-        return exportFile(inv, &MainCubit::exportContents);
-      case Command::exportMiniMap:
-        return exportFile(inv, &MainCubit::exportMiniMap);
-      case Command::remap:
-        return remap(inv);
-      case Command::exportNames:
-        return exportNames(inv);
-      default:
-        return fail("this command is not available");
-    }
-  }();
-  return process_end::finish(status);
+  return process_end::finish(runCommand(inv, storage::osStorage()));
+}
+
+int runCommand(const Invocation& inv, storage::Storage& files) {
+  // An output is never written over the project it is made from, however the two are
+  // spelled ("./p.json", a link): that would lose the project. (--remap says so in its own
+  // words, with the other files it reads.)
+  if (inv.command != Command::remap && !inv.out.empty() && !inv.project.empty() &&
+      QtHost().isSameFile(inv.out, inv.project))
+    return fail("will not write " + inv.out + ": it is the project file " + inv.project);
+  switch (inv.command) {
+    case Command::check:
+      return check(inv, files);
+    case Command::render:
+      return render(inv, files);
+    case Command::exportContents:
+      return exportFile(inv, files, &MainCubit::exportContents);
+    case Command::exportMiniMap:
+      return exportFile(inv, files, &MainCubit::exportMiniMap);
+    case Command::remap:
+      return remap(inv, files);
+    case Command::exportNames:
+      return exportNames(inv, files);
+    default:
+      return fail("this command is not available");
+  }
 }
 
 }  // namespace cli

@@ -30,6 +30,7 @@ class HeadlessHost final : public QtHost {
     return openFileAnswer;
   }
   void showToast(const std::string&) override {}
+  std::optional<int> showFileChangedDlg(const std::string&) override { return std::nullopt; }
   void openWithSystem(const std::string&) override {}
   void openUrl(const std::string&) override {}
 };

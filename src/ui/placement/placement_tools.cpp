@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QSettings>
 #include <QToolButton>
 
 #include "core/main_cubit.h"
@@ -14,10 +13,9 @@
 #include "ui/palette/command_palette.h"
 #include "ui/status_bar/map_scale_watcher.h"
 #include "ui/status_bar/status_bar_widget.h"
+#include "ui/user_settings/user_settings.h"
 
 namespace {
-
-QSettings userSettings() { return QSettings(QStringLiteral("pinmap"), QCoreApplication::applicationName()); }
 
 QToolButton* makeToggle(QWidget* parent, const char* name, const QString& text, const QString& tip) {
   auto* button = new QToolButton(parent);
@@ -54,7 +52,7 @@ struct ArrangeEntry {
 PlacementTools::PlacementTools(CommandPalette& palette, MainCubit& mainCubit, MainWidget& window)
     : QObject(&window), mainCubit_(mainCubit), window_(window) {
   setObjectName("placementTools");
-  snapOn_ = userSettings().value(kSnapKey, false).toBool();
+  snapOn_ = user_settings::value(kSnapKey) == QStringLiteral("true");
 
   // ---- the bottom bar: left of the counts ----
   StatusBarWidget* bar = window_.statusBar();
@@ -138,7 +136,7 @@ ObjWidget* PlacementTools::canvas() const {
 void PlacementTools::setSnapOn(bool on) {
   if (snapOn_ != on) {
     snapOn_ = on;
-    userSettings().setValue(kSnapKey, on);
+    user_settings::setValue(kSnapKey, on ? QStringLiteral("true") : QStringLiteral("false"));
   }
   snapButton_->setChecked(on);
   sync();

@@ -18,7 +18,7 @@ class QToolButton;
 class PlacementTools : public QObject {
   Q_OBJECT
  public:
-  // Where the snapping choice is remembered (QSettings, this user).
+  // Where the snapping choice is remembered (the user settings file).
   static constexpr const char* kSnapKey = "placement/snap";
 
   PlacementTools(CommandPalette& palette, MainCubit& mainCubit, MainWidget& window);

@@ -5,14 +5,14 @@ namespace exit_keeper {
 namespace {
 
 const void* owner_ = nullptr;
-std::function<void()>& keeper() {
-  static std::function<void()> k;
+std::function<bool()>& keeper() {
+  static std::function<bool()> k;
   return k;
 }
 
 }  // namespace
 
-void set(const void* owner, std::function<void()> keep) {
+void set(const void* owner, std::function<bool()> keep) {
   owner_ = owner;
   keeper() = std::move(keep);
 }
@@ -23,12 +23,13 @@ void clear(const void* owner) {
   keeper() = nullptr;
 }
 
-void keep() {
-  if (!keeper()) return;
+bool keep() {
+  if (!keeper()) return true;
   try {
-    keeper()();
+    return keeper()();
   } catch (...) {
-    // The process ends right after; a failed copy must not keep it from ending.
+    // A keeper that throws could not keep the work: the editor stays.
+    return false;
   }
 }
 

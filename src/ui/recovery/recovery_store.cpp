@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
@@ -11,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "canvas/file_read/text_file.h"
+#include "io/storage/storage.h"
 #include "core/json_io.h"
 
 namespace {
@@ -34,7 +33,8 @@ QString RecoveryStore::defaultFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery");
 }
 
-RecoveryStore::RecoveryStore(const QString& folder) : folder_(folder) {
+RecoveryStore::RecoveryStore(const QString& folder, storage::Storage* storage)
+    : folder_(folder), storage_(storage ? storage : &storage::osStorage()) {
   QDir().mkpath(folder_);
   copyPath_ = QDir(folder_).filePath(kCopyPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".json");
   lock_ = lockFor(copyPath_);
@@ -43,21 +43,20 @@ RecoveryStore::RecoveryStore(const QString& folder) : folder_(folder) {
 
 RecoveryStore::~RecoveryStore() = default;  // the lock is released; the copy stays
 
-bool RecoveryStore::write(const Copy& copy) {
+std::optional<std::string> RecoveryStore::write(const Copy& copy) {
   Json root = Json::object();
   root["project_path"] = copy.projectPath;
   root["project_file"] = copy.projectText;
-  const std::string text = writeJson(root, /*indented=*/true);
-  QSaveFile file(copyPath_);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-    file.cancelWriting();
-    return false;
+  std::string text;
+  try {
+    text = writeJson(root, /*indented=*/true);
+  } catch (const std::exception& e) {
+    return std::string(e.what());
   }
-  return file.commit();
+  return storage_->write(copyPath_.toStdString(), text);
 }
 
-void RecoveryStore::remove() { QFile::remove(copyPath_); }
+void RecoveryStore::remove() { storage_->remove(copyPath_.toStdString()); }
 
 std::vector<RecoveryStore::Left> RecoveryStore::takeLeftCopies() {
   const QDir dir(folder_);
@@ -83,7 +82,7 @@ std::vector<RecoveryStore::Left> RecoveryStore::takeLeftCopies() {
 
 std::optional<RecoveryStore::Copy> RecoveryStore::read(const QString& path) {
   // A copy wraps a whole project text in a string, which escaping makes longer.
-  const ReadResult file = text_file::read(path, 2 * kMaxTextFileBytes);
+  const ReadResult file = storage::osStorage().read(path.toStdString(), 2 * kMaxTextFileBytes);
   if (!file.ok) return std::nullopt;
   try {
     const Json root = parseJson(file.data);
@@ -100,15 +99,18 @@ void RecoveryStore::keepAside(Left left) {
   QString target = dir.filePath(kKeptPrefix + stamp + ".json");
   for (int n = 2; QFileInfo::exists(target); ++n) target = dir.filePath(kKeptPrefix + stamp + "-" + QString::number(n) + ".json");
   // Should the move fail, the copy stays where it is and is offered again next time.
-  QFile::rename(left.path, target);
+  storage_->move(left.path.toStdString(), target.toStdString());
   left.lock->unlock();
 
-  // Names sort by date; the oldest beyond the newest few go.
-  QStringList kept = dir.entryList({kKeptPrefix + "*.json"}, QDir::Files, QDir::Name | QDir::Reversed);
-  for (int i = kKeptAside; i < kept.size(); ++i) dir.remove(kept[i]);
+  // Names sort by date. Beyond the newest few, copies older than a month go: work set aside
+  // stays findable for that long however many copies come after it.
+  const QStringList kept = dir.entryList({kKeptPrefix + "*.json"}, QDir::Files, QDir::Name | QDir::Reversed);
+  const QDateTime monthAgo = QDateTime::currentDateTime().addDays(-kKeptDays);
+  for (int i = kKeptAside; i < kept.size(); ++i)
+    if (QFileInfo(dir.filePath(kept[i])).lastModified() < monthAgo) storage_->remove(dir.filePath(kept[i]).toStdString());
 }
 
 void RecoveryStore::discard(Left left) {
-  QFile::remove(left.path);
+  storage_->remove(left.path.toStdString());
   left.lock->unlock();
 }

@@ -13,9 +13,15 @@
 #include <string>
 #include <vector>
 
+namespace storage {
+class Storage;
+}
+
 class RecoveryStore {
  public:
+  // Copies set aside: at least the newest few are kept, and every one younger than this.
   static constexpr int kKeptAside = 5;
+  static constexpr int kKeptDays = 30;
 
   // What a copy holds: the project's path and its project file text.
   struct Copy {
@@ -32,8 +38,9 @@ class RecoveryStore {
   // Where copies live: the "recovery" folder of the per-user application data folder.
   static QString defaultFolder();
 
-  // Takes this editor's own lock in `folder` (created if needed).
-  explicit RecoveryStore(const QString& folder = defaultFolder());
+  // Takes this editor's own lock in `folder` (created if needed). Copies are written and
+  // read through `storage` (the operating system's unless given).
+  explicit RecoveryStore(const QString& folder = defaultFolder(), storage::Storage* storage = nullptr);
   ~RecoveryStore();
   RecoveryStore(const RecoveryStore&) = delete;
   RecoveryStore& operator=(const RecoveryStore&) = delete;
@@ -42,22 +49,23 @@ class RecoveryStore {
   // This editor's copy file (present only after a write).
   const QString& copyPath() const { return copyPath_; }
 
-  // Replaces this editor's copy; false when it could not be written.
-  bool write(const Copy& copy);
+  // Replaces this editor's copy; nullopt when written, else why not.
+  std::optional<std::string> write(const Copy& copy);
   void remove();
 
   // The copies of editors that are no longer running, newest first.
   std::vector<Left> takeLeftCopies();
   // A copy's content; nothing when it cannot be read.
   static std::optional<Copy> read(const QString& path);
-  // Moves a left copy out of the way, named after its date, and drops all but the newest
-  // kept ones. Releases its lock.
+  // Moves a left copy out of the way, named after its date, and drops those kept aside more
+  // than kKeptDays ago beyond the newest kKeptAside. Releases its lock.
   void keepAside(Left left);
   // Removes a left copy that has been taken back. Releases its lock.
   void discard(Left left);
 
  private:
   QString folder_;
+  storage::Storage* storage_;
   QString copyPath_;
   std::unique_ptr<QLockFile> lock_;
 };

@@ -3,16 +3,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
+
+#include "ui/user_settings/user_settings.h"
 
 namespace start_folder {
 
 namespace {
 
 const char* const kKey = "files/lastFolder";
-
-QSettings userSettings() { return QSettings(QStringLiteral("pinmap"), QCoreApplication::applicationName()); }
 
 }  // namespace
 
@@ -24,13 +23,13 @@ QString choose(const QString& lastUsed, const QString& documents) {
 QString folder() {
   QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (documents.isEmpty() || !QFileInfo(documents).isDir()) documents = QDir::homePath();
-  return choose(userSettings().value(kKey).toString(), documents);
+  return choose(user_settings::value(kKey), documents);
 }
 
 void rememberFileIn(const QString& chosenFile) {
   if (chosenFile.isEmpty()) return;
   const QFileInfo file(chosenFile);
-  userSettings().setValue(kKey, QDir::toNativeSeparators(file.absolutePath()));
+  user_settings::setValue(kKey, QDir::toNativeSeparators(file.absolutePath()));
 }
 
 }  // namespace start_folder

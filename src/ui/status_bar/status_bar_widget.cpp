@@ -47,6 +47,11 @@ StatusBarWidget::StatusBarWidget(MainCubit& mainCubit, CheckRunner& checkRunner,
   // The position takes what the counts leave; both give way (elided) rather than widen the window.
   position_ = makeLabel(this, "statusPosition");
   row->addWidget(position_, 1);
+  // Warnings sit between the two, in amber, and take room before the position does.
+  notice_ = makeLabel(this, "statusNotice");
+  notice_->setStyleSheet("color: #ffb74d; background: transparent;");
+  notice_->hide();
+  row->addWidget(notice_, 2);
   counts_ = makeLabel(this, "statusCounts");
   counts_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   row->addWidget(counts_, 1);
@@ -148,6 +153,17 @@ void StatusBarWidget::refreshChecks() {
     checks_->setText(QString("검사 %1").arg(count));
   else
     checks_->setText(checkRunner_.filesPending() ? QString("검사 …") : QString("검사 ✓"));
+}
+
+void StatusBarWidget::setNotice(const QString& source, const QString& text) {
+  if (text.isEmpty())
+    notices_.remove(source);
+  else
+    notices_.insert(source, text);
+  const QStringList shown = notices_.values();
+  notice_->setText(shown.join(QStringLiteral("  ·  ")));
+  notice_->setToolTip(shown.join('\n'));
+  notice_->setVisible(!shown.isEmpty());
 }
 
 void StatusBarWidget::showChecksDialog() {

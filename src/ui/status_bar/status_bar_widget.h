@@ -7,6 +7,7 @@
 // The pointer position arrives straight from the canvas surface: moving the pointer changes
 // this widget's text only, never the editor state.
 
+#include <QMap>
 #include <QWidget>
 #include <optional>
 
@@ -30,6 +31,7 @@ class StatusBarWidget : public QWidget {
   QLabel* positionLabel() const { return position_; }
   QLabel* countsLabel() const { return counts_; }
   QToolButton* checksButton() const { return checks_; }
+  QLabel* noticeLabel() const { return notice_; }
   CheckRunner& checkRunner() const { return checkRunner_; }
 
  public slots:
@@ -37,6 +39,9 @@ class StatusBarWidget : public QWidget {
   void showPointer(std::optional<Point> mapPt);
   // Opens the checks dialog; a chosen row is handed on through problemActivated.
   void showChecksDialog();
+  // A warning that stays until its source takes it back (an empty text): recovery copies
+  // that cannot be written, a project file changed or removed by another program.
+  void setNotice(const QString& source, const QString& text);
 
  signals:
   void problemActivated(const CheckProblem& problem);
@@ -57,6 +62,8 @@ class StatusBarWidget : public QWidget {
   QLabel* position_;
   QLabel* counts_;
   QToolButton* checks_;
+  QLabel* notice_;
+  QMap<QString, QString> notices_;
 };
 
 // Puts the status bar into the bottom bar, with the check runner (file checks decoded by

@@ -262,10 +262,12 @@ void TopWidget::openDownloadPage() {
 void TopWidget::exitProcess() {
   // Ends the process here and now with status 0: no close handler, no question about
   // unsaved changes. A text field being edited commits first, as at every focus change, and
-  // unsaved work goes into the recovery copy, which the next start offers back. Only the C
+  // unsaved work goes into the recovery copy, which the next start offers back; only when
+  // that copy cannot be written is the operator asked (저장 / 종료 / 취소). Only the C
   // streams are flushed so that no written line is lost.
   if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
-  exit_keeper::keep();
+  // When the copy cannot be written, the operator was asked and chose to stay.
+  if (!exit_keeper::keep()) return;
   std::fflush(nullptr);
   std::_Exit(0);
 }

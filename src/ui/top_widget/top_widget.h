@@ -34,7 +34,9 @@ class TopWidget : public QWidget {
   QMenu* menu() const { return menu_; }
   // What the version entry and the exit entry do (the command palette runs them too).
   void openDownloadPage();
-  [[noreturn]] static void exitProcess();
+  // Ends the process at once; returns only when unsaved work could not be kept and the
+  // operator chose to stay.
+  static void exitProcess();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
