@@ -102,12 +102,7 @@ void KeyboardActions::saveCommand(bool saveAs) {
 
 bool KeyboardActions::projectOpen() const { return !mainCubit_.filePath.empty(); }
 
-bool KeyboardActions::canEdit() const {
-  if (!projectOpen()) return false;
-  const CenterWidget* center = window_.centerWidget();
-  const ObjWidget* canvas = center ? center->objWidget() : nullptr;
-  return canvas == nullptr || !canvas->gestureInProgress();
-}
+bool KeyboardActions::canEdit() const { return projectOpen(); }
 
 void KeyboardActions::runLater(std::function<void()> command) { QTimer::singleShot(0, this, std::move(command)); }
 

@@ -45,7 +45,8 @@ class KeyboardActions : public QObject {
 
  private:
   QShortcut* bind(const QKeySequence& keys, bool autoRepeat, std::function<void()> action);
-  // Pins can be edited only with a project open and no canvas gesture running.
+  // Pins can be edited only with a project open. A canvas gesture held meanwhile gives way
+  // to the key: the canvas drops it once the key's command changes what it works on.
   bool canEdit() const;
   bool projectOpen() const;
   bool editingText() const;

@@ -90,15 +90,13 @@ MainWidget::MainWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
   undoShortcut_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
   undoShortcut_->setContext(Qt::WindowShortcut);
   undoShortcut_->setAutoRepeat(true);
-  connect(undoShortcut_, &QShortcut::activated, this, [this] {
-    if (!canvasGestureInProgress()) mainCubit_.undo();
-  });
+  // A canvas gesture held meanwhile gives way: the canvas drops it once the undo changes
+  // what it works on, so its release writes nothing over the restored document.
+  connect(undoShortcut_, &QShortcut::activated, this, [this] { mainCubit_.undo(); });
   redoShortcut_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this);
   redoShortcut_->setContext(Qt::WindowShortcut);
   redoShortcut_->setAutoRepeat(true);
-  connect(redoShortcut_, &QShortcut::activated, this, [this] {
-    if (!canvasGestureInProgress()) mainCubit_.redo();
-  });
+  connect(redoShortcut_, &QShortcut::activated, this, [this] { mainCubit_.redo(); });
 
   new PressCommitsField(this);
 

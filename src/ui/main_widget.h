@@ -26,8 +26,9 @@ class MainWidget : public QWidget {
 
   // The focus holder that carries the Ctrl+Z / Ctrl+Y keys.
   static QWidget* hotKeyFocusNode();
-  // A pointer gesture on the canvas (band, move, resize, rotate, pan) is between its press
-  // and its release: undo and redo wait, the gesture works on the document it started from.
+  // A pointer gesture on the canvas (band, move, resize, rotate, pan, tape) is between its
+  // press and its release. Commands do not wait for it: one that changes the document or the
+  // selection ends it unwritten (the canvas drops it), and its release does nothing.
   bool canvasGestureInProgress() const;
 
   TopWidget* topWidget() const { return topWidget_; }

@@ -74,6 +74,31 @@ TEST_F(BulkEditDialogTest, SharedAndMixedFieldsAndOneEntry) {
   EXPECT_EQ(name(0), "p0");
 }
 
+// A shared text longer than a line edit holds unless told otherwise is shown whole, so that
+// "확인" does not take it for an edit and cut it on every pin.
+TEST_F(BulkEditDialogTest, LongSharedTextsStayWhole) {
+  const std::string longName = std::string(40000, 'e') + "끝";
+  std::vector<std::pair<PinPtr, PinPtr>> replacements;
+  for (const auto& pin : *cubit.contentsPinList)
+    replacements.emplace_back(pin, pin->copyWith(std::nullopt, std::nullopt,
+                                                 std::vector<std::string>{pin->nameArr[0], longName, "", ""}));
+  cubit.replacePins(replacements);
+  const std::string before = cubit.docJson();
+  const std::size_t entries = cubit.undoList.size();
+
+  BulkEditDialog untouched(cubit, &widget);
+  EXPECT_EQ(untouched.field(Field::nameEnglish)->text(), longName);
+  untouched.confirm();
+  EXPECT_EQ(cubit.docJson(), before);
+  EXPECT_EQ(cubit.undoList.size(), entries);
+
+  BulkEditDialog renaming(cubit, &widget);
+  renaming.field(Field::name)->lineEdit()->setText("room");
+  renaming.confirm();
+  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  for (const auto& pin : *cubit.contentsPinList) EXPECT_EQ(pin->nameArr, (std::vector<std::string>{"room", longName, "", ""}));
+}
+
 TEST_F(BulkEditDialogTest, UnreadableTextIsRefusedInTheDialog) {
   BulkEditDialog dialog(cubit, &widget);
   const std::string before = cubit.docJson();

@@ -65,24 +65,55 @@ class InputWidgetTest : public ::testing::Test {
   std::vector<std::string> commits;
 };
 
-TEST_F(InputWidgetTest, EveryFocusChangeCommitsTheCurrentTextAndTypingAloneCommitsNothing) {
+TEST_F(InputWidgetTest, FocusChangesCommitTypedTextOnlyAndAVisitCommitsNothing) {
   InputWidget* field = addField("12.00");
   clickInto(field->lineEdit());
   ASSERT_TRUE(field->lineEdit()->hasFocus());
-  EXPECT_EQ(commits, (std::vector<std::string>{"12.00"}));
-
   QTest::keyClicks(field->lineEdit(), "34");
-  EXPECT_EQ(commits.size(), 1u);
+  EXPECT_TRUE(commits.empty()) << "neither entering nor typing commits";
 
   // Focus moving on to another field stays there; the text left behind is committed.
   clickInto(other);
   EXPECT_TRUE(other->hasFocus());
-  EXPECT_EQ(commits, (std::vector<std::string>{"12.00", "12.0034"}));
+  EXPECT_EQ(commits, (std::vector<std::string>{"12.0034"}));
 
-  // In and out again without typing: the unchanged text twice more.
+  // In and out again without typing: nothing more, also while the owner has not refreshed.
   clickInto(field->lineEdit());
   clickInto(other);
-  EXPECT_EQ(commits, (std::vector<std::string>{"12.00", "12.0034", "12.0034", "12.0034"}));
+  EXPECT_EQ(commits, (std::vector<std::string>{"12.0034"}));
+
+  // After the owner's refresh: a visit commits nothing, nor does typing that ends where it began.
+  field->setValue("12.35");
+  for (const bool typeAndUndo : {false, true}) {
+    clickInto(field->lineEdit());
+    if (typeAndUndo) {
+      QTest::keyClicks(field->lineEdit(), "9");
+      QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    }
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), focusNode);
+  }
+  EXPECT_EQ(commits, (std::vector<std::string>{"12.0034"}));
+  EXPECT_EQ(field->text(), "12.35");
+}
+
+// Far beyond the 32,767 characters a line edit holds unless told otherwise.
+TEST_F(InputWidgetTest, TextsOfAnyLengthAreShownAndCommittedWhole) {
+  const std::string value = std::string(40000, 'a') + "끝";
+  InputWidget* field = addField(value);
+  EXPECT_EQ(field->text(), value);
+  clickInto(field->lineEdit());
+  clickInto(other);
+  EXPECT_TRUE(commits.empty());
+  EXPECT_EQ(field->text(), value);
+
+  const QString pasted = QString(50000, u'b') + QString::fromUtf8("끝");
+  QApplication::clipboard()->setText(pasted);
+  clickInto(field->lineEdit());
+  field->lineEdit()->selectAll();
+  QTest::keyClick(field->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(commits, (std::vector<std::string>{pasted.toStdString()}));
 }
 
 TEST_F(InputWidgetTest, EnterCommitsAndHandsTheFocusToTheShortcutHolder) {
@@ -90,7 +121,7 @@ TEST_F(InputWidgetTest, EnterCommitsAndHandsTheFocusToTheShortcutHolder) {
   clickInto(field->lineEdit());
   QTest::keyClicks(field->lineEdit(), "bc");
   QTest::keyClick(field->lineEdit(), Qt::Key_Return);
-  EXPECT_EQ(commits, (std::vector<std::string>{"a", "abc"}));
+  EXPECT_EQ(commits, (std::vector<std::string>{"abc"}));
   EXPECT_FALSE(field->lineEdit()->hasFocus());
   EXPECT_EQ(QApplication::focusWidget(), focusNode);
 }
@@ -119,12 +150,14 @@ TEST_F(InputWidgetTest, PastedLineBreaksAndTabsBecomeSingleSpaces) {
     EXPECT_EQ(commits.back(), c.committed);
   }
 
-  // A value that already holds a line break (from a file) is shown and committed unchanged.
+  // A value that already holds a line break (from a file) is shown unchanged, and a visit
+  // hands nothing back.
   commits.clear();
   field->setValue("two\nlines");
   clickInto(field->lineEdit());
   QTest::keyClick(field->lineEdit(), Qt::Key_Return);
-  EXPECT_EQ(commits, (std::vector<std::string>{"two\nlines", "two\nlines"}));
+  EXPECT_EQ(field->text(), "two\nlines");
+  EXPECT_TRUE(commits.empty());
 }
 
 TEST_F(InputWidgetTest, RefreshReplacesTypedTextButKeepsFocusAndCursor) {

@@ -261,10 +261,6 @@ TEST_F(KeyboardTest, EscapeCancelsACanvasGestureWithoutCommitting) {
     QTest::mousePress(canvas(), Qt::LeftButton, {}, dp(g.from));
     QTest::mouseMove(canvas(), dp(g.to));
     ASSERT_TRUE(canvas()->gestureInProgress()) << g.what;
-    // Editing keys wait while a gesture runs.
-    tap(Qt::Key_Delete);
-    tap(Qt::Key_Right);
-    EXPECT_EQ(cubit.docJson(), doc) << g.what;
     const Qt::CursorShape during = canvas()->cursor().shape();
     tap(Qt::Key_Escape);
     EXPECT_FALSE(canvas()->gestureInProgress()) << g.what;

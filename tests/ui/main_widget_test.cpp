@@ -163,7 +163,7 @@ TEST_F(MainWidgetTest, OnlyControlWithTheLetterUndoesAndRedoes) {
   EXPECT_EQ(host.toasts, (std::vector<std::string>{"undo(1)", "redo(0)"}));
 }
 
-TEST_F(MainWidgetTest, UndoAndRedoWaitWhileACanvasGestureIsHeld) {
+TEST_F(MainWidgetTest, UndoAndRedoKeysEndACanvasGestureHeldUnwritten) {
   cubit.filePath = "/nonexistent-pinmap-test/project.json";
   cubit.insertContentsPin(0, ContentsPin::create(Rect{450, 450, 550, 550}));
   QApplication::processEvents();
@@ -182,14 +182,12 @@ TEST_F(MainWidgetTest, UndoAndRedoWaitWhileACanvasGestureIsHeld) {
     const char* gesture;
     Qt::MouseButton button;
     Point from, to;
-    std::function<bool()> released;  // what the release committed
+    std::function<bool()> released;  // what a release would have committed
   } cases[] = {
       {"move", Qt::LeftButton, {500, 500}, {530, 510},
-       [&] { return cubit.contentsPinList->at(0)->bound == Rect{480, 460, 580, 560}; }},
-      {"band", Qt::LeftButton, {420, 420}, {600, 600},
-       [&] { return cubit.selPinList->size() == 1 && cubit.selPinList->at(0) == cubit.contentsPinList->at(0); }},
-      {"pan", Qt::RightButton, {300, 300}, {340, 300},
-       [&] { return cubit.mapOrgPt.x == 460.0; }},
+       [&] { return cubit.contentsPinList->at(0)->bound != Rect{450, 450, 550, 550}; }},
+      {"band", Qt::LeftButton, {420, 420}, {600, 600}, [&] { return !cubit.selPinList->empty(); }},
+      {"pan", Qt::RightButton, {300, 300}, {340, 300}, [&] { return cubit.mapOrgPt != Point{500, 500}; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gesture);
@@ -206,19 +204,22 @@ TEST_F(MainWidgetTest, UndoAndRedoWaitWhileACanvasGestureIsHeld) {
     QTest::mousePress(canvas, c.button, {}, dp(c.from));
     QTest::mouseMove(canvas, dp(c.to));
     EXPECT_TRUE(widget.canvasGestureInProgress());
-    press(Qt::Key_Z, Qt::ControlModifier);
+    // The key does not wait: the redo runs and the gesture gives way to it.
     press(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(cubit.undoCount(), undoSteps);
-    EXPECT_EQ(cubit.redoCount(), redoSteps);
-    EXPECT_EQ(cubit.docJson(), document);
-    QTest::mouseRelease(canvas, c.button, {}, dp(c.to));
     EXPECT_FALSE(widget.canvasGestureInProgress());
-    EXPECT_TRUE(c.released());
+    EXPECT_EQ(cubit.undoCount(), undoSteps + 1);
+    EXPECT_EQ(cubit.redoCount(), redoSteps - 1);
+    const std::string redone = cubit.docJson();
+    EXPECT_NE(redone, document);
+    QTest::mouseMove(canvas, dp(c.to + Point{10, 10}));
+    QTest::mouseRelease(canvas, c.button, {}, dp(c.to + Point{10, 10}));
+    EXPECT_FALSE(c.released());
+    EXPECT_EQ(cubit.docJson(), redone);
+    EXPECT_EQ(cubit.undoCount(), undoSteps + 1);
 
-    // After the release the keys act again.
-    const int afterRelease = cubit.undoCount();
     press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(cubit.undoCount(), afterRelease - 1);
+    EXPECT_EQ(cubit.undoCount(), undoSteps);
+    EXPECT_EQ(cubit.docJson(), document);
   }
 }
 

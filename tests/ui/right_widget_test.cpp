@@ -2,6 +2,7 @@
 // typing into its fields; the checks read the document, the history and what the fields show.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
@@ -26,6 +27,7 @@
 #include "ui/main_widget.h"
 #include "ui/navigator_key.h"
 #include "ui/right_widget/right_widget.h"
+#include "ui/window_title/window_title.h"
 
 namespace right_widget_test {
 
@@ -197,25 +199,27 @@ TEST_F(RightWidgetTest, UnreadableNumbersTakeTheFixedValues) {
   }
 }
 
-TEST_F(RightWidgetTest, ClickingInAndOutStoresTheTwoDecimalValue) {
+TEST_F(RightWidgetTest, ClickingInAndOutKeepsEveryDecimal) {
   addContents({12.345678, 20, 112.345678, 70});
   EXPECT_EQ(shown("left"), "12.35");
   const ContentsPinPtr original = shownContents();
+  const int undoSteps = cubit.undoCount();
   InputWidget* left = field("left");
   QLineEdit* edit = left->lineEdit();
 
-  // Gaining the focus commits the shown text, which replaces the pin; the field stays the
-  // same widget, keeps the focus and keeps the cursor where the click put it.
+  // The shown two decimals are a view of the value, not an edit of it.
   QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(2, edit->height() / 2));
-  EXPECT_NE(shownContents(), original);
-  EXPECT_EQ(shownContents()->bound, (Rect{12.35, 20, 112.35, 70}));
-  EXPECT_EQ(panel->field("left"), left);
   EXPECT_TRUE(edit->hasFocus());
   EXPECT_EQ(edit->cursorPosition(), 0);
-
   QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(shownContents()->bound, (Rect{12.35, 20, 112.35, 70}));
+  EXPECT_EQ(shownContents(), original);
+  EXPECT_EQ(cubit.undoCount(), undoSteps);
   EXPECT_EQ(QApplication::focusWidget(), focusNode);
+
+  // A typed number is stored as typed (the file, with its two decimals, does not tell).
+  enter("left", "12.350");
+  EXPECT_EQ(shownContents()->bound, (Rect{12.35, 20, 112.35, 70}));
+  EXPECT_EQ(panel->field("left"), left);
 }
 
 TEST_F(RightWidgetTest, FieldBeingEditedKeepsFocusAndCursorAcrossItsOwnCommit) {
@@ -436,6 +440,111 @@ TEST_F(RightWidgetInWindowTest, CtrlZRightAfterEnterUndoesTheCommit) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(cubit.contentsPinList->at(0)->bound.left, 10.0);
   EXPECT_EQ(window.rightWidget()->field("left")->text(), "10.00");
+}
+
+// Texts far beyond a line edit's usual 32,767 characters and numbers with more decimals than
+// shown: walking through every field, however the focus moves, writes nothing, records
+// nothing and leaves the project saved; typing still commits, a long pasted name whole.
+TEST_F(RightWidgetInWindowTest, VisitingFieldsChangesNothingAndLongTextsStayWhole) {
+  const std::string longName = std::string(40000, 'n') + "끝";
+  const std::string longPath = std::string(33000, 'p') + ".png";
+  cubit.insertContentsPin(0, std::make_shared<const ContentsPin>(
+                                 Rect{12.345678, 20.004, 112.345678, 70.1234567}, 0.0,
+                                 std::vector<std::string>{longName, longName + "e", "", "짧은 이름"}, longPath,
+                                 std::string(35000, 'r'), 5));
+  cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(Rect{1.23456, 2.0049, 3.3333, 4.4444}, 33.3333, longPath));
+  const ContentsPinPtr contents = cubit.contentsPinList->at(0);
+  const MiniMapPinPtr mini = cubit.miniMapPinList->at(0);
+  ASSERT_TRUE(cubit.save());
+  WindowTitle title(cubit, window);
+  title.refresh();
+  const QString savedTitle = window.windowTitle();
+  ASSERT_FALSE(savedTitle.startsWith('*'));
+  const std::string savedFile = host.files.at(cubit.filePath);
+  const std::string doc = cubit.docJson();
+  const int undoSteps = cubit.undoCount();
+  int snapshots = 0;
+  const int subscription = cubit.subscribe([&](const MainState&) { ++snapshots; });
+
+  // Ways of walking through the fields of the shown block, leaving the last one behind.
+  const auto fields = [&] { return window.rightWidget()->fields(); };
+  const struct {
+    const char* how;
+    std::function<void()> walk;
+  } walks[] = {
+      {"click from field to field, then on the canvas",
+       [&] {
+         for (InputWidget* f : fields()) QTest::mouseClick(f->lineEdit(), Qt::LeftButton);
+         QTest::mouseClick(window.centerWidget()->objWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+       }},
+      {"Enter in each field",
+       [&] {
+         for (InputWidget* f : fields()) {
+           QTest::mouseClick(f->lineEdit(), Qt::LeftButton);
+           QTest::keyClick(f->lineEdit(), Qt::Key_Return);
+         }
+       }},
+      {"Tab from the first field on",
+       [&] {
+         QTest::mouseClick(fields().front()->lineEdit(), Qt::LeftButton);
+         for (std::size_t i = 1; i < fields().size(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       }},
+  };
+  for (const PinPtr& pin : {PinPtr(contents), PinPtr(mini)}) {
+    for (const auto& w : walks) {
+      SCOPED_TRACE(std::string(pin == contents ? "contents pin: " : "mini-map pin: ") + w.how);
+      // The canvas click of a walk may clear the selection: each walk starts on the pin.
+      cubit.setSelPin(pin);
+      QApplication::processEvents();
+      snapshots = 0;
+      ASSERT_FALSE(fields().empty());
+      EXPECT_EQ(fields().front()->text(), pin == contents ? "12.35" : "1.23");
+      if (pin == contents) {
+        EXPECT_EQ(window.rightWidget()->field("name")->text(), longName);
+      }
+
+      w.walk();
+      QApplication::processEvents();
+      EXPECT_EQ(cubit.docJson(), doc);
+      EXPECT_EQ(cubit.undoCount(), undoSteps);
+      EXPECT_EQ(cubit.contentsPinList->at(0), contents) << "not even replaced by an equal copy";
+      EXPECT_EQ(cubit.miniMapPinList->at(0), mini);
+      EXPECT_FALSE(cubit.hasUnsavedChanges());
+      // The canvas click's own snapshot aside, the fields sent none.
+      EXPECT_LE(snapshots, std::string(w.how).find("canvas") != std::string::npos ? 1 : 0);
+    }
+  }
+  cubit.unsubscribe(subscription);
+  QTest::qWait(WindowTitle::kSettleMs * 2);
+  EXPECT_EQ(window.windowTitle(), savedTitle);
+  host.files.erase(cubit.filePath);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host.files.count(cubit.filePath) == 1; }, 2000)) << "saved again";
+  EXPECT_EQ(host.files.at(cubit.filePath), savedFile);
+
+  // Typing still commits: one more letter after the long name, one history entry.
+  cubit.setSelPin(contents);
+  QLineEdit* english = window.rightWidget()->field("name (english)")->lineEdit();
+  QTest::mouseClick(english, Qt::LeftButton);
+  QTest::keyClick(english, Qt::Key_End);
+  QTest::keyClicks(english, "X");
+  QTest::keyClick(english, Qt::Key_Return);
+  EXPECT_EQ(cubit.contentsPinList->at(0)->nameArr[1], longName + "eX");
+  EXPECT_EQ(cubit.undoCount(), undoSteps + 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle().startsWith('*'); }, 2000));
+
+  // A pasted name of 50,000 characters is stored whole.
+  const std::string pasted = std::string(50000, 'q') + "끝";
+  QApplication::clipboard()->setText(QString::fromStdString(pasted));
+  QLineEdit* china = window.rightWidget()->field("name (china)")->lineEdit();
+  QTest::mouseClick(china, Qt::LeftButton);
+  china->selectAll();
+  QTest::keyClick(china, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(china, Qt::Key_Return);
+  EXPECT_EQ(cubit.contentsPinList->at(0)->nameArr,
+            (std::vector<std::string>{longName, longName + "eX", pasted, "짧은 이름"}));
+  EXPECT_EQ(cubit.undoCount(), undoSteps + 2);
 }
 
 // Buttons and the canvas take no focus: a press on them still ends the field's editing first,

@@ -102,7 +102,7 @@ void BulkEditDialog::done(int result) {
 }
 
 void runBulkEdit(MainCubit& mainCubit, MainWidget& window) {
-  if (mainCubit.filePath.empty() || mainCubit.selPinList->size() < 2 || window.canvasGestureInProgress()) return;
+  if (mainCubit.filePath.empty() || mainCubit.selPinList->size() < 2) return;
   BulkEditDialog dialog(mainCubit, navigator_key::isBound() ? navigator_key::window() : &window);
   dialog.run();
   navigator_key::focusHotKeyNode();

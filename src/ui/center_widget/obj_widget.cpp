@@ -39,7 +39,29 @@ void ObjWidget::build(Inputs inputs) {
     return;
   }
   inputs_ = std::move(inputs);
+  // Not from a handler of this surface, so something else changed the state: if it changed
+  // what a gesture in progress works on, its release would write a stale edit over the new
+  // document (or select from pins that are gone). The command wins; the gesture goes.
+  if (gestureInProgress() && gestureBaseChanged() && dropGesture()) return;
   rebuild();
+}
+
+void ObjWidget::takeGestureBase() {
+  gestureBase_.background = mainCubit_.background;
+  gestureBase_.pins = mainCubit_.getPinList();
+  gestureBase_.selection = *mainCubit_.selPinList;
+}
+
+bool ObjWidget::gestureBaseChanged() const {
+  const GestureBase& base = gestureBase_;
+  if (base.background != mainCubit_.background) return true;
+  if (base.pins.size() != mainCubit_.miniMapPinList->size() + mainCubit_.contentsPinList->size()) return true;
+  std::size_t i = 0;
+  for (const auto& pin : *mainCubit_.miniMapPinList)
+    if (base.pins[i++] != pin) return true;
+  for (const auto& pin : *mainCubit_.contentsPinList)
+    if (base.pins[i++] != pin) return true;
+  return base.selection != *mainCubit_.selPinList;
 }
 
 const PinList& ObjWidget::selPinList() const {
@@ -64,9 +86,13 @@ template <typename F>
 void ObjWidget::dispatch(F&& handler) {
   // Snapshots emitted by the handler reach build() synchronously; they are applied once the
   // handler is done, never under its feet.
+  const bool wasInProgress = gestureInProgress();
   ++dispatching_;
   handler();
   --dispatching_;
+  // A gesture starts: what it works on is remembered, as the press left it.
+  if (!wasInProgress && gestureInProgress()) takeGestureBase();
+  if (!gestureInProgress()) gestureBase_ = {};
   if (dispatching_ == 0 && pendingInputs_) {
     inputs_ = std::move(*pendingInputs_);
     pendingInputs_.reset();
@@ -120,20 +146,27 @@ void ObjWidget::mousePressEvent(QMouseEvent* event) {
   lastPointer_ = event->position();
   // The pointer is down from its first button to its last: a button pressed while another
   // one is held only changes the buttons of the gesture that is running.
-  if (event->buttons() & ~event->button())
+  if (event->buttons() & ~event->button()) {
     dispatch([&] { _onPointerMove(pe); });
-  else
+  } else {
+    // A first button while a gesture still runs: its release went elsewhere (a window over
+    // this one took it). That gesture ends here, unwritten.
+    dropGesture();
     dispatch([&] { _onPointerDown(pe); });
+  }
   event->accept();
 }
 
 void ObjWidget::mouseMoveEvent(QMouseEvent* event) {
   const PointerEvent pe = toPointerEvent(*event);
   lastPointer_ = event->position();
-  if (event->buttons() == Qt::NoButton)
+  if (event->buttons() == Qt::NoButton) {
+    // No button held, yet a gesture runs: its release was never seen here.
+    dropGesture();
     dispatch([&] { _onPointerHover(pe); });
-  else
+  } else {
     dispatch([&] { _onPointerMove(pe); });
+  }
   event->accept();
   emit pointerMapPointChanged(maper_.dpToLp({std::round(pe.position.x), std::round(pe.position.y)}));
 }
@@ -183,20 +216,26 @@ bool ObjWidget::gestureInProgress() const {
 
 bool ObjWidget::cancelGesture() {
   // Escape also puts the measuring tape away.
-  if (placementAids_.measuring || placementAids_.tapeFrom()) {
+  const bool measured = placementAids_.measuring || placementAids_.tapeFrom();
+  if (measured) {
     placementAids_.clearTape();
     placementAids_.measuring = false;
     emit measuringEnded();
-    if (!gestureInProgress()) {
-      rebuild();
-      return true;
-    }
   }
+  if (dropGesture()) return true;
+  if (measured) rebuild();
+  return measured;
+}
+
+bool ObjWidget::dropGesture() {
   if (!gestureInProgress()) return false;
   objManipulator_.selectDown.reset();
   objManipulator_.selectDrag.reset();
   objManipulator_.editDown.reset();
   objManipulator_.editDrag.reset();
+  placementAids_.endEdit();
+  // A tape cut short measures nothing: its line goes with it.
+  if (placementAids_.tapeDragging()) placementAids_.clearTape();
   maperNavigator_.navigateDown.reset();
   maperNavigator_.navigateDrag.reset();
   // The buttons may still be held, so no hover event will come until they are released.
@@ -204,6 +243,17 @@ bool ObjWidget::cancelGesture() {
   here.position = {lastPointer_.x(), lastPointer_.y()};
   dispatch([&] { _onPointerHover(here); });
   return true;
+}
+
+void ObjWidget::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A modal window that opens over ours takes the release of the button held here.
+  if (QWidget* top = window(); top != this) top->installEventFilter(this);
+}
+
+bool ObjWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowBlocked && watched == window()) dropGesture();
+  return QWidget::eventFilter(watched, event);
 }
 
 // ---- routing: the navigator always before the manipulator ---------------------------------

@@ -43,9 +43,20 @@ class ObjWidget : public QWidget {
   // wait until the handler has finished, so a handler works on one consistent set.
   void build(Inputs inputs);
 
-  // Drops a band, edit or pan in progress without committing it (Escape): the previews go and
-  // the cursor and hover are renewed where the pointer is. False when none was in progress.
+  // Escape: drops a band, edit or pan in progress without committing it (see dropGesture)
+  // and puts the measuring tape away. False when there was nothing to cancel.
   bool cancelGesture();
+  // Drops a band, move, resize, rotation, pan or tape drag in progress without committing
+  // it: the previews go, the cursor and hover are renewed where the pointer is, and the
+  // release that follows does nothing. The measuring mode stays. False when none was in
+  // progress.
+  //
+  // The surface does this by itself whenever the gesture could only end stale: a snapshot
+  // that it did not cause changes the pins, the background or the selection (a key, the
+  // palette, a dialog's command ran while the button was held), a modal window blocks its
+  // window (the release will go there), or the pointer moves or presses again with the
+  // release never seen.
+  bool dropGesture();
 
   const Inputs& inputs() const { return inputs_; }
   int lastBuildCount() const { return lastBuildCount_; }
@@ -76,6 +87,8 @@ class ObjWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void _onPointerDown(const PointerEvent& event);
@@ -89,6 +102,10 @@ class ObjWidget : public QWidget {
   void dispatch(F&& handler);
   void rebuild();
   const PinList& selPinList() const;
+  // The document and selection a gesture started on, and whether they are still what
+  // MainCubit holds.
+  void takeGestureBase();
+  bool gestureBaseChanged() const;
 
   MainCubit& mainCubit_;
   CenterResource& centerResource_;
@@ -104,6 +121,12 @@ class ObjWidget : public QWidget {
   PlacementAids placementAids_;
   QCursor cursor_{Qt::ArrowCursor};
   QPointF lastPointer_;  // where the last mouse event found the pointer
+  struct GestureBase {
+    BackgroundPtr background;
+    PinList pins;  // mini-map pins, then contents pins
+    PinList selection;
+  };
+  GestureBase gestureBase_;
   // The still part of the last frame: a hover or a preview repaints only what lies over it.
   CanvasLayer layer_;
 };

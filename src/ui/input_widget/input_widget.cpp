@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QToolButton>
 #include <algorithm>
+#include <limits>
 
 #include "canvas/material_icons.h"
 #include "core/host.h"
@@ -117,7 +118,11 @@ InputWidget::InputWidget(const QString& label, const std::string& value, CommitF
   edit_->setStyleSheet(
       "QLineEdit { background: transparent; border: none; color: #ffffff;"
       " selection-background-color: #1e88e5; selection-color: #ffffff; }");
+  // Texts of any length: the default limit of a line edit would cut a long name at the next
+  // visit of the field.
+  edit_->setMaxLength(std::numeric_limits<int>::max());
   edit_->setText(QString::fromStdString(value_));
+  shown_ = edit_->text();
   connect(edit_, &QLineEdit::textChanged, this, [this] { update(); });
   // A one-line field takes one line: line breaks and tabs that the operator types or pastes
   // become single spaces. Only edits are touched; a value shown from a file stays as it is.
@@ -158,6 +163,7 @@ void InputWidget::setValue(const std::string& value) {
     edit_->setText(text);
     if (editing) edit_->setCursorPosition(std::min<int>(cursor, static_cast<int>(text.size())));
   }
+  shown_ = edit_->text();
   // The tooltip follows the owner's value, not what is being typed.
   updateOpenToolTip();
   update();
@@ -173,8 +179,15 @@ std::string InputWidget::text() const { return edit_->text().toStdString(); }
 
 QLineEdit* InputWidget::lineEdit() const { return edit_; }
 
+bool InputWidget::edited() const { return edit_->text() != shown_; }
+
 void InputWidget::commit() {
-  if (detached_ || !onCommit_) return;
+  // An untouched text is no edit: handing it back could only replace the owner's value by
+  // the form it is shown in.
+  if (detached_ || !onCommit_ || !edited()) return;
+  // Handed over once: visiting the field again without typing hands back nothing more, also
+  // when the owner keeps the field as it is.
+  shown_ = edit_->text();
   // A copy: the owner may replace this field's callback while handling the text.
   const CommitFn fn = onCommit_;
   fn(text());

@@ -1,7 +1,10 @@
 #pragma once
 // The one labelled single-line field of the editor. It holds no value of its own: it shows
-// the text its owner gives it and hands its text back on every focus change; the owner
-// parses and stores it and refreshes the field with setValue.
+// the text its owner gives it and hands its text back when the focus leaves it (or enters
+// it) with a text other than the one it shows for the owner; the owner parses and stores it
+// and refreshes the field with setValue. Visiting a field without typing hands back nothing,
+// so a shown form of a value (a number with two decimals) never replaces the stored value.
+// The field holds texts of any length.
 //
 // With a source path (the project file) the field also carries a pick button, which turns a
 // chosen image into a path relative to the project's folder, and an open button, which hands
@@ -41,8 +44,12 @@ class InputWidget : public QWidget {
   QToolButton* pickButton() const { return pickButton_; }
   QToolButton* openButton() const { return openButton_; }
 
-  // Commits the current text now (what a focus change does).
+  // Commits the current text now (what a focus change does): only when it differs from the
+  // text shown for the owner's value and from the text last committed.
   void commit();
+  // True when the field holds a text that it has not shown for the owner's value nor
+  // committed yet.
+  bool edited() const;
   // A field that is about to be thrown away must not commit on its way out: the owner's
   // refresh has already replaced whatever was typed.
   void detach();
@@ -67,6 +74,7 @@ class InputWidget : public QWidget {
 
   QString label_;
   std::string value_;
+  QString shown_;  // the text shown for value_, or last committed
   CommitFn onCommit_;
   std::optional<std::string> sourcePath_;
   std::vector<std::string> extensions_;

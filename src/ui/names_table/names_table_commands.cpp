@@ -75,7 +75,7 @@ void installNamesTableKeys(MainCubit& mainCubit, MainWidget& window) {
     auto* shortcut = new QShortcut(keys, &window);
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, &window, [&mainCubit, &window, command] {
-      if (mainCubit.filePath.empty() || window.canvasGestureInProgress()) return;
+      if (mainCubit.filePath.empty()) return;
       // Started once the key has been handled, as the menu's commands are.
       QTimer::singleShot(0, &window, [&mainCubit, command] { command(mainCubit); });
     });

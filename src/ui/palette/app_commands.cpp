@@ -32,15 +32,13 @@ void registerAppCommands(CommandPalette& palette, MainCubit& mainCubit, MainWidg
     if (cubit->filePath.empty()) return "프로젝트가 열려 있지 않습니다.";
     return std::nullopt;
   };
-  const WhyNot needsSelection = [cubit, win]() -> std::optional<std::string> {
+  const WhyNot needsSelection = [cubit]() -> std::optional<std::string> {
     if (cubit->filePath.empty()) return "프로젝트가 열려 있지 않습니다.";
-    if (win->canvasGestureInProgress()) return "캔버스에서 조작 중입니다.";
     if (cubit->selPinList->empty()) return "선택된 핀이 없습니다.";
     return std::nullopt;
   };
-  const WhyNot needsEditing = [cubit, win]() -> std::optional<std::string> {
+  const WhyNot needsEditing = [cubit]() -> std::optional<std::string> {
     if (cubit->filePath.empty()) return "프로젝트가 열려 있지 않습니다.";
-    if (win->canvasGestureInProgress()) return "캔버스에서 조작 중입니다.";
     return std::nullopt;
   };
   // The menu's entries run their commands once the menu is gone, from the main event loop;
@@ -107,9 +105,8 @@ void registerAppCommands(CommandPalette& palette, MainCubit& mainCubit, MainWidg
   // ---- finding and editing many pins ----
   r.add({"find.open", "찾기", "Find pins", "Ctrl+F", needsProject,
          later([cubit, win] { findBarOf(*cubit, *win).open(); })});
-  const WhyNot needsTwoPins = [cubit, win]() -> std::optional<std::string> {
+  const WhyNot needsTwoPins = [cubit]() -> std::optional<std::string> {
     if (cubit->filePath.empty()) return "프로젝트가 열려 있지 않습니다.";
-    if (win->canvasGestureInProgress()) return "캔버스에서 조작 중입니다.";
     if (cubit->selPinList->size() < 2) return "핀을 2개 이상 선택하세요.";
     return std::nullopt;
   };

@@ -81,7 +81,6 @@ PlacementTools::PlacementTools(CommandPalette& palette, MainCubit& mainCubit, Ma
   // ---- commands and keys ----
   CommandRegistry& r = palette.registry();
   MainCubit* cubit = &mainCubit_;
-  MainWidget* win = &window_;
   using placement::Arrange;
   const ArrangeEntry entries[] = {
       {"align.left", "왼쪽 맞춤", "Align left", "Alt+A", Qt::ALT | Qt::Key_A, Arrange::alignLeft},
@@ -103,9 +102,8 @@ PlacementTools::PlacementTools(CommandPalette& palette, MainCubit& mainCubit, Ma
   for (const ArrangeEntry& e : entries) {
     const Arrange command = e.command;
     r.add({e.id, e.name, e.alias, e.keys,
-           [cubit, win, command]() -> std::optional<std::string> {
+           [cubit, command]() -> std::optional<std::string> {
              if (cubit->filePath.empty()) return "프로젝트가 열려 있지 않습니다.";
-             if (win->canvasGestureInProgress()) return "캔버스에서 조작 중입니다.";
              return placement::arrangeWhyNot(command, cubit->selPinList->size());
            },
            [cubit, command] { placement::arrangeSelection(*cubit, command); }});
