@@ -518,9 +518,11 @@ TEST_F(RightWidgetInWindowTest, VisitingFieldsChangesNothingAndLongTextsStayWhol
   cubit.unsubscribe(subscription);
   QTest::qWait(WindowTitle::kSettleMs * 2);
   EXPECT_EQ(window.windowTitle(), savedTitle);
-  host.files.erase(cubit.filePath);
+  // The file stays in place (a project whose file is gone would be asked about first); the
+  // save is seen by its new write.
+  const std::int64_t writesBefore = host.clock;
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return host.files.count(cubit.filePath) == 1; }, 2000)) << "saved again";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host.times[cubit.filePath] > writesBefore; }, 2000)) << "saved again";
   EXPECT_EQ(host.files.at(cubit.filePath), savedFile);
 
   // Typing still commits: one more letter after the long name, one history entry.
