@@ -382,7 +382,8 @@ void MainCubit::redo() {
   if (host_) host_->showToast("redo(" + std::to_string(redoCount()) + ")");
 }
 
-bool MainCubit::hasUnsavedChanges() const { return docJson() != savedJson; }
+// Compared run by run: asked on every snapshot, it must not write out a large document whole.
+bool MainCubit::hasUnsavedChanges() const { return !_docText().equals(savedJson); }
 
 // ---- JSON forms ----
 
