@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "core/storage/file_identity.h"
 
 // The largest text file the editor reads (projects, imports, names tables; recovery copies,

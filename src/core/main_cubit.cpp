@@ -11,7 +11,7 @@
 
 #include "core/document_trial.h"
 #include "core/json_io.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "core/project_text/project_text.h"
 
 namespace {

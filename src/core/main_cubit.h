@@ -149,10 +149,8 @@ class MainCubit {
   // the parsed file, so that reading the document does not parse it a second time.
   bool _verifyLoad(const std::string& path, Json* root = nullptr);
   Json _toContentsJson() const;
-  void _fromContentsJson(const std::string& text);
   void _fromContentsTree(const Json& root);
   Json _toMiniMapJson() const;
-  void _fromMiniMapJson(const std::string& text);
   void _fromMiniMapTree(const Json& root);
   bool _verifyImport(const std::string& path, Json* root = nullptr);
 

@@ -10,7 +10,7 @@
 #include "core/document_trial.h"
 #include "core/file_size/written_size.h"
 #include "core/main_cubit.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "core/relocate/relocate.h"
 
 bool MainCubit::closeConfirmAndSave(bool isConfirmDlg) {

@@ -12,7 +12,7 @@
 #include "core/file_size/written_size.h"
 #include "core/json_io.h"
 #include "core/main_cubit.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 namespace {
 
@@ -123,7 +123,6 @@ Json MainCubit::_toContentsJson() const {
   return out;
 }
 
-void MainCubit::_fromContentsJson(const std::string& text) { _fromContentsTree(parseJson(text)); }
 
 void MainCubit::_fromContentsTree(const Json& tree) {
   const Json& root = requireElementArray(tree);
@@ -145,7 +144,6 @@ Json MainCubit::_toMiniMapJson() const {
   return out;
 }
 
-void MainCubit::_fromMiniMapJson(const std::string& text) { _fromMiniMapTree(parseJson(text)); }
 
 void MainCubit::_fromMiniMapTree(const Json& tree) {
   const Json& root = requireElementArray(tree);

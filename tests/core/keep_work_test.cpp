@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/checks.h"
+#include "core/checks/checks.h"
 #include "core/file_size/written_size.h"
 #include "core/main_cubit.h"
-#include "core/map_meta.h"
+#include "core/map_meta/map_meta.h"
 #include "core/relocate/relocate.h"
 #include "support/fake_host.h"
 #include "support/pin_fixtures.h"

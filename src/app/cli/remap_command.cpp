@@ -5,9 +5,9 @@
 
 #include "canvas/remap/map_source.h"
 #include "canvas/qt_map_folder.h"
-#include "core/clipboard.h"
+#include "core/clipboard/clipboard.h"
 #include "core/main_cubit.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "core/remap/carry_pins.h"
 #include "core/remap/similarity.h"
 #include "core/text_number.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 namespace written_size {
 

@@ -8,7 +8,7 @@
 #include "core/host.h"
 #include "core/main_cubit.h"
 #include "core/names_table/names_table.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "ui/common/modal_dialog.h"
 #include "ui/common/qt_text.h"
 #include "ui/main_widget.h"

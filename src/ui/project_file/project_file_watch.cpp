@@ -6,7 +6,7 @@
 
 #include "core/host.h"
 #include "core/main_cubit.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 ProjectFileWatch::ProjectFileWatch(MainCubit& mainCubit, Host& host, QObject* parent,
                                    std::chrono::milliseconds settle)

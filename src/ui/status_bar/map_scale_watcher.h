@@ -9,7 +9,7 @@
 
 #include "core/main_cubit.h"
 #include "core/main_state.h"
-#include "core/map_meta.h"
+#include "core/map_meta/map_meta.h"
 
 class MapScaleWatcher : public QObject {
   Q_OBJECT
