@@ -68,15 +68,17 @@ void reportCounts(benchmark::State& state, const route::WalkReport& report) {
 
 // The whole walk as the panel runs it after a change of the pins: the index built, the route
 // walked, the report made.
-void BM_IndexAndWalk(benchmark::State& state) {
-  const ContentsPinList pins = site(int(state.range(0)));
-  const route::MapPath path = sweep(int(state.range(1)), kWidth, kHeight);
+void indexAndWalk(benchmark::State& state, const ContentsPinList& pins, const route::MapPath& path) {
   route::WalkReport report;
   for (auto _ : state) {
     report = route::walk(path, pins);
     benchmark::DoNotOptimize(report);
   }
   reportCounts(state, report);
+}
+
+void BM_IndexAndWalk(benchmark::State& state) {
+  indexAndWalk(state, site(int(state.range(0))), sweep(int(state.range(1)), kWidth, kHeight));
 }
 BENCHMARK(BM_IndexAndWalk)->Args({1000, 10000})->Args({20000, 100000})->Unit(benchmark::kMillisecond);
 
@@ -105,14 +107,7 @@ BENCHMARK(BM_IndexOnly)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // A drawn route: few legs, each across the whole site.
 void BM_LongLegs(benchmark::State& state) {
-  const ContentsPinList pins = site(20000);
-  const route::MapPath path = zigzag(int(state.range(0)), kWidth, kHeight);
-  route::WalkReport report;
-  for (auto _ : state) {
-    report = route::walk(path, pins);
-    benchmark::DoNotOptimize(report);
-  }
-  reportCounts(state, report);
+  indexAndWalk(state, site(20000), zigzag(int(state.range(0)), kWidth, kHeight));
 }
 BENCHMARK(BM_LongLegs)->Arg(200)->Unit(benchmark::kMillisecond);
 
