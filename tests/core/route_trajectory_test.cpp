@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/route/map_path.h"
+#include "core/route/route_file.h"
 
 namespace route_trajectory_test {
 
@@ -134,6 +135,16 @@ TEST(Trajectory, ImportIsPlacedThroughTheMapDescription) {
   const Point back = mapPointToMetres(meta, samples[1].pt, 1000.0);
   EXPECT_NEAR(back.x, 1.0, 1e-12);
   EXPECT_NEAR(back.y, -0.5, 1e-12);
+
+  // A file name that is no UTF-8 (a Latin-1 name on Linux) still gives a route that saves and
+  // reads back.
+  auto latin = importTrajectory(csv, "/runs/caf\xE9.csv", meta);
+  ASSERT_TRUE(std::holds_alternative<Route>(latin));
+  EXPECT_EQ(std::get<Route>(latin).name, "caf\uFFFD");
+  EXPECT_TRUE(std::holds_alternative<std::vector<Route>>(readRouteFile(routeFileText({std::get<Route>(latin)}))));
+  Route badName = std::get<Route>(latin);
+  badName.name = "caf\xE9";
+  EXPECT_EQ(routeProblem(badName), "경로 이름이 UTF-8 텍스트가 아닙니다.");
 
   auto refused = importTrajectory(csv, "/runs/lobby.csv", std::nullopt);
   ASSERT_TRUE(std::holds_alternative<std::string>(refused));

@@ -104,6 +104,8 @@ TEST(RouteWalk, StraightRouteGivesExactTimesAndMarks) {
   EXPECT_EQ(counts.shortStay, 1u);
   EXPECT_EQ(counts.overlap, 0u);
   EXPECT_EQ(counts.reentry, 0u);
+  EXPECT_EQ(summaryLine("복도", report),
+            "경로 '복도' 50.0초: 콘텐츠 5개 중 4개 도달, 짧게 머묾 1개, 동시 재생 0개, 재진입 0개, 도달하지 않음 1개");
 }
 
 // The same straight walk, recorded by the robot ten times a second as a TUM file in metres:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/text/utf8.h"
 #include "core/text_number.h"
 
 namespace route {
@@ -43,6 +44,9 @@ std::optional<std::string> recordedProblem(const RecordedPath& path, double limi
 }  // namespace
 
 std::optional<std::string> routeProblem(const Route& route) {
+  const auto* recorded = std::get_if<RecordedPath>(&route.path);
+  if (!utf8::isValid(route.name) || (recorded && !utf8::isValid(recorded->source)))
+    return "경로 이름이 UTF-8 텍스트가 아닙니다.";
   const double limit = route.units == Units::metres ? kMaxMetres : kMaxMapPixels;
   const auto problem = std::visit(
       [&](const auto& path) {
@@ -58,6 +62,21 @@ std::optional<std::string> routeProblem(const Route& route) {
 
 std::string routeLabel(const Route& route) {
   return route.name.empty() ? std::string("이름 없는 경로: ") : "경로 '" + route.name + "': ";
+}
+
+std::string validUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const char32_t c = utf8::next(text, i);
+    // A malformed sequence is passed over one byte at a time; a real U+FFFD takes three.
+    if (c == utf8::kReplacement && i - start == 1)
+      out += "\xEF\xBF\xBD";
+    else
+      out.append(text.substr(start, i - start));
+  }
+  return out;
 }
 
 std::string routeFilePathFor(const std::string& projectPath, PathStyle style) {

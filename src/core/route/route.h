@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -61,9 +62,10 @@ struct Route {
   std::variant<DrawnPath, RecordedPath> path;
 };
 
-// Why a route cannot be walked, in the operator's words, or nothing when it can: no point at
-// all, a speed that is not a positive number, a negative stop, a position or time that is not
-// finite or lies beyond the limits above, timestamps that do not increase.
+// Why a route cannot be walked or saved, in the operator's words, or nothing when it can: a
+// name or source that is not UTF-8, no point at all, a speed that is not a positive number, a
+// negative stop, a position or time that is not finite or lies beyond the limits above,
+// timestamps that do not increase.
 std::optional<std::string> routeProblem(const Route& route);
 
 // Why a route in metres cannot be placed on a background without a map description.
@@ -74,6 +76,10 @@ inline constexpr const char* kNoMapMetaReason =
 // "경로 '오전 순회': " ("이름 없는 경로: " without a name), the start of every message about
 // one route.
 std::string routeLabel(const Route& route);
+
+// The text with every malformed UTF-8 sequence replaced by U+FFFD: a file name from the disk
+// made fit to be a route's name.
+std::string validUtf8(std::string_view text);
 
 // The route file a project's routes are kept in by default: beside the project, with the
 // project's name ("site.json" -> "site.routes.json").

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/text_number.h"
+
 namespace route {
 
 namespace {
@@ -152,6 +154,8 @@ WalkReport::Counts WalkReport::counts() const {
 }
 
 WalkReport walk(const MapPath& path, const ContentsPinList& pins, const PinIndex& index) {
+  // An index over another list would name pins this list does not have.
+  if (index.pinCount() != pins.size()) return walk(path, pins);
   WalkReport report;
   report.duration = path.duration();
   report.pins.resize(pins.size());
@@ -187,6 +191,17 @@ WalkReport walk(const MapPath& path, const ContentsPinList& pins, const PinIndex
 }
 
 WalkReport walk(const MapPath& path, const ContentsPinList& pins) { return walk(path, pins, PinIndex(pins)); }
+
+std::string summaryLine(std::string_view routeName, const WalkReport& report) {
+  const WalkReport::Counts c = report.counts();
+  const auto count = [](std::string_view mark, std::size_t n) {
+    return ", " + std::string(mark) + " " + std::to_string(n) + "개";
+  };
+  return "경로 '" + std::string(routeName) + "' " + formatFixed(report.duration, 1) + "초: 콘텐츠 " +
+         std::to_string(report.pins.size()) + "개 중 " + std::to_string(c.reached) + "개 도달" +
+         count(kShortStayText, c.shortStay) + count(kOverlapText, c.overlap) + count(kReentryText, c.reentry) +
+         count(kNotReachedText, c.notReached);
+}
 
 std::vector<std::size_t> reachedByNone(const std::vector<const WalkReport*>& reports) {
   std::vector<std::size_t> out;

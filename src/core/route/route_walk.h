@@ -78,10 +78,16 @@ struct WalkReport {
   Counts counts() const;
 };
 
-// Walks the route over the contents pins. `index` must have been built over these very pins.
+// Walks the route over the contents pins. `index` must have been built over these very pins
+// (one over a list of another length is not used).
 WalkReport walk(const MapPath& path, const ContentsPinList& pins, const PinIndex& index);
 // The same, building the index first.
 WalkReport walk(const MapPath& path, const ContentsPinList& pins);
+
+// The walk in one line for the operator (the command line's summary, the panel's title):
+// "경로 '복도' 50.0초: 콘텐츠 5개 중 4개 도달, 짧게 머묾 1개, 동시 재생 0개, 재진입 0개,
+// 도달하지 않음 1개".
+std::string summaryLine(std::string_view routeName, const WalkReport& report);
 
 // The numbers of the pins that none of the walks reached (none when there are no walks).
 // Every report must cover the same pin list.

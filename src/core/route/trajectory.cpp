@@ -210,7 +210,7 @@ std::variant<Route, std::string> importTrajectory(std::string_view text, const s
   if (auto* error = std::get_if<std::string>(&read)) return std::move(*error);
   Route route;
   route.units = Units::metres;
-  const std::string fileName = path_rules::fileName(path);
+  const std::string fileName = validUtf8(path_rules::fileName(path));
   route.name = fileName.substr(0, std::min(fileName.size(), fileName.rfind('.')));
   if (route.name.empty()) route.name = fileName;
   RecordedPath recorded = std::get<RecordedPath>(std::move(read));
