@@ -172,6 +172,8 @@ PinIndex::Query::Query(const PinIndex& index) : index_(index), seen_(index.pinCo
 void PinIndex::Query::leg(Point a, Point b, std::vector<Hit>& hits) {
   hits.clear();
   if (index_.grids_.empty()) return;
+  // A position that is not a number is nowhere (MapPath's maker may be any caller).
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
   const Rect legBox = Rect::fromPoints(a, b);
   if (!meets(legBox, index_.extent_)) return;
   if (++legStamp_ == 0) {
