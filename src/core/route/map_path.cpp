@@ -18,10 +18,6 @@ Point MapPath::positionAt(double t) const {
   return {a.pt.x + (b.pt.x - a.pt.x) * u, a.pt.y + (b.pt.y - a.pt.y) * u};
 }
 
-Point metresToMapPoint(const MapMeta& meta, Point metres, double heightPx) {
-  return {(metres.x - meta.originX) / meta.resolution, heightPx - (metres.y - meta.originY) / meta.resolution};
-}
-
 std::variant<MapPath, std::string> placeOnMap(const Route& route, const std::optional<MapMeta>& meta,
                                               double heightPx) {
   if (auto problem = routeProblem(route)) return *problem;

@@ -34,11 +34,6 @@ class MapPath {
   std::vector<TimedPoint> samples_;
 };
 
-// A position in metres in the map frame of a description, as a map point of a map heightPx
-// pixels high: the inverse of mapPointToMetres (x = (X - origin x) / resolution,
-// y = height - (Y - origin y) / resolution). The origin's yaw is not applied, as there.
-Point metresToMapPoint(const MapMeta& meta, Point metres, double heightPx);
-
 // The route on the map, or why it cannot be placed (in the operator's words, naming the
 // route). A route in metres needs the background's map description (`meta`) with a usable
 // scale and the height its metres are counted from (the map image's own height in pixels,
