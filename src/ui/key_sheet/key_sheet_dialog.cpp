@@ -1,22 +1,25 @@
 #include "ui/key_sheet/key_sheet_dialog.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/commands/key_table.h"
 #include "ui/common/qt_text.h"
 
 namespace {
 
+// Only keys that work somewhere else than the window, a text field aside, say so.
 QString whereText(KeyScope scope) {
   switch (scope) {
     case KeyScope::window:
-      return QStringLiteral("창");
+      return {};
     case KeyScope::windowAndFields:
-      return QStringLiteral("창, 입력 중에도");
+      return QStringLiteral("입력 중에도");
     case KeyScope::findBar:
-      return QStringLiteral("찾기 막대");
+      return QStringLiteral("찾기 막대에서");
   }
   return {};
 }
@@ -33,7 +36,7 @@ KeySheetDialog::KeySheetDialog(const CommandRegistry& commands, QWidget* parent)
   list_ = new QTreeWidget(this);
   list_->setObjectName("keySheetList");
   list_->setColumnCount(3);
-  list_->setHeaderLabels({QStringLiteral("명령"), QStringLiteral("단축키"), QStringLiteral("범위")});
+  list_->setHeaderLabels({QStringLiteral("명령"), QStringLiteral("단축키"), QStringLiteral("비고")});
   list_->setRootIsDecorated(false);
   list_->setItemsExpandable(false);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -59,11 +62,16 @@ void KeySheetDialog::fill() {
     }
   }
   list_->expandAll();
+  list_->setCurrentIndex({});
 }
 
 KeySheetDialog* KeySheetDialog::open(const CommandRegistry& commands, QWidget& window) {
   auto* sheet = window.findChild<KeySheetDialog*>(QStringLiteral("keySheet"), Qt::FindDirectChildrenOnly);
-  if (sheet == nullptr) sheet = new KeySheetDialog(commands, &window);
+  if (sheet == nullptr) {
+    sheet = new KeySheetDialog(commands, &window);
+    // Every row at once where the screen has the room.
+    if (QScreen* screen = window.screen()) sheet->resize(560, std::min(760, screen->availableGeometry().height() - 80));
+  }
   sheet->fill();
   sheet->show();
   sheet->raise();
