@@ -5,7 +5,6 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTimer>
-#include <algorithm>
 
 #include "core/main_cubit.h"
 #include "ui/find_bar/find_bar.h"
