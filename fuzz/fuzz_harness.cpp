@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -120,7 +119,7 @@ Document onBackground(ContentsPinList contents, MiniMapPinList miniMaps) {
 }  // namespace
 
 void runFuzzInput(FuzzFormat format, const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string text(reinterpret_cast<const char*>(data), size);
   switch (format) {
     case FuzzFormat::project: {
       const project_io::Outcome<Document> read = project_io::readProject(text, kFileName);

@@ -281,6 +281,12 @@ Json parseJson(std::string_view text) {
   }
 }
 
+Json parseJsonAndFree(std::string& text) {
+  Json root = parseJson(text);
+  std::string().swap(text);
+  return root;
+}
+
 bool isWideInteger(const Json& value) {
   return value.is_binary() && value.get_binary().has_subtype() &&
          value.get_binary().subtype() == kWideIntegerSubtype;

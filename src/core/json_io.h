@@ -40,6 +40,9 @@ std::string describeFailure(const std::exception& e);
 // Parses a whole text. Throws FormatError with a description for text that is not UTF-8 or
 // not JSON. Never crashes on hostile input (deep nesting is refused with an error).
 Json parseJson(std::string_view text);
+// The same, and `text` is emptied and its memory freed once parsed: a reader of a large file
+// then never holds the text and what it builds from the tree at once.
+Json parseJsonAndFree(std::string& text);
 
 // A whole number written without fraction or exponent that does not fit in 64 bits. The
 // parser keeps it apart from the reals, so that readReal refuses it as the integer it is.

@@ -161,22 +161,22 @@ std::optional<T> shownOnFailure(Host& host, project_io::Outcome<T> read) {
 }  // namespace
 
 std::optional<Document> MainCubit::_verifyLoad(const std::string& path) {
-  const std::optional<std::string> text = _readFile(path);
+  std::optional<std::string> text = _readFile(path);
   if (!text) return std::nullopt;
-  return shownOnFailure(*host_, project_io::readProject(*text, path_rules::fileName(path)));
+  return shownOnFailure(*host_, project_io::readProject(std::move(*text), path_rules::fileName(path)));
 }
 
 std::optional<ContentsPinList> MainCubit::_verifyImportContents(const std::string& path) {
-  const std::optional<std::string> text = _readFile(path);
+  std::optional<std::string> text = _readFile(path);
   if (!text) return std::nullopt;
-  return shownOnFailure(*host_, project_io::readContents(*text, static_cast<double>(background->height),
+  return shownOnFailure(*host_, project_io::readContents(std::move(*text), static_cast<double>(background->height),
                                                         path_rules::fileName(path)));
 }
 
 std::optional<MiniMapPinList> MainCubit::_verifyImportMiniMap(const std::string& path) {
-  const std::optional<std::string> text = _readFile(path);
+  std::optional<std::string> text = _readFile(path);
   if (!text) return std::nullopt;
-  return shownOnFailure(*host_, project_io::readMiniMap(*text, path_rules::fileName(path)));
+  return shownOnFailure(*host_, project_io::readMiniMap(std::move(*text), path_rules::fileName(path)));
 }
 
 MainCubit::DiskChange MainCubit::diskChange() const {

@@ -71,9 +71,9 @@ class Session {
   // False (after the error line) when the project cannot be read.
   bool open(const std::string& project) {
     path_ = absolute(project);
-    const ReadResult file = files_.read(qt_paths::absolutePath(path_));
+    ReadResult file = files_.read(qt_paths::absolutePath(path_));
     if (!file.ok) return reportRead(project, reasonWithoutPath(file.error, path_));
-    project_io::Outcome<Document> read = project_io::readProject(file.data, path_rules::fileName(path_));
+    project_io::Outcome<Document> read = project_io::readProject(std::move(file.data), path_rules::fileName(path_));
     if (!read.ok()) return reportRead(project, reasonWithoutPath(read.error, path_));
     document_ = std::move(*read.value);
     return true;

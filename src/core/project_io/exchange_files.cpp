@@ -12,8 +12,8 @@ namespace {
 
 // The tests both imports begin with: the text is JSON, its top level a non-empty array, and
 // every element an object; all of them before any pin is built.
-Json exchangeArray(std::string_view text, const std::string& fileName) {
-  Json root = parseJson(text);
+Json exchangeArray(std::string& text, const std::string& fileName) {
+  Json root = parseJsonAndFree(text);
   if (!root.is_array())
     throw FormatError(std::string("type error: the top level must be an array, but is ") + jsonTypeName(root));
   if (root.empty())
@@ -37,7 +37,7 @@ Json miniMapTree(const MiniMapPinList& pins) {
   return out;
 }
 
-Outcome<ContentsPinList> readContents(std::string_view text, double backgroundHeight, const std::string& fileName) {
+Outcome<ContentsPinList> readContents(std::string text, double backgroundHeight, const std::string& fileName) {
   return attempt([&] {
     const Json root = exchangeArray(text, fileName);
     ContentsPinList pins;
@@ -47,7 +47,7 @@ Outcome<ContentsPinList> readContents(std::string_view text, double backgroundHe
   });
 }
 
-Outcome<MiniMapPinList> readMiniMap(std::string_view text, const std::string& fileName) {
+Outcome<MiniMapPinList> readMiniMap(std::string text, const std::string& fileName) {
   return attempt([&] {
     const Json root = exchangeArray(text, fileName);
     MiniMapPinList pins;

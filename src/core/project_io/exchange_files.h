@@ -6,20 +6,20 @@
 // description the error dialog shows; writing gives the exact bytes an export writes.
 
 #include <string>
-#include <string_view>
 
 #include "core/main_state.h"
 #include "core/project_io/outcome.h"
 
 namespace project_io {
 
-// `fileName` is the file's name as the message for an empty array names it.
-Outcome<ContentsPinList> readContents(std::string_view text, double backgroundHeight, const std::string& fileName);
+// `fileName` is the file's name as the message for an empty array names it. The text is
+// taken over and let go once parsed, as by readProject.
+Outcome<ContentsPinList> readContents(std::string text, double backgroundHeight, const std::string& fileName);
 Outcome<std::string> writeContents(const ContentsPinList& pins, double backgroundHeight);
 // The array the contents file holds, one object per pin in list order.
 Json contentsTree(const ContentsPinList& pins, double backgroundHeight);
 
-Outcome<MiniMapPinList> readMiniMap(std::string_view text, const std::string& fileName);
+Outcome<MiniMapPinList> readMiniMap(std::string text, const std::string& fileName);
 Outcome<std::string> writeMiniMap(const MiniMapPinList& pins);
 Json miniMapTree(const MiniMapPinList& pins);
 

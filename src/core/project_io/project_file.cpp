@@ -49,9 +49,9 @@ Json documentTree(const Document& document) {
   return obj;
 }
 
-Outcome<Document> readProject(std::string_view text, const std::string& fileName) {
+Outcome<Document> readProject(std::string text, const std::string& fileName) {
   return attempt([&] {
-    const Json root = parseJson(text);
+    const Json root = parseJsonAndFree(text);
     requireObject(root, "the top level");
     const auto tag = root.find("uuid");
     if (tag == root.end() || !tag->is_string() || tag->get_ref<const std::string&>() != kProjectFormatTag)

@@ -5,7 +5,6 @@
 // the exact bytes a save writes.
 
 #include <string>
-#include <string_view>
 
 #include "core/document/document.h"
 #include "core/project_io/outcome.h"
@@ -18,7 +17,9 @@ namespace project_io {
 // The document a project file's text holds. `fileName` is the file's name as the message for
 // a wrong or missing tag names it. A member absent or null keeps the new document's default
 // (the 1000 by 1000 background without an image, no pins); members not ours are ignored.
-Outcome<Document> readProject(std::string_view text, const std::string& fileName);
+// The text is taken over and let go once parsed, before the pins are built: the largest
+// project's text and its pins are never held at once.
+Outcome<Document> readProject(std::string text, const std::string& fileName);
 
 // The project file's text: the tag first, two spaces a level, no final line break. Fails
 // only for a real without a JSON form (not finite).
