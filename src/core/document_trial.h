@@ -4,7 +4,6 @@
 // open or import leaves the editor exactly as it was instead of holding a partial document.
 // The history is not captured: none of those steps touches it.
 
-#include <exception>
 #include <string>
 
 #include "core/main_cubit.h"
@@ -44,14 +43,3 @@ class DocumentTrial {
   double mapZoom_;
   std::string savedJson_;
 };
-
-// The text of a reading failure for the error dialog, without the library's bracketed id
-// ("[json.exception.type_error.302] ").
-inline std::string describeFailure(const std::exception& e) {
-  std::string s = e.what();
-  if (s.rfind("[json.exception.", 0) == 0) {
-    const auto close = s.find("] ");
-    if (close != std::string::npos) s.erase(0, close + 2);
-  }
-  return s;
-}

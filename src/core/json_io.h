@@ -3,6 +3,7 @@
 // checked readers shared by every file format. Reading uses nlohmann's ordered_json.
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,9 +33,16 @@ std::string writeJson(const Json& value, bool indented, bool nullForNonFinite = 
 void appendJsonReal(std::string& out, double value, bool nullForNonFinite = true);
 void appendJsonText(std::string& out, std::string_view text);
 
+// The text of a reading or writing failure for the error dialog, without the JSON library's
+// bracketed id ("[json.exception.type_error.302] ").
+std::string describeFailure(const std::exception& e);
+
 // Parses a whole text. Throws FormatError with a description for text that is not UTF-8 or
 // not JSON. Never crashes on hostile input (deep nesting is refused with an error).
 Json parseJson(std::string_view text);
+// The same, and `text` is emptied and its memory freed once parsed: a reader of a large file
+// then never holds the text and what it builds from the tree at once.
+Json parseJsonAndFree(std::string& text);
 
 // A whole number written without fraction or exponent that does not fit in 64 bits. The
 // parser keeps it apart from the reals, so that readReal refuses it as the integer it is.
@@ -53,3 +61,7 @@ std::string readRequiredText(const Json& obj, const char* key);
 std::string readText(const Json& obj, const char* key, const std::string& whenAbsentOrNull);
 // Requires obj to be an object; throws FormatError naming `what` otherwise.
 const Json& requireObject(const Json& value, const char* what);
+// Requires the value of member `key` to be an array; throws FormatError otherwise.
+const Json& requireArray(const Json& value, const char* key);
+// The member `key` of an object, or nullptr when it is absent or null.
+const Json* presentMember(const Json& obj, const char* key);

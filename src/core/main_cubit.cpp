@@ -9,52 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/document_trial.h"
 #include "core/json_io.h"
-#include "core/path_rules/path_rules.h"
-#include "core/project_text/project_text.h"
+#include "core/project_io/project_text.h"
 
 namespace {
-
-// A document read completely into temporaries. Nothing of the editor changes until every
-// member has been read, so a failing text leaves the open document exactly as it was.
-struct DocRead {
-  BackgroundPtr background;
-  std::optional<MiniMapPinList> miniMapPins;
-  std::optional<ContentsPinList> contentsPins;
-};
-
-const Json* presentMember(const Json& obj, const char* key) {
-  auto it = obj.find(key);
-  if (it == obj.end() || it->is_null()) return nullptr;
-  return &*it;
-}
-
-const Json& requireArray(const Json& value, const char* key) {
-  if (!value.is_array())
-    throw FormatError(std::string("type error: \"") + key + "\" must be an array, but is " + jsonTypeName(value));
-  return value;
-}
-
-DocRead readDoc(const Json& root, const BackgroundPtr& currentBackground) {
-  requireObject(root, "the top level");
-  DocRead doc;
-  doc.background = currentBackground;
-  if (const Json* bg = presentMember(root, "background")) doc.background = Background::fromJson(*bg);
-  if (const Json* list = presentMember(root, "mini_map_pin_list")) {
-    MiniMapPinList pins;
-    pins.reserve(requireArray(*list, "mini_map_pin_list").size());
-    for (const auto& e : *list) pins.push_back(MiniMapPin::fromJson(e));
-    doc.miniMapPins = std::move(pins);
-  }
-  if (const Json* list = presentMember(root, "contents_pin_list")) {
-    ContentsPinList pins;
-    pins.reserve(requireArray(*list, "contents_pin_list").size());
-    for (const auto& e : *list) pins.push_back(ContentsPin::fromJson(e));
-    doc.contentsPins = std::move(pins);
-  }
-  return doc;
-}
 
 struct ExtraRead {
   PinList selection;
@@ -92,13 +50,6 @@ ExtraRead readExtra(const std::string& text, const MiniMapPinList& miniMapPins, 
   }
   extra.mapZoom = readReal(root, "map_zoom", 1.0);
   return extra;
-}
-
-template <typename List>
-Json pinArray(const List& pins) {
-  Json arr = Json::array();
-  for (const auto& p : pins) arr.push_back(p->toJson());
-  return arr;
 }
 
 template <typename List>
@@ -387,13 +338,7 @@ bool MainCubit::hasUnsavedChanges() const { return !_docText().equals(savedJson)
 
 // ---- JSON forms ----
 
-Json MainCubit::_toJson() const {
-  Json obj = Json::object();
-  obj["background"] = background->toJson();
-  obj["mini_map_pin_list"] = pinArray(*miniMapPinList);
-  obj["contents_pin_list"] = pinArray(*contentsPinList);
-  return obj;
-}
+Json MainCubit::_toJson() const { return project_io::documentTree({background, contentsPinList, miniMapPinList}); }
 
 std::string MainCubit::docJson() const { return _docText().str(); }
 
@@ -409,13 +354,12 @@ std::string MainCubit::projectFileText() const {
   return project_text::projectFile(kProjectFormatTag, *background, *miniMapPinList, *contentsPinList);
 }
 
-void MainCubit::_fromJson(const std::string& text) { _fromJsonTree(parseJson(text)); }
-
-void MainCubit::_fromJsonTree(const Json& root) {
-  DocRead doc = readDoc(root, background);
+void MainCubit::_fromJson(const std::string& text) {
+  const Document doc =
+      project_io::documentFromTree(parseJson(text), {background, contentsPinList, miniMapPinList});
   background = doc.background;
-  if (doc.miniMapPins) *miniMapPinList = std::move(*doc.miniMapPins);
-  if (doc.contentsPins) *contentsPinList = std::move(*doc.contentsPins);
+  if (doc.miniMapPinList != miniMapPinList) *miniMapPinList = *doc.miniMapPinList;
+  if (doc.contentsPinList != contentsPinList) *contentsPinList = *doc.contentsPinList;
   mapOrgPt = {static_cast<double>(background->width) / 2.0, static_cast<double>(background->height) / 2.0};
   mapZoom = 1.0;
 }
@@ -436,35 +380,6 @@ void MainCubit::_fromExtraJson(const std::string& text) {
   *selPinList = std::move(extra.selection);
   mapOrgPt = extra.mapOrgPt;
   mapZoom = extra.mapZoom;
-}
-
-bool MainCubit::_verifyFile(const std::string& path, const std::function<void(const Json&)>& check, Json* root) {
-  if (host_ == nullptr) return false;
-  const ReadResult file = host_->readFile(path);
-  if (!file.ok) {
-    host_->showErrorDlg(file.error);
-    return false;
-  }
-  lastRead_ = file.identity;
-  try {
-    Json parsed = parseJson(file.data);
-    check(parsed);
-    if (root != nullptr) *root = std::move(parsed);
-  } catch (const std::exception& e) {
-    host_->showErrorDlg(describeFailure(e));
-    return false;
-  }
-  return true;
-}
-
-bool MainCubit::_verifyLoad(const std::string& path, Json* parsed) {
-  return _verifyFile(path, [&path](const Json& root) {
-    requireObject(root, "the top level");
-    auto tag = root.find("uuid");
-    if (tag == root.end() || !tag->is_string() || tag->get_ref<const std::string&>() != kProjectFormatTag)
-      throw FormatError("error: unknown format ('" + path_rules::fileName(path) +
-                        "': pinmap 프로젝트 파일이 아닙니다.)");
-  }, parsed);
 }
 
 void MainCubit::_reset(bool newBackground) {

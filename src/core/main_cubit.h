@@ -13,10 +13,9 @@
 #include "core/host.h"
 #include "core/main_state.h"
 #include "core/pin.h"
+#include "core/project_io/project_file.h"
 #include "core/storage/file_identity.h"
 #include "core/update_data.h"
-
-inline constexpr const char* kProjectFormatTag = "d90b1cd6-e5c1-4e7a-af98-029327d9130a";
 
 class MainCubit {
  public:
@@ -122,7 +121,7 @@ class MainCubit {
   // and the document untouched, when it cannot be read.
   bool reloadFromDisk();
   void _rememberDisk(const storage::FileIdentity& identity) { diskIdentity_ = identity; }
-  // The identity of the file the last _verifyFile read.
+  // The identity of the file the last _readFile read.
   const storage::FileIdentity& _lastRead() const { return lastRead_; }
 
   // ---- exchange formats ----
@@ -142,17 +141,17 @@ class MainCubit {
   std::string docJson() const;           // compact document JSON
   std::string projectFileText() const;   // the project file: tag first, two-space layout
   void _fromJson(const std::string& text);       // throws on failure
-  void _fromJsonTree(const Json& root);          // the same, from the parsed text
   std::string _toExtraJson() const;
   void _fromExtraJson(const std::string& text);  // throws on failure
-  // The tests an open and an import begin with. When they pass and root is given, it receives
-  // the parsed file, so that reading the document does not parse it a second time.
-  bool _verifyLoad(const std::string& path, Json* root = nullptr);
+  // An open and the imports begin with these: the whole file read, then every test and the
+  // reading of its format (the project's document; the exchange file's pins, contents pins on
+  // the current background). Any failure shows the error dialog with its description and
+  // gives nothing; the editor is not touched either way.
+  std::optional<Document> _verifyLoad(const std::string& path);
+  std::optional<ContentsPinList> _verifyImportContents(const std::string& path);
+  std::optional<MiniMapPinList> _verifyImportMiniMap(const std::string& path);
   Json _toContentsJson() const;
-  void _fromContentsTree(const Json& root);
   Json _toMiniMapJson() const;
-  void _fromMiniMapTree(const Json& root);
-  bool _verifyImport(const std::string& path, Json* root = nullptr);
 
   void _reset(bool newBackground);
   void _notify();
@@ -164,9 +163,9 @@ class MainCubit {
   std::optional<std::string> _showOpenFileDlg();
   // The part of an open that follows the choice of a file.
   bool _loadFile(const std::string& path);
-  // Reads and parses a whole file and runs `check` on its top level; any failure shows the
-  // error dialog with its description. True when everything passed.
-  bool _verifyFile(const std::string& path, const std::function<void(const Json&)>& check, Json* root);
+  // The whole text of a file, its identity kept for _lastRead(); nothing after the error
+  // dialog showed why it could not be read.
+  std::optional<std::string> _readFile(const std::string& path);
 
   // The document's compact text as last written, in shared runs: the next writing takes
   // over every run whose pins are unchanged.

@@ -1,16 +1,18 @@
-// New, open, save and the unsaved-changes guard of the open project.
+// New, open, save and the unsaved-changes guard of the open project; the reading of the
+// files an open and the imports begin with.
 
 #include <exception>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
 #include "core/document_trial.h"
 #include "core/file_size/written_size.h"
+#include "core/json_io.h"
 #include "core/main_cubit.h"
 #include "core/path_rules/path_rules.h"
+#include "core/project_io/exchange_files.h"
+#include "core/project_io/project_file.h"
 #include "core/relocate/relocate.h"
 
 bool MainCubit::closeConfirmAndSave(bool isConfirmDlg) {
@@ -110,31 +112,71 @@ void MainCubit::loadPath(const std::string& path) {
 }
 
 bool MainCubit::_loadFile(const std::string& path) {
-  Json root;
-  if (!_verifyLoad(path, &root)) return false;
-
-  // The tag was right, but the content may still be unreadable. Read into the live fields
-  // and put everything back on failure, so that the operator never works on (and later
-  // saves over the file) a document that holds only part of it.
+  std::optional<Document> doc = _verifyLoad(path);
+  if (!doc) return false;
+  // Taking the document over may still run out of memory with a large one: everything is
+  // put back then, so that the operator never works on (and later saves over the file) a
+  // document that holds only part of it.
   const DocumentTrial before(*this);
-  std::optional<std::string> failure;
   try {
     _reset(true);
     filePath = path;
-    _fromJsonTree(root);
-    root = Json();  // the parsed file is done with: freed before the saved text is written
+    background = doc->background;
+    *miniMapPinList = *doc->miniMapPinList;
+    *contentsPinList = *doc->contentsPinList;
+    doc.reset();  // the pins are the editor's now: the read lists go before the saved text is written
+    mapOrgPt = {static_cast<double>(background->width) / 2.0, static_cast<double>(background->height) / 2.0};
+    mapZoom = 1.0;
     savedJson = docJson();
   } catch (const std::exception& e) {
-    failure = describeFailure(e);
-  }
-  if (failure) {
     before.restore(*this);
-    host_->showErrorDlg(*failure);
+    host_->showErrorDlg(describeFailure(e));
     return false;
   }
   diskIdentity_ = lastRead_;
   update(true);
   return true;
+}
+
+std::optional<std::string> MainCubit::_readFile(const std::string& path) {
+  if (host_ == nullptr) return std::nullopt;
+  ReadResult file = host_->readFile(path);
+  if (!file.ok) {
+    host_->showErrorDlg(file.error);
+    return std::nullopt;
+  }
+  lastRead_ = file.identity;
+  return std::move(file.data);
+}
+
+namespace {
+
+// What a file format read, or nothing after the error dialog showed why not.
+template <typename T>
+std::optional<T> shownOnFailure(Host& host, project_io::Outcome<T> read) {
+  if (!read.ok()) host.showErrorDlg(read.error);
+  return std::move(read.value);
+}
+
+}  // namespace
+
+std::optional<Document> MainCubit::_verifyLoad(const std::string& path) {
+  std::optional<std::string> text = _readFile(path);
+  if (!text) return std::nullopt;
+  return shownOnFailure(*host_, project_io::readProject(std::move(*text), path_rules::fileName(path)));
+}
+
+std::optional<ContentsPinList> MainCubit::_verifyImportContents(const std::string& path) {
+  std::optional<std::string> text = _readFile(path);
+  if (!text) return std::nullopt;
+  return shownOnFailure(*host_, project_io::readContents(std::move(*text), static_cast<double>(background->height),
+                                                        path_rules::fileName(path)));
+}
+
+std::optional<MiniMapPinList> MainCubit::_verifyImportMiniMap(const std::string& path) {
+  std::optional<std::string> text = _readFile(path);
+  if (!text) return std::nullopt;
+  return shownOnFailure(*host_, project_io::readMiniMap(std::move(*text), path_rules::fileName(path)));
 }
 
 MainCubit::DiskChange MainCubit::diskChange() const {
@@ -183,30 +225,27 @@ void MainCubit::recover(const std::string& path, const std::string& projectText)
 
 bool MainCubit::_save(const std::string& path) {
   if (host_ == nullptr) return false;
-  std::string text;
-  std::string doc;
-  try {
-    text = projectFileText();
-    doc = docJson();
-  } catch (const std::exception& e) {
-    host_->showErrorDlg(describeFailure(e));
+  const project_io::Outcome<std::string> text = project_io::writeProject({background, contentsPinList, miniMapPinList});
+  project_io::Outcome<std::string> doc = project_io::attempt([this] { return docJson(); });
+  if (!text.ok() || !doc.ok()) {
+    host_->showErrorDlg(text.ok() ? doc.error : text.error);
     return false;
   }
   // A file the next open would refuse is not written: the work stays in the editor, unsaved.
-  if (const std::optional<std::string> tooLarge = written_size::refusal(path, text.size(), maxWrittenBytes)) {
+  if (const std::optional<std::string> tooLarge = written_size::refusal(path, text.value->size(), maxWrittenBytes)) {
     host_->showErrorDlg(*tooLarge);
     return false;
   }
   if (const std::optional<bool> answer = _guardDiskChange(path)) return *answer;
   // The host writes aside and moves into place: a failed write leaves the old file whole.
   storage::FileIdentity written;
-  if (const std::optional<std::string> error = host_->writeFile(path, text, &written)) {
+  if (const std::optional<std::string> error = host_->writeFile(path, *text.value, &written)) {
     host_->showErrorDlg(*error);
     return false;
   }
   filePath = path;
   diskIdentity_ = written;
-  savedJson = std::move(doc);
+  savedJson = std::move(*doc.value);
   _notify();
   return true;
 }
