@@ -151,6 +151,60 @@ TEST_F(WillowRemap, ByPointPairs) {
   expectCarried(path("out/pairs.json"), 0.5, 0.5);
 }
 
+// Kept upright, by the pairs or by the descriptions: contents pins keep angle and size and
+// their centres go where the hand calculation puts them; mini-map pins still turn and scale.
+TEST_F(WillowRemap, KeepUprightMovesOnlyTheContentsPinsCentres) {
+  const QStringList runs[] = {
+      {"--remap", "site.json", "new/willow_05.png", "out/upright.json", "--keep-upright", "--pairs",
+       "10,10=60.2,49.9;500,40=1040,110.1;250,600=540.1,1229.8"},
+      {"--remap", "site.json", "new/willow_05.yaml", "out/upright.json", "--keep-upright"},
+  };
+  for (const QStringList& args : runs) {
+    const Outcome o = run(args);
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains(u("콘텐츠 핀: 돌리거나 크기를 바꾸지 않고 중심만 옮김"))) << o.out.toStdString();
+    const nlohmann::json doc = nlohmann::json::parse(readAll(path("out/upright.json")).toStdString());
+    const auto& list = doc["contents_pin_list"];
+    ASSERT_EQ(list.size(), contents.size());
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+      const PinPlace& p = contents[i];
+      const auto& b = list[i]["bound"];
+      EXPECT_EQ(b["w"].get<double>(), p.w) << i;
+      EXPECT_EQ(b["h"].get<double>(), p.h) << i;
+      EXPECT_EQ(list[i]["angle"].get<double>(), 0.0) << i;
+      EXPECT_NEAR(b["x"].get<double>() + p.w / 2, 2 * (p.x + p.w / 2) + 40, 0.5) << i;
+      EXPECT_NEAR(b["y"].get<double>() + p.h / 2, 2 * (p.y + p.h / 2) + 30, 0.5) << i;
+    }
+    EXPECT_NEAR(doc["mini_map_pin_list"][0]["bound"]["w"].get<double>(), 2 * minis[0].w, 0.5);
+  }
+}
+
+// The project carried onto its own map by three pairs a few tenths of a pixel off: every
+// contents pin comes out turned 0.05° and 0.1 % smaller, and the command says what to give;
+// with --keep-upright they come out as they were.
+TEST_F(WillowRemap, ClickNoiseIsNamedAndKeptOutOnRequest) {
+  const QString pairs = "100,100=100.2,99.8;400,120=399.7,120.2;250,400=249.8,399.8";
+  Outcome o = run({"--remap", "site.json", "old/willow-2010-02-18-0.10.yaml", "out/same.json", "--pairs", pairs});
+  ASSERT_EQ(o.status, 0) << o.err.toStdString();
+  EXPECT_TRUE(o.err.startsWith("pinmap: warning: contents pins are turned by 0.05 degrees and scaled by 0.9989;"))
+      << o.err.toStdString();
+  EXPECT_TRUE(o.err.contains("--keep-upright")) << o.err.toStdString();
+  nlohmann::json doc = nlohmann::json::parse(readAll(path("out/same.json")).toStdString());
+  EXPECT_EQ(doc["contents_pin_list"][0]["angle"], 0.05);
+  EXPECT_EQ(doc["contents_pin_list"][0]["bound"]["w"], 29.97);  // 30 before
+
+  o = run({"--remap", "site.json", "old/willow-2010-02-18-0.10.yaml", "out/same.json", "--pairs", pairs,
+           "--keep-upright"});
+  ASSERT_EQ(o.status, 0) << o.err.toStdString();
+  EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
+  doc = nlohmann::json::parse(readAll(path("out/same.json")).toStdString());
+  for (std::size_t i = 0; i < contents.size(); ++i) {
+    EXPECT_EQ(doc["contents_pin_list"][i]["angle"], 0.0) << i;
+    EXPECT_EQ(doc["contents_pin_list"][i]["bound"]["w"].get<double>(), contents[i].w) << i;
+  }
+  EXPECT_EQ(doc["mini_map_pin_list"][0]["angle"], 15.05);  // mini-map pins turn with the map
+}
+
 // Refusals answer 2 with the reason and leave every file as it was.
 TEST_F(WillowRemap, RefusalsLeaveEverythingAlone) {
   writeText(path("out/old.json"), "old");
@@ -200,8 +254,16 @@ TEST_F(WillowRemap, RefusalsLeaveEverythingAlone) {
   const Outcome o = run({"--remap", "site.json", "new/willow_05.yaml", "out/old.json"});
   EXPECT_EQ(o.status, 2);
   EXPECT_TRUE(o.err.contains("the project's map has no description")) << o.err.toStdString();
-  // Usage: --pairs belongs to --remap.
-  EXPECT_EQ(run({"--check", "site.json", "--pairs", "1,1=2,2"}).status, 2);
+  // Usage: --pairs and --keep-upright belong to --remap, the flag takes no value and comes once.
+  for (const QStringList& args :
+       {QStringList{"--check", "site.json", "--pairs", "1,1=2,2"}, QStringList{"--check", "site.json", "--keep-upright"},
+        QStringList{"--remap", "site.json", "new/willow_05.yaml", "out/x.json", "--keep-upright=1"},
+        QStringList{"--remap", "site.json", "new/willow_05.yaml", "out/x.json", "--keep-upright", "--keep-upright"}}) {
+    const Outcome usage = run(args);
+    EXPECT_EQ(usage.status, 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(usage.err.contains(u("사용법:"))) << usage.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(path("out/x.json")));
 }
 
 // The warehouse (trinary, free below 0.1): shelves are grey, which the map server takes as

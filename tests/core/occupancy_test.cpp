@@ -108,8 +108,9 @@ class ShareTest : public ::testing::Test {
     table = BlockedTable::build(grey.data(), 20, 10, 20, Rules{});
   }
   double share(Rect r, double angle = 0.0, double bgW = 20, double bgH = 10) const {
-    return occupancy::blockedShare(table, bgW, bgH, r, angle);
+    return occupancy::areaShares(table, bgW, bgH, r, angle).blocked;
   }
+  double outside(Rect r, double angle = 0.0) const { return occupancy::areaShares(table, 20, 10, r, angle).outside; }
   std::vector<std::uint8_t> grey;
   BlockedTable table;
 };
@@ -121,8 +122,6 @@ TEST_F(ShareTest, FreeWallUnknownAndMixedAreas) {
   EXPECT_EQ(share({5, 0, 15, 8}), 0.5);                // half free, half wall
   EXPECT_DOUBLE_EQ(share({0, 5, 10, 10}), 0.2);        // one unknown row of five
   EXPECT_EQ(share({5.4, 2, 9.4, 4}), 0.0);             // pixel 9's centre 9.5 is outside
-  EXPECT_EQ(share({-10, 0, 0, 8}), 1.0);               // beyond the map: not explored
-  EXPECT_DOUBLE_EQ(share({-4, 0, 4, 8}), 0.5);
   EXPECT_EQ(share({3.2, 3.2, 3.4, 3.4}), 0.0);         // smaller than a pixel: the pixel under it
   EXPECT_EQ(share({13.2, 3.2, 13.4, 3.4}), 1.0);
   // The image stretched over a background twice its size: the same places, doubled.
@@ -130,6 +129,31 @@ TEST_F(ShareTest, FreeWallUnknownAndMixedAreas) {
   EXPECT_EQ(share({2, 2, 18, 16}, 0.0, 40, 20), 0.0);
   // Sides given the wrong way round measure the same area.
   EXPECT_EQ(share({15, 8, 5, 0}), 0.5);
+}
+
+// Beyond the map is a share of its own: the walls share is of the part on the map only, so a
+// pin half off the map over free floor is not on a wall.
+TEST_F(ShareTest, ThePartBeyondTheMapIsOutsideNotBlocked) {
+  const struct {
+    Rect r;
+    double angle, blocked, outside;
+  } cases[] = {
+      {{0, 0, 8, 8}, 0.0, 0.0, 0.0},           // touching the left edge from inside
+      {{-4, 0, 4, 8}, 0.0, 0.0, 0.5},          // half off the left edge, the rest free
+      {{15, 0, 25, 8}, 0.0, 1.0, 0.5},         // half off the right edge, the rest wall
+      {{2, 5, 8, 15}, 0.0, 0.2, 0.5},          // half off the bottom: one unknown row of five
+      {{-10, 0, 0, 8}, 0.0, 0.0, 1.0},         // wholly beyond: nothing of it on the map
+      {{-0.4, 0, 4, 8}, 0.0, 0.0, 0.0},        // less than half a pixel over: no pixel centre beyond
+      {{-2, -2, 22, 12}, 0.0, 110.0 / 200.0, 136.0 / 336.0},  // over every edge: the whole map inside
+      // 12 x 2 turned upright about (0, 4): 2 x 12 from (−1, −2); on the map only column 0,
+      // rows 0..9, whose last row is unknown.
+      {{-6, 3, 6, 5}, 90.0, 0.1, 14.0 / 24.0},
+  };
+  for (const auto& c : cases) {
+    const auto shares = occupancy::areaShares(table, 20, 10, c.r, c.angle);
+    EXPECT_DOUBLE_EQ(shares.blocked, c.blocked) << c.r.left << "," << c.r.top << " " << c.angle;
+    EXPECT_DOUBLE_EQ(shares.outside, c.outside) << c.r.left << "," << c.r.top << " " << c.angle;
+  }
 }
 
 TEST_F(ShareTest, TurnedPinsAreMeasuredOverTheirOutline) {
@@ -150,8 +174,8 @@ TEST(OccupancyTurned, DiamondOnFreeDiamond) {
       if (std::abs(x + 0.5 - 20) + std::abs(y + 0.5 - 20) <= 14.5) grey[std::size_t(y) * 40 + x] = kFree;
   const BlockedTable table = BlockedTable::build(grey.data(), 40, 40, 40, Rules{});
   const Rect square{10, 10, 30, 30};  // half-diagonal 14.1 < 14.5
-  EXPECT_LT(occupancy::blockedShare(table, 40, 40, square, 45.0), 0.1);
-  EXPECT_GT(occupancy::blockedShare(table, 40, 40, square, 0.0), 0.1);  // the upright square's corners are walls
+  EXPECT_LT(occupancy::areaShares(table, 40, 40, square, 45.0).blocked, 0.1);
+  EXPECT_GT(occupancy::areaShares(table, 40, 40, square, 0.0).blocked, 0.1);  // the upright square's corners are walls
 }
 
 TEST_F(ShareTest, WallsCheckReportsContentsPinsOverTheShare) {
@@ -184,6 +208,27 @@ TEST_F(ShareTest, WallsCheckReportsContentsPinsOverTheShare) {
   // Exactly at the share is no problem; just over it is.
   EXPECT_TRUE(occupancy::obstacleProblems({bg, {contentsPin({7, 0, 17, 8})}, {}}, table, 0.7).empty());
   EXPECT_EQ(occupancy::obstacleProblems({bg, {contentsPin({7, 0, 17, 8})}, {}}, table, 0.69).size(), 1u);
+}
+
+// At the map's edge: a pin carried half off the map is off the map, and on a wall only when
+// the part still on the map is.
+TEST_F(ShareTest, WallsCheckTellsOffTheMapFromWalls) {
+  const Background bg(20, 10, "map.png");
+  const std::vector<ContentsPinPtr> contents = {
+      contentsPin({-4, 0, 4, 8}),   // half off the left edge, the rest free
+      contentsPin({15, 0, 25, 8}),  // half off the right edge, the rest wall
+      contentsPin({-2, 0, 8, 8}),   // a fifth off: within the share
+      contentsPin({0, 0, 8, 8}),    // on the edge from inside
+  };
+  std::vector<std::string> found;
+  for (const CheckProblem& p : occupancy::obstacleProblems({bg, contents, {}}, table))
+    found.push_back(std::string(checkKindName(p.kind)) + "@" + std::to_string(p.index + 1) + " " +
+                    checkProblemText(p));
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "partly-outside-background@1 일부가 배경 밖에 있습니다 (50%)",
+                       "pin-on-obstacle@2 벽이나 미확인 영역 위에 있습니다 (100%)",
+                       "partly-outside-background@2 일부가 배경 밖에 있습니다 (50%)",
+                   }));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/main_cubit.h"
+#include "core/project_io/exchange_files.h"
 #include "core/remap/carry_pins.h"
 #include "core/remap/similarity.h"
 #include "support/fake_host.h"
@@ -192,6 +193,69 @@ TEST(RemapCarry, PinsKeepTheirPlaceOnTheNewMap) {
   const MiniMapPinPtr reread = MiniMapPin::fromJson(m->toJson());
   EXPECT_EQ(reread->bound, m->bound);
   EXPECT_EQ(reread->angle, m->angle);
+}
+
+// Three places clicked on a map that is the old one moved by (50, 30), each a few tenths of a
+// pixel off: the fit turns by 0.053° and scales by 0.99892.
+const std::vector<PointPair> kClickedPairs = {
+    {{100, 100}, {150.2, 129.8}}, {{400, 120}, {449.7, 150.2}}, {{250, 400}, {299.8, 429.8}}};
+
+// Turned and scaled with the map, an upright 40 x 30 contents pin comes out at 0.05° and
+// 39.96 wide, and the contents export writes that angle; kept upright it keeps its angle and
+// size exactly, its centre carried as before. Mini-map pins turn and scale either way.
+TEST(RemapCarry, UprightContentsPinsMoveOnlyTheirCentres) {
+  const auto fit = remap::fitSimilarity(kClickedPairs);
+  ASSERT_TRUE(fit.fit);
+  const Similarity& t = fit.fit->transform;
+  EXPECT_TRUE(remap::uprightByDefault(t));
+  const ContentsPinList contents = {
+      std::make_shared<const ContentsPin>(Rect{200, 200, 240, 230}, 0.0, std::vector<std::string>{"입구"}, "a.png",
+                                          "A", 5),
+      std::make_shared<const ContentsPin>(Rect{300.25, 50.5, 320.25, 90.5}, 30.0, std::vector<std::string>{"창고"},
+                                          "", "B", 9)};
+  const MiniMapPinList minis = {std::make_shared<const MiniMapPin>(Rect{0, 0, 100, 50}, 10.0, "t.png")};
+  auto background = std::make_shared<const Background>(1000, 800, "new.png");
+
+  const auto turned = remap::remapDocument(background, minis, contents, t);
+  EXPECT_EQ(turned.contentsPins[0]->angle, 0.05);
+  EXPECT_DOUBLE_EQ(turned.contentsPins[0]->bound.width(), 39.96);
+  EXPECT_NE(project_io::writeContents(turned.contentsPins, 800).value->find("\"angle\": 0.05"), std::string::npos);
+
+  const auto upright = remap::remapDocument(background, minis, contents, t, remap::ContentsCarry::upright);
+  for (std::size_t i = 0; i < contents.size(); ++i) {
+    const ContentsPin& before = *contents[i];
+    const ContentsPin& after = *upright.contentsPins[i];
+    const std::string what = "pin " + std::to_string(i);
+    EXPECT_EQ(after.angle, before.angle) << what;
+    EXPECT_NEAR(after.bound.width(), before.bound.width(), 1e-9) << what;
+    EXPECT_NEAR(after.bound.height(), before.bound.height(), 1e-9) << what;
+    expectNear(after.bound.center(), t.apply(before.bound.center()), 0.005, what);
+    expectNear(after.bound.center(), turned.contentsPins[i]->bound.center(), 0.01, what);
+    EXPECT_EQ(after.nameArr, before.nameArr) << what;
+    EXPECT_EQ(after.serviceRank, before.serviceRank) << what;
+    EXPECT_EQ(after.remainTime, before.remainTime) << what;
+  }
+  // Centre (220, 215) carried to (269.92, 244.90): left and top at the hundredths the file keeps.
+  EXPECT_EQ(upright.contentsPins[0]->bound.left, 249.92);
+  EXPECT_EQ(upright.contentsPins[0]->bound.top, 229.9);
+  EXPECT_EQ(project_io::writeContents(upright.contentsPins, 800).value->find("\"angle\": 0.05"), std::string::npos);
+  EXPECT_EQ(upright.miniMapPins[0]->angle, turned.miniMapPins[0]->angle);
+  EXPECT_EQ(upright.miniMapPins[0]->bound, turned.miniMapPins[0]->bound);
+  EXPECT_EQ(upright.miniMapPins[0]->angle, 10.05);
+}
+
+// Upright by default only where the fit looks like click noise: hardly turned, same scale.
+TEST(RemapCarry, UprightByDefaultOnlyForANearlyUnturnedSameScaleMap) {
+  const struct {
+    double degrees, scale;
+    bool upright;
+  } cases[] = {
+      {0.0, 1.0, true},     {0.05, 0.999, true},  {-0.99, 1.0, true},  {0.99, 1.009, true},
+      {1.0, 1.0, false},    {-1.2, 1.0, false},   {0.0, 1.02, false},  {0.0, 0.98, false},
+      {0.0, 2.0, false},    {0.0, 0.5, false},    {179.9, 1.0, false}, {-179.9, 1.0, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(remap::uprightByDefault(make(c.degrees, c.scale, 10, 20)), c.upright) << c.degrees << "° x" << c.scale;
 }
 
 // One history entry replaces background and pins; undo gives every old value back exactly,

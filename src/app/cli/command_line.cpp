@@ -80,7 +80,6 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
   const ModeOption* mode = nullptr;
   std::vector<std::string> operands;
   bool sizeGiven = false;
-  bool gridGiven = false;
   bool selectionGiven = false;
   bool optionsEnded = false;
 
@@ -111,11 +110,11 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
     }
     if (known) continue;
 
-    if (name == "--grid") {
-      if (value) return usageError("option --grid takes no value");
-      if (gridGiven) return usageError("option --grid given twice");
-      gridGiven = true;
-      inv.grid = true;
+    if (name == "--grid" || name == "--keep-upright") {
+      bool& flag = name == "--grid" ? inv.grid : inv.keepUpright;
+      if (value) return usageError("option " + name + " takes no value");
+      if (flag) return usageError("option " + name + " given twice");
+      flag = true;
       continue;
     }
     if (name == "--size" || name == "--selection") {
@@ -141,9 +140,10 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
     }
     return usageError("unknown option " + name);
   }
-  if (inv.pairs && (!mode || mode->command != Command::remap)) return usageError("--pairs goes with --remap only");
+  if ((inv.pairs || inv.keepUpright) && (!mode || mode->command != Command::remap))
+    return usageError("--pairs and --keep-upright go with --remap only");
 
-  if ((sizeGiven || gridGiven || selectionGiven) && (!mode || mode->command != Command::render))
+  if ((sizeGiven || inv.grid || selectionGiven) && (!mode || mode->command != Command::render))
     return usageError("--size, --grid and --selection go with --render only");
 
   if (!mode) {
@@ -171,7 +171,7 @@ std::string usageText() {
          "       pinmap --render PROJECT OUT.png [--size WxH] [--grid] [--selection N,M]\n"
          "       pinmap --export-contents PROJECT OUT\n"
          "       pinmap --export-mini-map PROJECT OUT\n"
-         "       pinmap --remap PROJECT NEW.yaml OUT.json [--pairs \"x1,y1=X1,Y1;x2,y2=X2,Y2\"]\n"
+         "       pinmap --remap PROJECT NEW.yaml OUT.json [--pairs \"x1,y1=X1,Y1;x2,y2=X2,Y2\"] [--keep-upright]\n"
          "       pinmap --export-names PROJECT OUT.csv\n"
          "       pinmap --version | --help\n";
 }
@@ -193,6 +193,8 @@ std::string helpText() {
          "  --remap PROJECT NEW.yaml OUT.json   지도 교체: 모든 핀을 새 지도로 옮긴 프로젝트를 OUT에 씁니다.\n"
          "                             두 지도의 설명 파일(.yaml)로 옮기거나, 점 쌍으로 맞춥니다\n"
          "    --pairs \"x1,y1=X1,Y1;...\"  옛 지도의 점=새 지도의 같은 곳 (두 쌍 이상)\n"
+         "    --keep-upright           콘텐츠 핀은 돌리거나 크기를 바꾸지 않고 중심만 옮깁니다\n"
+         "                             (미니맵 핀은 지도와 함께 돌고 크기가 바뀝니다)\n"
          "  --export-names PROJECT OUT.csv  이름표 내보내기와 같은 CSV 파일을 씁니다\n"
          "  --version                  버전을 출력합니다\n"
          "  --help                     이 도움말을 출력합니다\n"

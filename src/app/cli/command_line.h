@@ -29,6 +29,7 @@ struct Invocation {
   std::vector<PinNumber> selection;
   std::string newMap;  // --remap: the new map's description (.yaml) or image
   std::optional<std::string> pairs;  // --remap --pairs: "x1,y1=X1,Y1;x2,y2=X2,Y2"
+  bool keepUpright = false;          // --remap --keep-upright: contents pins only moved
   std::string error;  // what was wrong, for usageError
 };
 

@@ -35,7 +35,8 @@ std::string imagePathFor(const std::string& image, const std::string& out, const
 }  // namespace
 
 RemapOutcome remapProject(const Document& document, const std::string& project, const std::string& newMap,
-                          const std::string& out, const std::optional<std::string>& pairsText, const std::string& cwd) {
+                          const std::string& out, const std::optional<std::string>& pairsText, bool keepUpright,
+                          const std::string& cwd) {
   const MapSourceResult read = readMapSource(newMap, false);
   if (!read.map) return refused(read.error);
   const MapSource& map = *read.map;
@@ -81,10 +82,19 @@ RemapOutcome remapProject(const Document& document, const std::string& project, 
       outcome.warnings.push_back("a description has a yaw, which is not applied");
   }
   const std::optional<double> metres = map.meta ? std::optional<double>(map.meta->meta.resolution) : std::nullopt;
+  const remap::ContentsCarry contentsCarry =
+      keepUpright ? remap::ContentsCarry::upright : remap::ContentsCarry::turnAndScale;
+  // A script that did not ask gets the pins as the map turns them; say so when that is most
+  // likely the clicks' noise, which leaves every contents pin a little turned.
+  if (!keepUpright && remap::uprightByDefault(transform) &&
+      (transform.rotationDegrees() != 0.0 || transform.scale() != 1.0) && !document.contentsPinList->empty())
+    outcome.warnings.push_back("contents pins are turned by " + formatFixed(transform.rotationDegrees(), 2) +
+                               " degrees and scaled by " + formatFixed(transform.scale(), 4) +
+                               "; --keep-upright keeps them upright at their size");
 
   auto background = std::make_shared<const Background>(map.width, map.height, imagePathFor(map.imagePath, out, cwd));
-  remap::RemappedDocument doc =
-      remap::remapDocument(background, *document.miniMapPinList, *document.contentsPinList, transform);
+  remap::RemappedDocument doc = remap::remapDocument(background, *document.miniMapPinList,
+                                                     *document.contentsPinList, transform, contentsCarry);
   // Pin images keep naming the same files from OUT's folder.
   for (auto& pin : doc.miniMapPins)
     pin = pin->copyWith(std::nullopt, std::nullopt, clipboard::rebaseImagePath(pin->imagePath, project, out, cwd));
@@ -97,7 +107,8 @@ RemapOutcome remapProject(const Document& document, const std::string& project, 
 
   outcome.ok = true;
   outcome.projectText = std::move(*text.value);
-  outcome.report = route + "\n" + remap::transformWords(transform, rms, metres) + "\n" + outcome.report;
+  outcome.report = route + "\n" + remap::transformWords(transform, rms, metres) + "\n" +
+                   (keepUpright ? "콘텐츠 핀: 돌리거나 크기를 바꾸지 않고 중심만 옮김\n" : "") + outcome.report;
   return outcome;
 }
 

@@ -19,9 +19,11 @@ struct RemapOutcome {
 };
 
 // `document` is the project read from `project`; `project`, `newMap` and `out` are absolute.
-// By the descriptions of both maps when `pairs` is absent, else by the pairs. Paths in the
-// text are written for OUT's folder.
+// By the descriptions of both maps when `pairs` is absent, else by the pairs. With
+// `keepUpright` contents pins keep their angle and size and only their centres move. Paths in
+// the text are written for OUT's folder.
 RemapOutcome remapProject(const Document& document, const std::string& project, const std::string& newMap,
-                          const std::string& out, const std::optional<std::string>& pairs, const std::string& cwd);
+                          const std::string& out, const std::optional<std::string>& pairs, bool keepUpright,
+                          const std::string& cwd);
 
 }  // namespace cli

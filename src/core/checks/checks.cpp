@@ -405,6 +405,7 @@ const char* checkKindName(CheckKind kind) {
     case CheckKind::backgroundSize: return "background-size";
     case CheckKind::backgroundSizeMismatch: return "background-size-mismatch";
     case CheckKind::pinOnObstacle: return "pin-on-obstacle";
+    case CheckKind::partlyOutsideBackground: return "partly-outside-background";
   }
   return "unknown";
 }
@@ -454,6 +455,8 @@ std::string checkProblemText(const CheckProblem& problem) {
              ")와 다릅니다. 미터 위치와 콘텐츠 내보내기의 y 값이 어긋납니다. ('" + problem.path + "')";
     }
     case CheckKind::pinOnObstacle: return "벽이나 미확인 영역 위에 있습니다 (" + std::to_string(problem.percent) + "%)";
+    case CheckKind::partlyOutsideBackground:
+      return "일부가 배경 밖에 있습니다 (" + std::to_string(problem.percent) + "%)";
   }
   return {};
 }

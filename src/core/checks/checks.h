@@ -32,6 +32,7 @@ enum class CheckKind {
   backgroundSize,            // the background's width or height is 0 or less, or beyond any map
   backgroundSizeMismatch,    // the background's width and height differ from its image's own size
   pinOnObstacle,             // a contents pin mostly on walls or unexplored map (robot map description needed)
+  partlyOutsideBackground,   // a contents pin largely beyond the edge of the map (found with the walls)
 };
 
 enum class CheckPinKind { none, contents, miniMap };
@@ -45,7 +46,7 @@ struct CheckProblem {
   int otherIndex = -1;    // nameDuplicate / overlap: position of the earlier contents pin
   std::string otherName;  // ... and its primary name
   std::string detail;     // backgroundSize / backgroundSizeMismatch: the sizes, "W × H" (and "w × h")
-  int percent = 0;        // pinOnObstacle: the blocked share of the pin's area, in whole percent
+  int percent = 0;        // pinOnObstacle / partlyOutsideBackground: the share, in whole percent
 
   friend bool operator==(const CheckProblem&, const CheckProblem&) = default;
 };

@@ -28,15 +28,18 @@ std::vector<CheckProblem> obstacleProblems(const CheckInput& input, const Blocke
   for (std::size_t i = 0; i < input.contentsPins.size(); ++i) {
     const ContentsPin& pin = *input.contentsPins[i];
     if (!measurable(pin, width, height)) continue;
-    const double share = blockedShare(table, width, height, pin.bound, pin.angle);
-    if (!(share > limit)) continue;
-    CheckProblem p;
-    p.kind = CheckKind::pinOnObstacle;
-    p.pinKind = CheckPinKind::contents;
-    p.index = static_cast<int>(i);
-    p.name = pin.nameArr.empty() ? std::string() : pin.nameArr.front();
-    p.percent = static_cast<int>(std::lround(share * 100.0));
-    out.push_back(std::move(p));
+    const AreaShares shares = areaShares(table, width, height, pin.bound, pin.angle);
+    auto report = [&](CheckKind kind, double share) {
+      CheckProblem p;
+      p.kind = kind;
+      p.pinKind = CheckPinKind::contents;
+      p.index = static_cast<int>(i);
+      p.name = pin.nameArr.empty() ? std::string() : pin.nameArr.front();
+      p.percent = static_cast<int>(std::lround(share * 100.0));
+      out.push_back(std::move(p));
+    };
+    if (shares.blocked > limit) report(CheckKind::pinOnObstacle, shares.blocked);
+    if (shares.outside > limit) report(CheckKind::partlyOutsideBackground, shares.outside);
   }
   return out;
 }

@@ -10,12 +10,13 @@
 
 namespace occupancy {
 
-// More than this share of a pin's area blocked is a problem.
+// More than this share of a pin's area blocked (or beyond the map) is a problem.
 inline constexpr double kObstacleShareLimit = 0.30;
 
-// One pinOnObstacle problem per contents pin over the limit, in list order. Pins without area,
-// with numbers too large to compute with or wholly outside the background are left to the
-// other checks, which report them already.
+// Per contents pin, in list order: partlyOutsideBackground when more than the limit of its
+// area lies beyond the map, and pinOnObstacle when more than the limit of the part on the map
+// is blocked. Pins without area, with numbers too large to compute with or wholly outside the
+// background are left to the other checks, which report them already.
 std::vector<CheckProblem> obstacleProblems(const CheckInput& input, const BlockedTable& table,
                                            double limit = kObstacleShareLimit);
 

@@ -25,12 +25,20 @@ long long firstCentreFrom(double edge) {
 }
 
 struct Count {
-  std::uint64_t blocked = 0;
+  std::uint64_t blocked = 0;  // of the pixels on the map
+  std::uint64_t onMap = 0;
   std::uint64_t all = 0;
+
+  Count& operator+=(const Count& o) {
+    blocked += o.blocked;
+    onMap += o.onMap;
+    all += o.all;
+    return *this;
+  }
 };
 
-// Pixels with x in [x0, x1), y in [y0, y1) (any integers): inside counted from the table,
-// outside as unknown.
+// Pixels with x in [x0, x1), y in [y0, y1) (any integers): those on the map looked up in the
+// table, the rest only counted.
 Count countPixels(const BlockedTable& table, long long x0, long long y0, long long x1, long long y1) {
   Count c;
   if (x1 <= x0 || y1 <= y0) return c;
@@ -39,9 +47,8 @@ Count countPixels(const BlockedTable& table, long long x0, long long y0, long lo
   const long long cx1 = std::clamp<long long>(x1, 0, table.width());
   const long long cy0 = std::clamp<long long>(y0, 0, table.height());
   const long long cy1 = std::clamp<long long>(y1, 0, table.height());
-  const std::uint64_t inside = static_cast<std::uint64_t>(cx1 - cx0) * static_cast<std::uint64_t>(cy1 - cy0);
-  c.blocked = c.all - inside;
-  if (inside > 0) c.blocked += table.blocked(int(cx0), int(cy0), int(cx1), int(cy1));
+  c.onMap = static_cast<std::uint64_t>(cx1 - cx0) * static_cast<std::uint64_t>(cy1 - cy0);
+  if (c.onMap > 0) c.blocked = table.blocked(int(cx0), int(cy0), int(cx1), int(cy1));
   return c;
 }
 
@@ -126,9 +133,9 @@ std::uint64_t BlockedTable::blocked(int x0, int y0, int x1, int y1) const {
   return count;
 }
 
-double blockedShare(const BlockedTable& table, double backgroundWidth, double backgroundHeight, const Rect& bound,
-                    double angle) {
-  if (table.width() <= 0 || table.height() <= 0 || backgroundWidth <= 0.0 || backgroundHeight <= 0.0) return 0.0;
+AreaShares areaShares(const BlockedTable& table, double backgroundWidth, double backgroundHeight, const Rect& bound,
+                      double angle) {
+  if (table.width() <= 0 || table.height() <= 0 || backgroundWidth <= 0.0 || backgroundHeight <= 0.0) return {};
   // Map units to image pixels: the canvas stretches the image over the background.
   const double sx = table.width() / backgroundWidth;
   const double sy = table.height() / backgroundHeight;
@@ -171,9 +178,7 @@ double blockedShare(const BlockedTable& table, double backgroundWidth, double ba
         right = std::max(right, x);
       }
       if (!(left <= right)) continue;
-      const Count part = countPixels(table, firstCentreFrom(left), ya, firstCentreFrom(right), yb);
-      total.blocked += part.blocked;
-      total.all += part.all;
+      total += countPixels(table, firstCentreFrom(left), ya, firstCentreFrom(right), yb);
     }
   }
   if (total.all == 0) {
@@ -183,7 +188,10 @@ double blockedShare(const BlockedTable& table, double backgroundWidth, double ba
     const long long y = static_cast<long long>(std::floor(std::clamp(mid.y * sy, -kFar, kFar)));
     total = countPixels(table, x, y, x + 1, y + 1);
   }
-  return total.all == 0 ? 0.0 : double(total.blocked) / double(total.all);
+  AreaShares shares;
+  if (total.onMap > 0) shares.blocked = double(total.blocked) / double(total.onMap);
+  if (total.all > 0) shares.outside = double(total.all - total.onMap) / double(total.all);
+  return shares;
 }
 
 }  // namespace occupancy

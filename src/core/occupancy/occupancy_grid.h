@@ -64,12 +64,20 @@ class BlockedTable {
   std::vector<std::uint32_t> sums_;
 };
 
-// The share (0..1) of a pin's area that is blocked, on a map whose image is table.width() x
-// table.height() pixels drawn over a background of backgroundWidth x backgroundHeight map
-// units. A pixel counts when its centre lies in the area; pixels beyond the image count as
-// unknown. An upright pin is one rectangle; a turned pin is measured over its turned outline,
-// cut into up to eight horizontal strips, each as wide as the outline across its middle.
-double blockedShare(const BlockedTable& table, double backgroundWidth, double backgroundHeight, const Rect& bound,
-                    double angle);
+// How a pin's area lies on the map, as shares from 0 to 1: `blocked` of the part over the map
+// (0 when none of it is), `outside` of the whole area. Off the map and on a wall are different
+// mistakes with different fixes, so the part beyond the map does not count as blocked.
+struct AreaShares {
+  double blocked = 0.0;
+  double outside = 0.0;
+};
+
+// The shares of a pin's area on a map whose image is table.width() x table.height() pixels
+// drawn over a background of backgroundWidth x backgroundHeight map units. A pixel counts when
+// its centre lies in the area. An upright pin is one rectangle; a turned pin is measured over
+// its turned outline, cut into up to eight horizontal strips, each as wide as the outline
+// across its middle.
+AreaShares areaShares(const BlockedTable& table, double backgroundWidth, double backgroundHeight, const Rect& bound,
+                      double angle);
 
 }  // namespace occupancy

@@ -1,5 +1,6 @@
 #include "core/remap/carry_pins.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "core/main_cubit.h"
@@ -10,7 +11,15 @@ namespace {
 
 double hundredths(double value) { return Pin::toFixedDouble(value, 2); }
 
+constexpr double kUprightRotationLimit = 1.0;  // degrees
+constexpr double kUprightScaleTolerance = 0.01;
+
 }  // namespace
+
+bool uprightByDefault(const Similarity& t) {
+  return std::abs(t.rotationDegrees()) < kUprightRotationLimit &&
+         std::abs(t.scale() - 1.0) <= kUprightScaleTolerance;
+}
 
 Rect carryBound(const Rect& bound, const Similarity& t) {
   const Point centre = t.apply(bound.center());
@@ -26,7 +35,15 @@ Rect carryBound(const Rect& bound, const Similarity& t) {
 
 double carryAngle(double angle, const Similarity& t) { return hundredths(angle + t.rotationDegrees()); }
 
-ContentsPinPtr carryContentsPin(const ContentsPin& pin, const Similarity& t) {
+Rect carryCentre(const Rect& bound, const Similarity& t) {
+  const Point centre = t.apply(bound.center());
+  const double w = hundredths(bound.width());
+  const double h = hundredths(bound.height());
+  return Rect::fromLTWH(hundredths(centre.x - w / 2.0), hundredths(centre.y - h / 2.0), w, h);
+}
+
+ContentsPinPtr carryContentsPin(const ContentsPin& pin, const Similarity& t, ContentsCarry how) {
+  if (how == ContentsCarry::upright) return pin.copyWith(carryCentre(pin.bound, t));
   // copyWith keeps the angle by design; a new map is the one edit that turns a contents pin.
   return std::make_shared<const ContentsPin>(carryBound(pin.bound, t), carryAngle(pin.angle, t), pin.nameArr,
                                              pin.imagePath, pin.serviceRank, pin.remainTime);
@@ -37,13 +54,13 @@ MiniMapPinPtr carryMiniMapPin(const MiniMapPin& pin, const Similarity& t) {
 }
 
 RemappedDocument remapDocument(BackgroundPtr newBackground, const MiniMapPinList& miniMapPins,
-                               const ContentsPinList& contentsPins, const Similarity& t) {
+                               const ContentsPinList& contentsPins, const Similarity& t, ContentsCarry contents) {
   RemappedDocument doc;
   doc.background = std::move(newBackground);
   doc.miniMapPins.reserve(miniMapPins.size());
   for (const auto& pin : miniMapPins) doc.miniMapPins.push_back(carryMiniMapPin(*pin, t));
   doc.contentsPins.reserve(contentsPins.size());
-  for (const auto& pin : contentsPins) doc.contentsPins.push_back(carryContentsPin(*pin, t));
+  for (const auto& pin : contentsPins) doc.contentsPins.push_back(carryContentsPin(*pin, t, contents));
   return doc;
 }
 
