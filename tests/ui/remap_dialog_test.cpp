@@ -2,6 +2,7 @@
 // the preview, and what "적용" and "취소" leave in the editor; the descriptions' route with its
 // confirmation and yaw warning.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -177,12 +178,136 @@ TEST_F(RemapDialogTest, WheelZoomsAboutThePointer) {
   EXPECT_NEAR(after.y, before.y, 1e-9);
   const double pixelAfter = view->mapPoint(at + QPoint(1, 0)).x - after.x;
   EXPECT_NEAR(pixelBefore / pixelAfter, 1.25 * 1.25 * 1.25, 1e-9);
+  // The view's corner says the wheel zooms, and by how much it is zoomed now; the hint is
+  // drawn dark over the white map.
+  EXPECT_TRUE(view->hintText().contains(QString::fromUtf8("×2.0"))) << view->hintText().toStdString();
+  EXPECT_LT(view->grab().toImage().pixelColor(8, view->height() - 5).lightness(), 128);
   // A click now lands on the zoomed map.
   click(view, {101.5, 50.25});
   click(dlg->oldView(), {20, 20});
   ASSERT_EQ(dlg->pairs().size(), 1u);
   EXPECT_NEAR(dlg->pairs()[0].to.x, 101.5, pixelAfter);
   EXPECT_NEAR(dlg->pairs()[0].to.y, 50.25, pixelAfter);
+}
+
+// Clicks on a map that is the old one give a fit a little off by the display pixels: contents
+// pins stay upright at their size by default; the operator's own choice then holds whatever
+// the fit does, and the preview and 적용 follow it. Mini-map pins turn with the fit either way.
+TEST_F(RemapDialogTest, UprightFollowsTheFitUntilTheOperatorChooses) {
+  RemapMaps same = maps();
+  same.newMap.width = 200;
+  same.newMap.height = 100;
+  same.newMap.image = filled(200, 100);
+  open(std::move(same));
+  EXPECT_FALSE(dlg->uprightBox()->isEnabled());
+  EXPECT_TRUE(dlg->fittedLabel()->text().isEmpty());
+  for (Point at : {Point{10, 10}, Point{190, 15}, Point{100, 90}}) {
+    click(dlg->oldView(), at);
+    click(dlg->newView(), {at.x + 0.4, at.y - 0.3});
+  }
+  ASSERT_TRUE(dlg->transform());
+  const remap::Similarity t = *dlg->transform();
+  ASSERT_NE(t.rotationDegrees(), 0.0);  // the clicks' noise, which upright keeps off the pins
+  EXPECT_TRUE(dlg->uprightBox()->isEnabled());
+  EXPECT_TRUE(dlg->uprightBox()->isChecked());
+  EXPECT_TRUE(dlg->fittedLabel()->text().contains(QString::fromUtf8("회전"))) << dlg->fittedLabel()->text().toStdString();
+  EXPECT_TRUE(dlg->fittedLabel()->text().contains(QString::fromUtf8("배율")));
+
+  // Unchecked by the operator, it stays unchecked as pairs change; 적용 turns the pins.
+  QTest::mouseClick(dlg->uprightBox(), Qt::LeftButton, {}, QPoint(8, dlg->uprightBox()->height() / 2));
+  ASSERT_FALSE(dlg->uprightBox()->isChecked());
+  click(dlg->oldView(), {50, 50});
+  click(dlg->newView(), {50, 50});
+  EXPECT_FALSE(dlg->uprightBox()->isChecked());
+  EXPECT_EQ(dlg->contentsCarry(), remap::ContentsCarry::turnAndScale);
+  // ... and checked again, 적용 keeps contents pins as they were but for their centres.
+  QTest::mouseClick(dlg->uprightBox(), Qt::LeftButton, {}, QPoint(8, dlg->uprightBox()->height() / 2));
+  ASSERT_TRUE(dlg->uprightBox()->isChecked());
+  const remap::Similarity fitted = *dlg->transform();
+  const ContentsPinPtr before = (*cubit.contentsPinList)[0];
+  QTest::mouseClick(dlg->applyButton(), Qt::LeftButton);
+  const ContentsPin& after = *(*cubit.contentsPinList)[0];
+  EXPECT_EQ(after.angle, before->angle);
+  EXPECT_NEAR(after.bound.width(), before->bound.width(), 1e-9);
+  EXPECT_NEAR(after.bound.height(), before->bound.height(), 1e-9);
+  EXPECT_NEAR(after.bound.center().x, fitted.apply(before->bound.center()).x, 0.01);
+  EXPECT_NEAR(after.bound.center().y, fitted.apply(before->bound.center()).y, 0.01);
+  EXPECT_EQ((*cubit.miniMapPinList)[0]->angle, remap::carryAngle(10.0, fitted));
+}
+
+// Any one pair goes (by the button or the Delete key), all go at once, and a 적용 that cannot
+// apply is drawn in another colour than one that can.
+TEST_F(RemapDialogTest, PairsRemovedOneByOneOrAllAndADisabledApplyLooksIt) {
+  open(maps());
+  auto textPixels = [&] {  // pixels of the button's text: the light cyan of the card's buttons
+    const QImage shot = dlg->applyButton()->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        count += c.green() > 150 && c.blue() > 150 && c.red() < c.green() - 40;
+      }
+    return count;
+  };
+  ASSERT_FALSE(dlg->applyButton()->isEnabled());
+  EXPECT_EQ(textPixels(), 0);
+  pair({10, 10});
+  pair({190, 90});
+  pair({100, 20});
+  ASSERT_TRUE(dlg->applyButton()->isEnabled());
+  EXPECT_GT(textPixels(), 10);
+
+  EXPECT_FALSE(dlg->removeSelectedButton()->isEnabled());
+  dlg->pairList()->setCurrentRow(1);
+  ASSERT_TRUE(dlg->removeSelectedButton()->isEnabled());
+  QTest::mouseClick(dlg->removeSelectedButton(), Qt::LeftButton);
+  ASSERT_EQ(dlg->pairs().size(), 2u);
+  EXPECT_NEAR(dlg->pairs()[0].from.x, 10, 1.0);
+  EXPECT_NEAR(dlg->pairs()[1].from.x, 100, 1.0);  // the middle one is gone
+  EXPECT_FALSE(dlg->removeSelectedButton()->isEnabled());  // nothing chosen after a removal
+  dlg->pairList()->setCurrentRow(0);
+  QTest::keyClick(dlg->pairList(), Qt::Key_Delete);
+  ASSERT_EQ(dlg->pairs().size(), 1u);
+  EXPECT_NEAR(dlg->pairs()[0].from.x, 100, 1.0);
+  EXPECT_EQ(dlg->pairList()->count(), 1);
+
+  click(dlg->oldView(), {30, 30});  // a point still waiting for its partner goes too
+  ASSERT_TRUE(dlg->clearPairsButton()->isEnabled());
+  QTest::mouseClick(dlg->clearPairsButton(), Qt::LeftButton);
+  EXPECT_TRUE(dlg->pairs().empty());
+  EXPECT_EQ(dlg->pairList()->count(), 0);
+  EXPECT_FALSE(dlg->clearPairsButton()->isEnabled());
+  click(dlg->newView(), {65, 68});
+  EXPECT_TRUE(dlg->pairs().empty());  // a new first point, not the pair of the cleared one
+  EXPECT_FALSE(dlg->applyButton()->isEnabled());
+}
+
+// With the system in a dark colour scheme the platform's radio buttons and check boxes are
+// dark rings on the dark card; the dialog draws its own, light.
+TEST_F(RemapDialogTest, ChoicesStayVisibleInADarkColourScheme) {
+  const QPalette light = QApplication::palette();
+  QPalette dark = light;
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
+    dark.setColor(role, QColor(40, 40, 40));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    dark.setColor(role, QColor(220, 220, 220));
+  QApplication::setPalette(dark);
+  MapMeta meta;
+  meta.resolution = 0.05;
+  open(maps(meta, meta));  // both routes offered: one radio button checked, one not
+  dlg->byPairsButton()->setChecked(true);
+  pair({10, 10});
+  pair({190, 90});
+  for (QAbstractButton* choice :
+       std::initializer_list<QAbstractButton*>{dlg->byDescriptionsButton(), dlg->byPairsButton(), dlg->uprightBox()}) {
+    // The indicator is at the left, before the text: its lightest pixel stands out of the card.
+    const QImage shot = choice->grab().toImage();
+    int lightest = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < std::min(shot.width(), 16); ++x) lightest = std::max(lightest, shot.pixelColor(x, y).lightness());
+    EXPECT_GT(lightest, 150) << choice->text().toStdString();
+  }
+  QApplication::setPalette(light);
 }
 
 TEST_F(RemapDialogTest, DescriptionsNeedConfirmationAndWarnOfYaw) {

@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "canvas/occupancy/map_image.h"
@@ -25,6 +27,24 @@ namespace {
 
 const QColor kCardColor(33, 33, 33);
 const QColor kPreviewColour(0, 188, 212);  // the canvas's preview colour
+
+// The platform draws radio buttons and check boxes for a light window: on the dark card their
+// rings and boxes vanish. They are drawn here, light on dark, checked in the buttons' colour.
+const char* const kContentStyle =
+    "QLabel, QRadioButton, QCheckBox { color: #ffffff; }"
+    "QRadioButton:disabled, QCheckBox:disabled { color: #757575; }"
+    "QRadioButton::indicator, QCheckBox::indicator { width: 12px; height: 12px; border: 2px solid #bdbdbd;"
+    " background: #2b2b2b; }"
+    "QRadioButton::indicator { border-radius: 8px; }"
+    "QCheckBox::indicator { border-radius: 3px; }"
+    "QRadioButton::indicator:checked { border-color: #80deea; background: qradialgradient(cx: 0.5, cy: 0.5,"
+    " radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 #80deea, stop: 0.5 #80deea, stop: 0.6 #2b2b2b, stop: 1 #2b2b2b); }"
+    "QCheckBox::indicator:checked { border-color: #80deea; background: #80deea; }"
+    "QRadioButton::indicator:disabled, QCheckBox::indicator:disabled { border-color: #616161; background: #2b2b2b; }"
+    "QListWidget { background: #2b2b2b; color: #ffffff; border: 1px solid #424242; }"
+    "QListWidget::item:selected { background: #00838f; color: #ffffff; }"
+    "QPushButton { background: #424242; color: #ffffff; border: none; border-radius: 4px; padding: 6px 10px; }"
+    "QPushButton:disabled { color: #757575; }";
 
 std::vector<RemapMapView::Outline> outlinesOf(const MiniMapPinList& minis, const ContentsPinList& contents) {
   std::vector<RemapMapView::Outline> out;
@@ -45,11 +65,11 @@ RemapDialog::RemapDialog(MainCubit& mainCubit, RemapMaps maps, QWidget* parent)
   setTitle("지도 교체", QColor(255, 255, 255));
 
   auto* content = new QWidget();
-  content->setStyleSheet("QLabel, QRadioButton, QCheckBox { color: #ffffff; }"
-                         "QListWidget { background: #2b2b2b; color: #ffffff; border: 1px solid #424242; }"
-                         "QPushButton { background: #424242; color: #ffffff; border: none; border-radius: 4px;"
-                         " padding: 6px 10px; }"
-                         "QPushButton:disabled { color: #757575; }");
+  content->setStyleSheet(kContentStyle);
+  // The card's text buttons keep their colour when disabled unless told: a 적용 that cannot
+  // apply must not look like one that can.
+  card()->setStyleSheet(card()->styleSheet() +
+                        "#modalCard QPushButton#modalButton:disabled { color: #616161; }");
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
 
@@ -72,7 +92,9 @@ RemapDialog::RemapDialog(MainCubit& mainCubit, RemapMaps maps, QWidget* parent)
   column->addWidget(warning_);
 
   // The maps side by side: old with its pins, new with the pins where they will go.
-  hint_ = new QLabel("왼쪽(지금 지도)과 오른쪽(새 지도)에서 같은 곳을 차례로 누르세요. 점은 끌어서 옮길 수 있습니다.", content);
+  hint_ = new QLabel("왼쪽(지금 지도)과 오른쪽(새 지도)에서 같은 곳을 차례로 누르세요. 점은 끌어서 옮길 수 있습니다. "
+                     "휠로 확대·축소하고, 확대한 지도는 오른쪽 버튼으로 끌어 옮깁니다.",
+                     content);
   hint_->setWordWrap(true);
   column->addWidget(hint_);
   auto* views = new QHBoxLayout();
@@ -88,12 +110,28 @@ RemapDialog::RemapDialog(MainCubit& mainCubit, RemapMaps maps, QWidget* parent)
   pairList_ = new QListWidget(content);
   pairList_->setFixedHeight(96);
   pairRow->addWidget(pairList_, 1);
+  pairList_->installEventFilter(this);
+  auto* pairButtons = new QVBoxLayout();
+  removeSelected_ = new QPushButton("선택한 쌍 지우기", content);
   removeWorst_ = new QPushButton("가장 어긋난 쌍 지우기", content);
-  pairRow->addWidget(removeWorst_, 0, Qt::AlignTop);
+  clearPairs_ = new QPushButton("모두 지우기", content);
+  for (QPushButton* button : {removeSelected_, removeWorst_, clearPairs_}) pairButtons->addWidget(button);
+  pairButtons->addStretch(1);
+  pairRow->addLayout(pairButtons);
   column->addLayout(pairRow);
   words_ = new QLabel(content);
   words_->setWordWrap(true);
   column->addWidget(words_);
+
+  // Contents pins upright or turned with the map, and beside the choice what the map does.
+  auto* uprightRow = new QHBoxLayout();
+  upright_ = new QCheckBox("콘텐츠 핀은 돌리거나 크기를 바꾸지 않고 중심만 옮기기", content);
+  fitted_ = new QLabel(content);
+  fitted_->setStyleSheet("color: #bdbdbd;");
+  uprightRow->addWidget(upright_);
+  uprightRow->addWidget(fitted_);
+  uprightRow->addStretch(1);
+  column->addLayout(uprightRow);
 
   content->setMinimumSize(900, 620);
   setContent(content);
@@ -111,6 +149,14 @@ RemapDialog::RemapDialog(MainCubit& mainCubit, RemapMaps maps, QWidget* parent)
   connect(byDescriptions_, &QRadioButton::toggled, this, [this] { refresh(); });
   connect(sameFrame_, &QCheckBox::toggled, this, [this] { refresh(); });
   connect(removeWorst_, &QPushButton::clicked, this, [this] { removeWorstPair(); });
+  connect(removeSelected_, &QPushButton::clicked, this, [this] { removePair(pairList_->currentRow()); });
+  connect(clearPairs_, &QPushButton::clicked, this, [this] { clearPairs(); });
+  connect(pairList_, &QListWidget::currentRowChanged, this, [this] { refreshPairButtons(); });
+  // Only the operator's own click makes the choice; refresh() sets the box silently.
+  connect(upright_, &QCheckBox::clicked, this, [this](bool checked) {
+    uprightChosen_ = checked;
+    refresh();
+  });
 
   addButton("적용", [this] { apply(); });
   addButton("취소", [this] { finish(0); });
@@ -159,11 +205,44 @@ void RemapDialog::clickedNew(Point at) {
   refresh();
 }
 
+remap::ContentsCarry RemapDialog::contentsCarry() const {
+  return upright_->isChecked() ? remap::ContentsCarry::upright : remap::ContentsCarry::turnAndScale;
+}
+
 void RemapDialog::removeWorstPair() {
   const remap::FitResult fit = remap::fitSimilarity(pairs_);
   if (!fit.fit || fit.fit->worst < 0) return;
-  pairs_.erase(pairs_.begin() + fit.fit->worst);
+  removePair(fit.fit->worst);
+}
+
+void RemapDialog::removePair(int index) {
+  if (index < 0 || index >= int(pairs_.size())) return;
+  pairs_.erase(pairs_.begin() + index);
   refresh();
+  pairList_->setCurrentRow(-1);  // the next press of the button must not take another pair unseen
+}
+
+void RemapDialog::clearPairs() {
+  pairs_.clear();
+  pendingOld_.reset();
+  pendingNew_.reset();
+  refresh();
+}
+
+bool RemapDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pairList_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && pairList_->currentRow() >= 0) {
+      removePair(pairList_->currentRow());
+      return true;
+    }
+  }
+  return ModalDialog::eventFilter(watched, event);
+}
+
+void RemapDialog::refreshPairButtons() {
+  removeSelected_->setEnabled(pairList_->currentRow() >= 0);
+  clearPairs_->setEnabled(!pairs_.empty() || pendingOld_ || pendingNew_);
 }
 
 void RemapDialog::refresh() {
@@ -183,6 +262,8 @@ void RemapDialog::refresh() {
   const remap::FitResult fit = descriptions ? remap::FitResult{} : remap::fitSimilarity(pairs_);
   const std::optional<double> metres =
       maps_.newMap.meta ? std::optional<double>(maps_.newMap.meta->meta.resolution) : std::nullopt;
+  const int selectedRow = pairList_->currentRow();
+  const QSignalBlocker keepRow(pairList_);
   pairList_->clear();
   std::vector<Point> olds, news;
   for (std::size_t i = 0; i < pairs_.size(); ++i) {
@@ -197,22 +278,37 @@ void RemapDialog::refresh() {
     }
     pairList_->addItem(line);
   }
+  if (selectedRow < pairList_->count()) pairList_->setCurrentRow(selectedRow);
   const int worst = fit.fit ? fit.fit->worst : -1;
   if (worst >= 0) pairList_->item(worst)->setForeground(QColor(255, 82, 82));
   oldView_->setMarkers(descriptions ? std::vector<Point>{} : olds, worst, descriptions ? std::nullopt : pendingOld_);
   newView_->setMarkers(descriptions ? std::vector<Point>{} : news, worst, descriptions ? std::nullopt : pendingNew_);
   pairList_->setVisible(!descriptions);
-  removeWorst_->setVisible(!descriptions);
+  for (QPushButton* button : {removeWorst_, removeSelected_, clearPairs_}) button->setVisible(!descriptions);
   removeWorst_->setEnabled(worst >= 0);
+  refreshPairButtons();
+
+  // The choice for contents pins follows the map until the operator makes it.
+  const std::optional<remap::Similarity> t = transform();
+  upright_->setEnabled(t.has_value());
+  {
+    const QSignalBlocker silent(upright_);
+    upright_->setChecked(uprightChosen_.value_or(t && remap::uprightByDefault(*t)));
+  }
+  fitted_->setText(t ? QString::fromStdString("(지도: 회전 " + formatFixed(t->rotationDegrees(), 2) + "°, 배율 " +
+                                              formatFixed(t->scale(), 4) + "배)")
+                     : QString());
 
   // The preview: every pin where it will go, in words how the map turns and scales.
-  const std::optional<remap::Similarity> t = transform();
   std::vector<RemapMapView::Outline> preview;
   if (t) {
     for (const auto& pin : *mainCubit_.miniMapPinList)
       preview.push_back({remap::carryBound(pin->bound, *t), remap::carryAngle(pin->angle, *t)});
+    const bool upright = contentsCarry() == remap::ContentsCarry::upright;
     for (const auto& pin : *mainCubit_.contentsPinList)
-      preview.push_back({remap::carryBound(pin->bound, *t), remap::carryAngle(pin->angle, *t)});
+      preview.push_back(upright ? RemapMapView::Outline{remap::carryCentre(pin->bound, *t), pin->angle}
+                                : RemapMapView::Outline{remap::carryBound(pin->bound, *t),
+                                                        remap::carryAngle(pin->angle, *t)});
   }
   newView_->setOutlines(std::move(preview), kPreviewColour);
   std::string words;
@@ -233,7 +329,7 @@ void RemapDialog::apply() {
   if (!t) return;
   auto background = std::make_shared<const Background>(maps_.newMap.width, maps_.newMap.height, maps_.newImagePath);
   remap::applyRemap(mainCubit_, remap::remapDocument(std::move(background), *mainCubit_.miniMapPinList,
-                                                     *mainCubit_.contentsPinList, *t));
+                                                     *mainCubit_.contentsPinList, *t, contentsCarry()));
   finish(1);
 }
 

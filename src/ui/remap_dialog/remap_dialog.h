@@ -3,7 +3,9 @@
 // carried to the same place on it. Two ways to relate the maps: their robot map descriptions
 // (when both have one and the operator confirms they share one frame), or point pairs clicked
 // on the old and the new map side by side. Nothing changes before "적용", which replaces the
-// background and every pin as one history entry; "취소" leaves everything as it was.
+// background and every pin as one history entry; "취소" leaves everything as it was. Contents
+// pins may stay upright at their size (only their centres moved), the choice made for the
+// operator while the map hardly turns, until the operator makes it.
 
 #include <QImage>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "canvas/remap/map_source.h"
+#include "core/remap/carry_pins.h"
 #include "core/remap/similarity.h"
 #include "ui/common/modal_dialog.h"
 
@@ -37,7 +40,11 @@ class RemapDialog : public ModalDialog {
   const std::vector<remap::PointPair>& pairs() const { return pairs_; }
   // The transform the dialog would apply now, if any.
   std::optional<remap::Similarity> transform() const;
+  // How contents pins go onto the new map with the dialog as it stands.
+  remap::ContentsCarry contentsCarry() const;
   void removeWorstPair();
+  void removePair(int index);
+  void clearPairs();
   void apply();
 
   RemapMapView* oldView() const { return oldView_; }
@@ -50,6 +57,10 @@ class RemapDialog : public ModalDialog {
   QListWidget* pairList() const { return pairList_; }
   QPushButton* applyButton() const { return buttons().front(); }
   QPushButton* removeWorstButton() const { return removeWorst_; }
+  QPushButton* removeSelectedButton() const { return removeSelected_; }
+  QPushButton* clearPairsButton() const { return clearPairs_; }
+  QCheckBox* uprightBox() const { return upright_; }
+  QLabel* fittedLabel() const { return fitted_; }
 
  private:
   bool descriptionsUsable() const;
@@ -57,12 +68,15 @@ class RemapDialog : public ModalDialog {
   void clickedOld(Point at);
   void clickedNew(Point at);
   void refresh();
+  void refreshPairButtons();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   MainCubit& mainCubit_;
   RemapMaps maps_;
   std::vector<remap::PointPair> pairs_;
   std::optional<Point> pendingOld_;
   std::optional<Point> pendingNew_;
+  std::optional<bool> uprightChosen_;  // the operator's own choice, once made
 
   RemapMapView* oldView_ = nullptr;
   RemapMapView* newView_ = nullptr;
@@ -74,6 +88,10 @@ class RemapDialog : public ModalDialog {
   QLabel* hint_ = nullptr;
   QListWidget* pairList_ = nullptr;
   QPushButton* removeWorst_ = nullptr;
+  QPushButton* removeSelected_ = nullptr;
+  QPushButton* clearPairs_ = nullptr;
+  QCheckBox* upright_ = nullptr;
+  QLabel* fitted_ = nullptr;
 };
 
 // The command (Ctrl+Shift+M): picks the new map, reads both maps and runs the dialog. Does

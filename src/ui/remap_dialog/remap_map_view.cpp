@@ -115,6 +115,25 @@ void RemapMapView::paintEvent(QPaintEvent*) {
                worst ? QColor(255, 82, 82) : QColor(0, 150, 136));
   }
   if (pending_) drawMarker(*pending_, "?", QColor(255, 160, 0));
+
+  // The wheel is the one way to click a place exactly on a large map: say so where the eye is.
+  QFont hintFont = p.font();
+  hintFont.setPixelSize(11);
+  hintFont.setBold(false);
+  p.setFont(hintFont);
+  const QString hint = hintText();
+  const QRectF box(4, height() - 22, p.fontMetrics().horizontalAdvance(hint) + 12, 18);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 160));
+  p.drawRoundedRect(box, 4, 4);
+  p.setPen(QColor(255, 255, 255));
+  p.drawText(box, Qt::AlignCenter, hint);
+}
+
+QString RemapMapView::hintText() const {
+  QString text = QString::fromUtf8("휠: 확대·축소");
+  if (zoom_ > 1.0) text += QString::fromUtf8(" (×%1) · 오른쪽 버튼: 끌어 옮기기").arg(zoom_, 0, 'f', 1);
+  return text;
 }
 
 void RemapMapView::wheelEvent(QWheelEvent* event) {

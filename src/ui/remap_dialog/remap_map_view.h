@@ -29,6 +29,10 @@ class RemapMapView : public QWidget {
   // still waiting for its partner on the other map.
   void setMarkers(std::vector<Point> points, int worst, std::optional<Point> pending);
 
+  // What the corner of the view says about the wheel and the right button, with the zoom
+  // once zoomed in.
+  QString hintText() const;
+
   // Where a map point is shown, and back.
   QPointF viewPoint(Point mapPt) const;
   Point mapPoint(QPointF viewPt) const;
