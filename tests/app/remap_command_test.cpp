@@ -193,8 +193,8 @@ TEST_F(WillowRemap, ClickNoiseIsNamedAndKeptOutOnRequest) {
   EXPECT_EQ(doc["contents_pin_list"][0]["angle"], 0.05);
   EXPECT_EQ(doc["contents_pin_list"][0]["bound"]["w"], 29.97);  // 30 before
 
-  o = run({"--remap", "site.json", "old/willow-2010-02-18-0.10.yaml", "out/same.json", "--pairs", pairs,
-           "--keep-upright"});
+  o = run(
+      {"--remap", "site.json", "old/willow-2010-02-18-0.10.yaml", "out/same.json", "--pairs", pairs, "--keep-upright"});
   ASSERT_EQ(o.status, 0) << o.err.toStdString();
   EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
   doc = nlohmann::json::parse(readAll(path("out/same.json")).toStdString());
@@ -256,7 +256,8 @@ TEST_F(WillowRemap, RefusalsLeaveEverythingAlone) {
   EXPECT_TRUE(o.err.contains("the project's map has no description")) << o.err.toStdString();
   // Usage: --pairs and --keep-upright belong to --remap, the flag takes no value and comes once.
   for (const QStringList& args :
-       {QStringList{"--check", "site.json", "--pairs", "1,1=2,2"}, QStringList{"--check", "site.json", "--keep-upright"},
+       {QStringList{"--check", "site.json", "--pairs", "1,1=2,2"},
+        QStringList{"--check", "site.json", "--keep-upright"},
         QStringList{"--remap", "site.json", "new/willow_05.yaml", "out/x.json", "--keep-upright=1"},
         QStringList{"--remap", "site.json", "new/willow_05.yaml", "out/x.json", "--keep-upright", "--keep-upright"}}) {
     const Outcome usage = run(args);

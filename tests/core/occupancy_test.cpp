@@ -138,12 +138,12 @@ TEST_F(ShareTest, ThePartBeyondTheMapIsOutsideNotBlocked) {
     Rect r;
     double angle, blocked, outside;
   } cases[] = {
-      {{0, 0, 8, 8}, 0.0, 0.0, 0.0},           // touching the left edge from inside
-      {{-4, 0, 4, 8}, 0.0, 0.0, 0.5},          // half off the left edge, the rest free
-      {{15, 0, 25, 8}, 0.0, 1.0, 0.5},         // half off the right edge, the rest wall
-      {{2, 5, 8, 15}, 0.0, 0.2, 0.5},          // half off the bottom: one unknown row of five
-      {{-10, 0, 0, 8}, 0.0, 0.0, 1.0},         // wholly beyond: nothing of it on the map
-      {{-0.4, 0, 4, 8}, 0.0, 0.0, 0.0},        // less than half a pixel over: no pixel centre beyond
+      {{0, 0, 8, 8}, 0.0, 0.0, 0.0},                          // touching the left edge from inside
+      {{-4, 0, 4, 8}, 0.0, 0.0, 0.5},                         // half off the left edge, the rest free
+      {{15, 0, 25, 8}, 0.0, 1.0, 0.5},                        // half off the right edge, the rest wall
+      {{2, 5, 8, 15}, 0.0, 0.2, 0.5},                         // half off the bottom: one unknown row of five
+      {{-10, 0, 0, 8}, 0.0, 0.0, 1.0},                        // wholly beyond: nothing of it on the map
+      {{-0.4, 0, 4, 8}, 0.0, 0.0, 0.0},                       // less than half a pixel over: no pixel centre beyond
       {{-2, -2, 22, 12}, 0.0, 110.0 / 200.0, 136.0 / 336.0},  // over every edge: the whole map inside
       // 12 x 2 turned upright about (0, 4): 2 x 12 from (−1, −2); on the map only column 0,
       // rows 0..9, whose last row is unknown.
@@ -222,8 +222,7 @@ TEST_F(ShareTest, WallsCheckTellsOffTheMapFromWalls) {
   };
   std::vector<std::string> found;
   for (const CheckProblem& p : occupancy::obstacleProblems({bg, contents, {}}, table))
-    found.push_back(std::string(checkKindName(p.kind)) + "@" + std::to_string(p.index + 1) + " " +
-                    checkProblemText(p));
+    found.push_back(std::string(checkKindName(p.kind)) + "@" + std::to_string(p.index + 1) + " " + checkProblemText(p));
   EXPECT_EQ(found, (std::vector<std::string>{
                        "partly-outside-background@1 일부가 배경 밖에 있습니다 (50%)",
                        "pin-on-obstacle@2 벽이나 미확인 영역 위에 있습니다 (100%)",

@@ -209,10 +209,10 @@ TEST(RemapCarry, UprightContentsPinsMoveOnlyTheirCentres) {
   const Similarity& t = fit.fit->transform;
   EXPECT_TRUE(remap::uprightByDefault(t));
   const ContentsPinList contents = {
-      std::make_shared<const ContentsPin>(Rect{200, 200, 240, 230}, 0.0, std::vector<std::string>{"입구"}, "a.png",
-                                          "A", 5),
-      std::make_shared<const ContentsPin>(Rect{300.25, 50.5, 320.25, 90.5}, 30.0, std::vector<std::string>{"창고"},
-                                          "", "B", 9)};
+      std::make_shared<const ContentsPin>(Rect{200, 200, 240, 230}, 0.0, std::vector<std::string>{"입구"}, "a.png", "A",
+                                          5),
+      std::make_shared<const ContentsPin>(Rect{300.25, 50.5, 320.25, 90.5}, 30.0, std::vector<std::string>{"창고"}, "",
+                                          "B", 9)};
   const MiniMapPinList minis = {std::make_shared<const MiniMapPin>(Rect{0, 0, 100, 50}, 10.0, "t.png")};
   auto background = std::make_shared<const Background>(1000, 800, "new.png");
 
@@ -250,9 +250,9 @@ TEST(RemapCarry, UprightByDefaultOnlyForANearlyUnturnedSameScaleMap) {
     double degrees, scale;
     bool upright;
   } cases[] = {
-      {0.0, 1.0, true},     {0.05, 0.999, true},  {-0.99, 1.0, true},  {0.99, 1.009, true},
-      {1.0, 1.0, false},    {-1.2, 1.0, false},   {0.0, 1.02, false},  {0.0, 0.98, false},
-      {0.0, 2.0, false},    {0.0, 0.5, false},    {179.9, 1.0, false}, {-179.9, 1.0, false},
+      {0.0, 1.0, true},  {0.05, 0.999, true}, {-0.99, 1.0, true},  {0.99, 1.009, true},
+      {1.0, 1.0, false}, {-1.2, 1.0, false},  {0.0, 1.02, false},  {0.0, 0.98, false},
+      {0.0, 2.0, false}, {0.0, 0.5, false},   {179.9, 1.0, false}, {-179.9, 1.0, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(remap::uprightByDefault(make(c.degrees, c.scale, 10, 20)), c.upright) << c.degrees << "° x" << c.scale;

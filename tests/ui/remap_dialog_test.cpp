@@ -210,7 +210,8 @@ TEST_F(RemapDialogTest, UprightFollowsTheFitUntilTheOperatorChooses) {
   ASSERT_NE(t.rotationDegrees(), 0.0);  // the clicks' noise, which upright keeps off the pins
   EXPECT_TRUE(dlg->uprightBox()->isEnabled());
   EXPECT_TRUE(dlg->uprightBox()->isChecked());
-  EXPECT_TRUE(dlg->fittedLabel()->text().contains(QString::fromUtf8("회전"))) << dlg->fittedLabel()->text().toStdString();
+  EXPECT_TRUE(dlg->fittedLabel()->text().contains(QString::fromUtf8("회전")))
+      << dlg->fittedLabel()->text().toStdString();
   EXPECT_TRUE(dlg->fittedLabel()->text().contains(QString::fromUtf8("배율")));
 
   // Unchecked by the operator, it stays unchecked as pairs change; 적용 turns the pins.
@@ -263,7 +264,7 @@ TEST_F(RemapDialogTest, PairsRemovedOneByOneOrAllAndADisabledApplyLooksIt) {
   QTest::mouseClick(dlg->removeSelectedButton(), Qt::LeftButton);
   ASSERT_EQ(dlg->pairs().size(), 2u);
   EXPECT_NEAR(dlg->pairs()[0].from.x, 10, 1.0);
-  EXPECT_NEAR(dlg->pairs()[1].from.x, 100, 1.0);  // the middle one is gone
+  EXPECT_NEAR(dlg->pairs()[1].from.x, 100, 1.0);           // the middle one is gone
   EXPECT_FALSE(dlg->removeSelectedButton()->isEnabled());  // nothing chosen after a removal
   dlg->pairList()->setCurrentRow(0);
   QTest::keyClick(dlg->pairList(), Qt::Key_Delete);
@@ -304,7 +305,8 @@ TEST_F(RemapDialogTest, ChoicesStayVisibleInADarkColourScheme) {
     const QImage shot = choice->grab().toImage();
     int lightest = 0;
     for (int y = 0; y < shot.height(); ++y)
-      for (int x = 0; x < std::min(shot.width(), 16); ++x) lightest = std::max(lightest, shot.pixelColor(x, y).lightness());
+      for (int x = 0; x < std::min(shot.width(), 16); ++x)
+        lightest = std::max(lightest, shot.pixelColor(x, y).lightness());
     EXPECT_GT(lightest, 150) << choice->text().toStdString();
   }
   QApplication::setPalette(light);

@@ -181,8 +181,9 @@ int check(const Invocation& inv, storage::Storage& files) {
 int remap(const Invocation& inv, storage::Storage& files) {
   Session session(files);
   if (!session.open(inv.project)) return 2;
-  const RemapOutcome outcome = remapProject(session.document(), session.path(), session.absolute(inv.newMap),
-                                            session.absolute(inv.out), inv.pairs, inv.keepUpright, session.currentDir());
+  const RemapOutcome outcome =
+      remapProject(session.document(), session.path(), session.absolute(inv.newMap), session.absolute(inv.out),
+                   inv.pairs, inv.keepUpright, session.currentDir());
   if (!outcome.ok) return fail("cannot remap " + inv.project + ": " + outcome.error);
   for (const std::string& warning : outcome.warnings) print(stderr, "pinmap: warning: " + warning + "\n");
   if (const int status = session.write(inv.out, outcome.projectText)) return status;

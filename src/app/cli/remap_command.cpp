@@ -93,8 +93,8 @@ RemapOutcome remapProject(const Document& document, const std::string& project, 
                                "; --keep-upright keeps them upright at their size");
 
   auto background = std::make_shared<const Background>(map.width, map.height, imagePathFor(map.imagePath, out, cwd));
-  remap::RemappedDocument doc = remap::remapDocument(background, *document.miniMapPinList,
-                                                     *document.contentsPinList, transform, contentsCarry);
+  remap::RemappedDocument doc =
+      remap::remapDocument(background, *document.miniMapPinList, *document.contentsPinList, transform, contentsCarry);
   // Pin images keep naming the same files from OUT's folder.
   for (auto& pin : doc.miniMapPins)
     pin = pin->copyWith(std::nullopt, std::nullopt, clipboard::rebaseImagePath(pin->imagePath, project, out, cwd));

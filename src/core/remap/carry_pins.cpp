@@ -17,8 +17,7 @@ constexpr double kUprightScaleTolerance = 0.01;
 }  // namespace
 
 bool uprightByDefault(const Similarity& t) {
-  return std::abs(t.rotationDegrees()) < kUprightRotationLimit &&
-         std::abs(t.scale() - 1.0) <= kUprightScaleTolerance;
+  return std::abs(t.rotationDegrees()) < kUprightRotationLimit && std::abs(t.scale() - 1.0) <= kUprightScaleTolerance;
 }
 
 Rect carryBound(const Rect& bound, const Similarity& t) {

@@ -68,8 +68,7 @@ RemapDialog::RemapDialog(MainCubit& mainCubit, RemapMaps maps, QWidget* parent)
   content->setStyleSheet(kContentStyle);
   // The card's text buttons keep their colour when disabled unless told: a 적용 that cannot
   // apply must not look like one that can.
-  card()->setStyleSheet(card()->styleSheet() +
-                        "#modalCard QPushButton#modalButton:disabled { color: #616161; }");
+  card()->setStyleSheet(card()->styleSheet() + "#modalCard QPushButton#modalButton:disabled { color: #616161; }");
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
 
@@ -92,9 +91,10 @@ RemapDialog::RemapDialog(MainCubit& mainCubit, RemapMaps maps, QWidget* parent)
   column->addWidget(warning_);
 
   // The maps side by side: old with its pins, new with the pins where they will go.
-  hint_ = new QLabel("왼쪽(지금 지도)과 오른쪽(새 지도)에서 같은 곳을 차례로 누르세요. 점은 끌어서 옮길 수 있습니다. "
-                     "휠로 확대·축소하고, 확대한 지도는 오른쪽 버튼으로 끌어 옮깁니다.",
-                     content);
+  hint_ = new QLabel(
+      "왼쪽(지금 지도)과 오른쪽(새 지도)에서 같은 곳을 차례로 누르세요. 점은 끌어서 옮길 수 있습니다. "
+      "휠로 확대·축소하고, 확대한 지도는 오른쪽 버튼으로 끌어 옮깁니다.",
+      content);
   hint_->setWordWrap(true);
   column->addWidget(hint_);
   auto* views = new QHBoxLayout();
@@ -306,9 +306,9 @@ void RemapDialog::refresh() {
       preview.push_back({remap::carryBound(pin->bound, *t), remap::carryAngle(pin->angle, *t)});
     const bool upright = contentsCarry() == remap::ContentsCarry::upright;
     for (const auto& pin : *mainCubit_.contentsPinList)
-      preview.push_back(upright ? RemapMapView::Outline{remap::carryCentre(pin->bound, *t), pin->angle}
-                                : RemapMapView::Outline{remap::carryBound(pin->bound, *t),
-                                                        remap::carryAngle(pin->angle, *t)});
+      preview.push_back(
+          upright ? RemapMapView::Outline{remap::carryCentre(pin->bound, *t), pin->angle}
+                  : RemapMapView::Outline{remap::carryBound(pin->bound, *t), remap::carryAngle(pin->angle, *t)});
   }
   newView_->setOutlines(std::move(preview), kPreviewColour);
   std::string words;
