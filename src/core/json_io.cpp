@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -15,7 +16,31 @@ namespace {
 // the writer and every reader walk the tree recursively.
 constexpr int kMaxDepth = 512;
 
+// The numbers of a document are almost all on two decimals (every record is rounded so when
+// written): v is then the double nearest to K / 100 for a whole K. Below 10^14 hundredths no
+// other decimal of as few significant digits lies within a unit in the last place of v, so
+// K / 100 with its trailing zeros dropped are the shortest digits that read back to v:
+// exactly what the general path below finds, spelled out from K without a conversion.
+// False, with nothing written, for any other v.
+bool writeHundredths(std::string& out, double v) {
+  const double magnitude = std::fabs(v);
+  if (!(magnitude < 1e12)) return false;
+  const double scaled = std::round(magnitude * 100.0);  // within 0.03 of K, so K itself
+  if (scaled / 100.0 != magnitude) return false;
+  auto k = static_cast<std::uint64_t>(scaled);
+  if (std::signbit(v)) out += '-';
+  char buf[24];
+  const auto whole = std::to_chars(buf, buf + sizeof buf, k / 100);
+  out.append(buf, whole.ptr);
+  const auto cents = static_cast<unsigned>(k % 100);
+  out += '.';
+  out += static_cast<char>('0' + cents / 10);
+  if (cents % 10 != 0) out += static_cast<char>('0' + cents % 10);
+  return true;
+}
+
 void writeReal(std::string& out, double v, bool nullForNonFinite) {
+  if (writeHundredths(out, v)) return;
   if (!std::isfinite(v)) {
     // JSON has no form for these. In a file a null would read back as 0 and lose the value
     // unnoticed, so a file is refused; the history's own texts take the null rather than
@@ -71,7 +96,13 @@ void writeReal(std::string& out, double v, bool nullForNonFinite) {
 
 void writeText(std::string& out, std::string_view s) {
   out += '"';
-  for (const char c : s) {
+  // Characters that need no escape are appended a run at a time.
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s.data() + plain, i - plain);
+    plain = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -80,16 +111,14 @@ void writeText(std::string& out, std::string_view s) {
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-          out += esc;
-        } else {
-          out += c;
-        }
+      default: {
+        char esc[8];
+        std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        out += esc;
+      }
     }
   }
+  out.append(s.data() + plain, s.size() - plain);
   out += '"';
 }
 
