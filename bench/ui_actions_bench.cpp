@@ -1,9 +1,11 @@
 // What the operator's actions cost in the real main window (offscreen, 1920 x 1080) with
-// 200, 2,000 and 20,000 contents pins: from the input event until the window has settled
+// 200, 2,000 and 20,000 contents pins (the edits of every pin at once with 2,000, 20,000 and
+// 150,000): from the input event until the window has settled
 // (snapshots, panels, the painted frame). Process CPU time, worker threads included.
 //
 //   build/bench/pinmap_bench_ui --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //   build/bench/pinmap_bench_ui --benchmark_filter=/2000/
+//   build/bench/pinmap_bench_ui --benchmark_filter='(NudgeAll|AlignAll|ReleaseAll|FrameAll)/'
 //
 // The map is a plain 4096 x 4096 image unless PINMAP_BENCH_MAP names a map image (for example
 // the 10976 x 10976 one); the pins are spread over the whole map either way. BM_Memory states
@@ -39,6 +41,7 @@
 #include "core/main_cubit.h"
 #include "core/host.h"
 #include "ui/center_widget/center_widget.h"
+#include "ui/checks/check_runner.h"
 #include "ui/center_widget/obj_widget.h"
 #include "ui/input_widget/input_widget.h"
 #include "ui/keyboard_actions.h"
@@ -319,6 +322,134 @@ void BM_DragRelease(benchmark::State& state) {
   }
 }
 
+// ---- edits of every pin at once ----
+
+// The work a measured action started on the worker threads (the checks of the new document)
+// ends before the next one is measured, or it would be counted twice; waited for untimed.
+void settleWorkers(Editor& e) {
+  CheckRunner* checks = e.window.findChild<CheckRunner*>();
+  for (int waited = 0; waited < 60000 && (waited < 100 || (checks && checks->filesPending())); waited += 20)
+    QTest::qWait(20);
+  Editor::settle();
+}
+
+// Every pin selected (Ctrl+A), pin 0 at least 60 pixels wide on screen near the middle of
+// the canvas, and the checks of the opened document done, so that their work is not counted.
+bool selectEveryPin(Editor& e, benchmark::State& state) {
+  MainWidget::hotKeyFocusNode()->setFocus();
+  const Rect b = (*e.cubit.contentsPinList)[0]->bound;
+  const double zoom = std::max(1.0, 60.0 / b.width());
+  e.cubit.updateMapZoom(zoom);
+  e.cubit.updateMapOrgPt({b.left + 200 / zoom, b.top + 150 / zoom}, true);
+  e.key(Qt::Key_A, Qt::ControlModifier);
+  Editor::settle();
+  e.canvas()->repaint();
+  settleWorkers(e);
+  if (e.cubit.selPinList->size() != e.cubit.contentsPinList->size()) {
+    state.SkipWithError("not every pin is selected");
+    return false;
+  }
+  return true;
+}
+
+// One arrow press with every pin selected, recorded when the hold ends.
+void BM_ArrowNudgeAll(benchmark::State& state) {
+  Editor& e = editorWith(static_cast<int>(state.range(0)));
+  if (!selectEveryPin(e, state)) return;
+  const std::size_t last = e.cubit.contentsPinList->size() - 1;
+  const double before = (*e.cubit.contentsPinList)[last]->bound.left;
+  bool right = true;
+  for (auto _ : state) {
+    e.key(right ? Qt::Key_Right : Qt::Key_Left);
+    QTest::qWait(KeyboardActions::kHoldGapMs + 50);
+    Editor::settle();
+    state.PauseTiming();
+    if (right && (*e.cubit.contentsPinList)[last]->bound.left == before) {
+      state.SkipWithError("the last pin did not move");
+      break;
+    }
+    right = !right;
+    settleWorkers(e);
+    state.ResumeTiming();
+  }
+}
+
+// Alt+A (align left) with every pin selected; its undo is not measured.
+void BM_AlignAll(benchmark::State& state) {
+  Editor& e = editorWith(static_cast<int>(state.range(0)));
+  if (!selectEveryPin(e, state)) return;
+  const std::size_t entries = e.cubit.undoList.size();
+  for (auto _ : state) {
+    e.key(Qt::Key_A, Qt::AltModifier);
+    Editor::settle();
+    state.PauseTiming();
+    if (e.cubit.undoList.size() != entries + 1) {
+      state.SkipWithError("the alignment made no history entry");
+      break;
+    }
+    e.key(Qt::Key_Z, Qt::ControlModifier);
+    Editor::settle();
+    // The undo brings back the selection of the entry before, which may be none.
+    if (e.cubit.selPinList->size() != e.cubit.contentsPinList->size()) e.key(Qt::Key_A, Qt::ControlModifier);
+    Editor::settle();
+    settleWorkers(e);
+    state.ResumeTiming();
+  }
+}
+
+// Press on pin 0 with every pin selected, move 20 pixels, release: the release, which moves
+// every pin, is what is measured.
+void BM_DragReleaseAll(benchmark::State& state) {
+  Editor& e = editorWith(static_cast<int>(state.range(0)));
+  if (!selectEveryPin(e, state)) return;
+  const std::size_t last = e.cubit.contentsPinList->size() - 1;
+  int step = 20;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const Rect b = (*e.cubit.contentsPinList)[0]->bound;
+    const double before = (*e.cubit.contentsPinList)[last]->bound.left;
+    const QPoint from = e.pinPoint(0, b.width() / 2, b.height() / 2);
+    const QPoint to = from + QPoint(step, 0);
+    e.hover(from);
+    QTest::mousePress(e.canvas(), Qt::LeftButton, Qt::NoModifier, from);
+    e.hover(from + QPoint(step / 2, 0), Qt::LeftButton);
+    e.hover(to, Qt::LeftButton);
+    Editor::settle();
+    state.ResumeTiming();
+    QTest::mouseRelease(e.canvas(), Qt::LeftButton, Qt::NoModifier, to);
+    Editor::settle();
+    state.PauseTiming();
+    if ((*e.cubit.contentsPinList)[last]->bound.left == before ||
+        e.cubit.selPinList->size() != e.cubit.contentsPinList->size()) {
+      state.SkipWithError("the drag did not move every pin");
+      break;
+    }
+    settleWorkers(e);
+    state.ResumeTiming();
+    step = -step;
+  }
+}
+
+// One frame of that drag: the pointer moves with every pin selected and the previews follow.
+void BM_DragFrameAll(benchmark::State& state) {
+  Editor& e = editorWith(static_cast<int>(state.range(0)));
+  if (!selectEveryPin(e, state)) return;
+  const Rect b = (*e.cubit.contentsPinList)[0]->bound;
+  const QPoint from = e.pinPoint(0, b.width() / 2, b.height() / 2);
+  e.hover(from);
+  QTest::mousePress(e.canvas(), Qt::LeftButton, Qt::NoModifier, from);
+  Editor::settle();
+  int step = 0;
+  for (auto _ : state) {
+    e.hover(from + QPoint(10 + step % 20, 5), Qt::LeftButton);
+    Editor::settle();
+    ++step;
+  }
+  QTest::mouseRelease(e.canvas(), Qt::LeftButton, Qt::NoModifier, from);
+  Editor::settle();
+  settleWorkers(e);
+}
+
 // Undo and redo of a one-pin edit, alternately.
 void BM_UndoRedoOne(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
@@ -466,10 +597,18 @@ void registerAll() {
       {"BM_SelectAll", BM_SelectAll},       {"BM_DeleteAll", BM_DeleteAll},     {"BM_UndoDeleteAll", BM_UndoDeleteAll},
       {"BM_PasteAll", BM_PasteAll},         {"BM_Save", BM_Save},               {"BM_Open", BM_Open},
   };
-  for (const int pins : {200, 2000, 20000}) {
-    benchmark::RegisterBenchmark("BM_Memory", BM_Memory)->Arg(pins)->Iterations(1)->Unit(benchmark::kMillisecond);
-    for (const auto& [name, action] : actions)
-      benchmark::RegisterBenchmark(name, action)->Arg(pins)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+  const std::pair<const char*, void (*)(benchmark::State&)> everyPin[] = {
+      {"BM_ArrowNudgeAll", BM_ArrowNudgeAll}, {"BM_AlignAll", BM_AlignAll}, {"BM_DragReleaseAll", BM_DragReleaseAll},
+      {"BM_DragFrameAll", BM_DragFrameAll}};
+  for (const int pins : {200, 2000, 20000, 150000}) {
+    if (pins <= 20000) {
+      benchmark::RegisterBenchmark("BM_Memory", BM_Memory)->Arg(pins)->Iterations(1)->Unit(benchmark::kMillisecond);
+      for (const auto& [name, action] : actions)
+        benchmark::RegisterBenchmark(name, action)->Arg(pins)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    }
+    if (pins >= 2000)
+      for (const auto& [name, action] : everyPin)
+        benchmark::RegisterBenchmark(name, action)->Arg(pins)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
   }
 }
 

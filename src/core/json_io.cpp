@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -15,7 +16,31 @@ namespace {
 // the writer and every reader walk the tree recursively.
 constexpr int kMaxDepth = 512;
 
+// The numbers of a document are almost all on two decimals (every record is rounded so when
+// written): v is then the double nearest to K / 100 for a whole K. Below 10^14 hundredths no
+// other decimal of as few significant digits lies within a unit in the last place of v, so
+// K / 100 with its trailing zeros dropped are the shortest digits that read back to v:
+// exactly what the general path below finds, spelled out from K without a conversion.
+// False, with nothing written, for any other v.
+bool writeHundredths(std::string& out, double v) {
+  const double magnitude = std::fabs(v);
+  if (!(magnitude < 1e12)) return false;
+  const double scaled = std::round(magnitude * 100.0);  // within 0.03 of K, so K itself
+  if (scaled / 100.0 != magnitude) return false;
+  auto k = static_cast<std::uint64_t>(scaled);
+  if (std::signbit(v)) out += '-';
+  char buf[24];
+  const auto whole = std::to_chars(buf, buf + sizeof buf, k / 100);
+  out.append(buf, whole.ptr);
+  const auto cents = static_cast<unsigned>(k % 100);
+  out += '.';
+  out += static_cast<char>('0' + cents / 10);
+  if (cents % 10 != 0) out += static_cast<char>('0' + cents % 10);
+  return true;
+}
+
 void writeReal(std::string& out, double v, bool nullForNonFinite) {
+  if (writeHundredths(out, v)) return;
   if (!std::isfinite(v)) {
     // JSON has no form for these. In a file a null would read back as 0 and lose the value
     // unnoticed, so a file is refused; the history's own texts take the null rather than

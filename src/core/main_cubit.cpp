@@ -1,10 +1,13 @@
 #include "core/main_cubit.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <typeinfo>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +15,7 @@
 #include "core/document_trial.h"
 #include "core/json_io.h"
 #include "core/path_rules/path_rules.h"
+#include "core/pin_lookup.h"
 #include "core/project_text/project_text.h"
 
 namespace {
@@ -101,18 +105,68 @@ Json pinArray(const List& pins) {
   return arr;
 }
 
+// The positions of the selected pins in the list, written as a JSON array's members.
 template <typename List>
-Json selectedPositions(const List& pins, const std::unordered_set<const Pin*>& selected) {
-  Json arr = Json::array();
-  for (std::size_t i = 0; i < pins.size(); ++i)
-    if (selected.count(pins[i].get())) arr.push_back(i);
-  return arr;
+void appendSelectedPositions(std::string& out, const List& pins, const PinLookup& selected) {
+  bool first = true;
+  char buf[24];
+  for (std::size_t i = 0; i < pins.size(); ++i) {
+    if (!selected.contains(pins[i].get())) continue;
+    if (!first) out += ',';
+    first = false;
+    const auto r = std::to_chars(buf, buf + sizeof buf, i);
+    out.append(buf, r.ptr);
+  }
 }
 
 template <typename T>
 void requirePin(const T& pin) {
   if (!pin) throw std::invalid_argument("a pin is required");
 }
+
+// Both kinds are final: the exact type tells the kind, cheaper than a dynamic_cast.
+bool isContents(const Pin* pin) { return pin != nullptr && typeid(*pin) == typeid(ContentsPin); }
+
+// Old pin -> its replacement, for edits of many pins: open addressing in one array of small
+// entries (no allocation per pin), the first replacement named for a pin kept.
+class ReplacementIndex {
+ public:
+  struct Entry {
+    const Pin* oldPin = nullptr;  // nullptr: a free slot
+    std::uint32_t replacement = 0;  // its place in the list of replacements
+    bool found = false;  // the old pin was found in its list and replaced there
+  };
+
+  explicit ReplacementIndex(std::size_t count)
+      : slots_(std::bit_ceil(count + count / 2 + 2)),
+        mask_(slots_.size() - 1),
+        shift_(64 - std::countr_zero(static_cast<std::uint64_t>(slots_.size()))) {}
+
+  void add(const Pin* oldPin, std::size_t replacement) {
+    if (oldPin == nullptr) return;  // a list never holds one
+    Entry& e = slot(oldPin);
+    if (e.oldPin == nullptr) e = Entry{oldPin, static_cast<std::uint32_t>(replacement), false};
+  }
+  // The entry of the old pin, or nullptr when it is not replaced.
+  Entry* find(const Pin* pin) {
+    Entry& e = slot(pin);
+    return e.oldPin == nullptr ? nullptr : &e;
+  }
+
+ private:
+  // The old pin's slot, or the free slot where it would go.
+  Entry& slot(const Pin* pin) {
+    // Fibonacci hashing: the top bits of the address times 2^64 / golden ratio.
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pin));
+    std::size_t i = static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> shift_);
+    while (slots_[i].oldPin != nullptr && slots_[i].oldPin != pin) i = (i + 1) & mask_;
+    return slots_[i];
+  }
+
+  std::vector<Entry> slots_;
+  std::size_t mask_;
+  int shift_;
+};
 
 }  // namespace
 
@@ -172,22 +226,14 @@ void MainCubit::updateMiniMapPin(std::size_t position, MiniMapPinPtr pin, bool i
   if (isUpdate) update();
 }
 
+// One pin through the same door as many: found by identity, swapped silently in its list and
+// in the selection, passed over when it is not in its list.
 void MainCubit::updateContentsPinByPin(const ContentsPinPtr& oldPin, ContentsPinPtr newPin) {
-  for (std::size_t i = 0; i < contentsPinList->size(); ++i) {
-    if ((*contentsPinList)[i].get() == oldPin.get()) {
-      updateContentsPin(i, std::move(newPin), false);
-      return;
-    }
-  }
+  replacePins({{oldPin, std::move(newPin)}}, false);
 }
 
 void MainCubit::updateMiniMapPinByPin(const MiniMapPinPtr& oldPin, MiniMapPinPtr newPin) {
-  for (std::size_t i = 0; i < miniMapPinList->size(); ++i) {
-    if ((*miniMapPinList)[i].get() == oldPin.get()) {
-      updateMiniMapPin(i, std::move(newPin), false);
-      return;
-    }
-  }
+  replacePins({{oldPin, std::move(newPin)}}, false);
 }
 
 void MainCubit::setSelPin(PinPtr pin) {
@@ -218,10 +264,9 @@ PinList MainCubit::getPinList() const {
 }
 
 void MainCubit::deletePin() {
-  std::unordered_set<const Pin*> selected;
-  for (const auto& p : *selPinList) selected.insert(p.get());
-  std::erase_if(*contentsPinList, [&](const ContentsPinPtr& p) { return selected.count(p.get()) != 0; });
-  std::erase_if(*miniMapPinList, [&](const MiniMapPinPtr& p) { return selected.count(p.get()) != 0; });
+  const PinLookup selected(*selPinList);
+  std::erase_if(*contentsPinList, [&](const ContentsPinPtr& p) { return selected.contains(p.get()); });
+  std::erase_if(*miniMapPinList, [&](const MiniMapPinPtr& p) { return selected.contains(p.get()); });
   selPinList->clear();
   update();
 }
@@ -271,24 +316,37 @@ void MainCubit::addPins(const MiniMapPinList& miniMapPins, const ContentsPinList
   update();
 }
 
-void MainCubit::replacePins(const std::vector<std::pair<PinPtr, PinPtr>>& replacements) {
-  // One pass over each list, so that thousands of pins cost no more than one walk.
-  std::unordered_map<const Pin*, PinPtr> by;
-  by.reserve(replacements.size());
-  for (const auto& [oldPin, newPin] : replacements) {
+void MainCubit::replacePins(const std::vector<std::pair<PinPtr, PinPtr>>& replacements, bool isUpdate) {
+  // One walk over each list and one over the selection, with a hashed lookup, so that an edit
+  // of 150,000 pins costs about what a single walk costs. The result is what swapping the
+  // pins one by one with updateContentsPinByPin / updateMiniMapPinByPin gives, whatever the
+  // order of the replacements: an old pin is replaced where it is first found in its list,
+  // and in the selection (every place it holds) only then; an old pin named twice takes its
+  // first replacement.
+  if (replacements.size() > std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("too many replacements at once");
+  ReplacementIndex by(replacements.size());
+  for (std::size_t i = 0; i < replacements.size(); ++i) {
+    const auto& [oldPin, newPin] = replacements[i];
     requirePin(newPin);
-    const bool contents = dynamic_cast<const ContentsPin*>(oldPin.get()) != nullptr;
-    if (contents != (dynamic_cast<const ContentsPin*>(newPin.get()) != nullptr))
+    if (isContents(oldPin.get()) != isContents(newPin.get()))
       throw std::invalid_argument("a pin is replaced only by a pin of its kind");
-    by.emplace(oldPin.get(), newPin);
+    by.add(oldPin.get(), i);
   }
+  const auto take = [&](const Pin* pin) -> const PinPtr* {
+    ReplacementIndex::Entry* e = by.find(pin);
+    if (e == nullptr || e->found) return nullptr;
+    e->found = true;
+    return &replacements[e->replacement].second;
+  };
   for (auto& pin : *contentsPinList)
-    if (auto it = by.find(pin.get()); it != by.end()) pin = std::static_pointer_cast<const ContentsPin>(it->second);
+    if (const PinPtr* newPin = take(pin.get())) pin = std::static_pointer_cast<const ContentsPin>(*newPin);
   for (auto& pin : *miniMapPinList)
-    if (auto it = by.find(pin.get()); it != by.end()) pin = std::static_pointer_cast<const MiniMapPin>(it->second);
+    if (const PinPtr* newPin = take(pin.get())) pin = std::static_pointer_cast<const MiniMapPin>(*newPin);
   for (auto& pin : *selPinList)
-    if (auto it = by.find(pin.get()); it != by.end()) pin = it->second;
-  update();
+    if (const ReplacementIndex::Entry* e = by.find(pin.get()); e != nullptr && e->found)
+      pin = replacements[e->replacement].second;
+  if (isUpdate) update();
 }
 
 void MainCubit::selectAll() {
@@ -297,15 +355,17 @@ void MainCubit::selectAll() {
 }
 
 void MainCubit::moveSelPin(Point offset, bool isUpdate) {
-  // Walk a copy: each swap replaces the entry in the selection itself.
-  const PinList selected = *selPinList;
-  for (const auto& pin : selected) {
-    if (auto contents = std::dynamic_pointer_cast<const ContentsPin>(pin))
-      updateContentsPinByPin(contents, contents->copyWith(contents->bound.translated(offset)));
-    else if (auto miniMap = std::dynamic_pointer_cast<const MiniMapPin>(pin))
-      updateMiniMapPinByPin(miniMap, miniMap->copyWith(std::nullopt, miniMap->bound.translated(offset)));
+  std::vector<std::pair<PinPtr, PinPtr>> replacements;
+  replacements.reserve(selPinList->size());
+  for (const auto& pin : *selPinList) {
+    if (isContents(pin.get())) {
+      const auto& contents = static_cast<const ContentsPin&>(*pin);
+      replacements.emplace_back(pin, contents.copyWith(contents.bound.translated(offset)));
+    } else if (const auto* miniMap = dynamic_cast<const MiniMapPin*>(pin.get())) {
+      replacements.emplace_back(pin, miniMap->copyWith(std::nullopt, miniMap->bound.translated(offset)));
+    }
   }
-  if (isUpdate) update();
+  replacePins(replacements, isUpdate);
 }
 
 void MainCubit::updateMapZoom(double zoom, bool isUpdate) {
@@ -382,8 +442,7 @@ void MainCubit::redo() {
   if (host_) host_->showToast("redo(" + std::to_string(redoCount()) + ")");
 }
 
-// Compared run by run: asked on every snapshot, it must not write out a large document whole.
-bool MainCubit::hasUnsavedChanges() const { return !_docText().equals(savedJson); }
+bool MainCubit::hasUnsavedChanges() const { return docJson() != savedJson; }
 
 // ---- JSON forms ----
 
@@ -421,14 +480,21 @@ void MainCubit::_fromJsonTree(const Json& root) {
 }
 
 std::string MainCubit::_toExtraJson() const {
-  std::unordered_set<const Pin*> selected;
-  for (const auto& p : *selPinList) selected.insert(p.get());
-  Json obj = Json::object();
-  obj["sel_mini_map_pin_list"] = selectedPositions(*miniMapPinList, selected);
-  obj["sel_contents_pin_list"] = selectedPositions(*contentsPinList, selected);
-  obj["map_org_pt"] = Json::object({{"x", mapOrgPt.x}, {"y", mapOrgPt.y}});
-  obj["map_zoom"] = mapZoom;
-  return writeJson(obj, false, /*nullForNonFinite=*/true);
+  // Written straight, without a JSON tree: every recording writes one, with as many
+  // positions as there are selected pins.
+  const PinLookup selected(*selPinList);
+  std::string out = "{\"sel_mini_map_pin_list\":[";
+  appendSelectedPositions(out, *miniMapPinList, selected);
+  out += "],\"sel_contents_pin_list\":[";
+  appendSelectedPositions(out, *contentsPinList, selected);
+  out += "],\"map_org_pt\":{\"x\":";
+  appendJsonReal(out, mapOrgPt.x, /*nullForNonFinite=*/true);
+  out += ",\"y\":";
+  appendJsonReal(out, mapOrgPt.y, /*nullForNonFinite=*/true);
+  out += "},\"map_zoom\":";
+  appendJsonReal(out, mapZoom, /*nullForNonFinite=*/true);
+  out += '}';
+  return out;
 }
 
 void MainCubit::_fromExtraJson(const std::string& text) {

@@ -70,10 +70,11 @@ class MainCubit {
   // first. Records.
   void addPins(const MiniMapPinList& miniMapPins, const ContentsPinList& contentsPins);
   // Swaps each old pin (found by identity) for its new record of the same kind, in its list
-  // and in the selection, and records once: an edit of many pins in one history entry. Pins
-  // no longer in the lists are passed over. Throws before any change for a null or
-  // different-kind replacement.
-  void replacePins(const std::vector<std::pair<PinPtr, PinPtr>>& replacements);
+  // and in the selection, as updateContentsPinByPin / updateMiniMapPinByPin would one by one,
+  // in one pass; records once if isUpdate (an edit of many pins in one history entry), else
+  // silent. Pins no longer in the lists are passed over. Throws before any change for a null
+  // or different-kind replacement.
+  void replacePins(const std::vector<std::pair<PinPtr, PinPtr>>& replacements, bool isUpdate = true);
   // Every pin becomes selected: mini-map pins, then contents pins, in list order. Records.
   void selectAll();
   // Moves every selected pin by the offset (map units). Records if isUpdate, else silent.

@@ -218,6 +218,34 @@ TEST_F(EditCommitTest, ThreeSelectedPinsResizeAsOneHistoryStep) {
   expectRect((*cubit.miniMapPinList)[0]->bound, {0, 200, 80, 260});
 }
 
+// The selection in an order of its own, both kinds mixed: every pin takes its own new shape in
+// its place in the list, and the selection keeps its order.
+TEST_F(EditCommitTest, SelectionAgainstListOrderIsEditedInPlace) {
+  const auto c1 = addContents({0, 0, 100, 50});
+  const auto m1 = addMiniMap({0, 200, 80, 260}, 90);
+  const auto c2 = addContents({200, 0, 260, 40}, 20);
+  const auto m2 = addMiniMap({300, 300, 340, 320}, -30);
+  select({m2, c2, m1, c1});
+  const auto undoBefore = cubit.undoList.size();
+  emitted = 0;
+
+  edit(E::bottomRight, {100, 50}, {110, 70});
+
+  const Point d{10, 20};
+  const auto& contents = *cubit.contentsPinList;
+  const auto& minis = *cubit.miniMapPinList;
+  ASSERT_EQ(contents.size(), 2u);
+  ASSERT_EQ(minis.size(), 2u);
+  expectRect(contents[0]->bound, ObjEditFunc::editObjShape(c1->bound, d, E::bottomRight, 0).bound);
+  expectRect(contents[1]->bound, ObjEditFunc::editObjShape(c2->bound, d, E::bottomRight, 20).bound);
+  expectRect(minis[0]->bound, ObjEditFunc::editObjShape(m1->bound, d, E::bottomRight, 90).bound);
+  expectRect(minis[1]->bound, ObjEditFunc::editObjShape(m2->bound, d, E::bottomRight, -30).bound);
+  EXPECT_EQ(minis[1]->angle, -30);
+  EXPECT_EQ(*cubit.selPinList, (PinList{minis[1], contents[1], minis[0], contents[0]}));
+  EXPECT_EQ(cubit.undoList.size(), undoBefore + 1);
+  EXPECT_EQ(emitted, 1);
+}
+
 TEST_F(EditCommitTest, RotateTurnsMiniMapPinsOnly) {
   const auto c = addContents({0, 0, 100, 50}, 10);
   const auto m = addMiniMap({-50, -25, 50, 25});

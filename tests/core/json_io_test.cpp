@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -64,6 +65,34 @@ TEST(JsonWriter, EveryFiniteRealReadsBackToTheSameBitsAsAReal) {
     const Json back = parseJson(text);
     ASSERT_TRUE(back.is_number_float()) << text;
     ASSERT_EQ(std::bit_cast<std::uint64_t>(back.get<double>()), std::bit_cast<std::uint64_t>(v)) << text;
+  }
+}
+
+// Nearly every number of a document lies on two decimals. Checked against the shortest
+// fixed-notation digits of the standard library (plus ".0" for a whole number), for values
+// spread over every magnitude a map can have and beyond, and for neighbours that are not on
+// two decimals.
+TEST(JsonWriter, RealsOnHundredthsAreWrittenWithTheirShortestDigits) {
+  const auto expected = [](double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    std::string text(buf, r.ptr);
+    if (text.find('.') == std::string::npos) text += ".0";
+    return text;
+  };
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 30000; ++i) {
+    // Whole hundredths from 0 up to 10^16, about evenly over the magnitudes.
+    const int digits = static_cast<int>(rng() % 17);
+    const std::uint64_t limit = digits == 0 ? 1 : static_cast<std::uint64_t>(std::pow(10.0, digits));
+    const std::uint64_t k = rng() % (limit + 1);
+    const double v = (rng() % 2 ? -1.0 : 1.0) * (static_cast<double>(k) / 100.0);
+    for (const double w : {v, std::nextafter(v, 1e300), std::nextafter(v, -1e300)}) {
+      if (std::fabs(w) < 1e-5 && w != 0.0) continue;  // written with an exponent
+      std::string text;
+      appendJsonReal(text, w);
+      ASSERT_EQ(text, expected(w)) << k;
+    }
   }
 }
 

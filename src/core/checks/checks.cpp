@@ -382,9 +382,13 @@ std::vector<CheckProblem> mergeProblems(std::vector<CheckProblem> documentProble
     const int group = p.pinKind == CheckPinKind::none ? 0 : p.pinKind == CheckPinKind::miniMap ? 1 : 2;
     return std::tuple(group, p.index, static_cast<int>(p.kind));
   };
+  const auto before = [&](const CheckProblem& a, const CheckProblem& b) { return rank(a) < rank(b); };
   documentProblems.insert(documentProblems.end(), fileProblems.begin(), fileProblems.end());
-  std::stable_sort(documentProblems.begin(), documentProblems.end(),
-                   [&](const CheckProblem& a, const CheckProblem& b) { return rank(a) < rank(b); });
+  // The document's own problems come in this order already; with no file problems among them
+  // (the usual case) the list of every pin's problems after an edit of thousands of pins is
+  // not moved about again.
+  if (!std::is_sorted(documentProblems.begin(), documentProblems.end(), before))
+    std::stable_sort(documentProblems.begin(), documentProblems.end(), before);
   return documentProblems;
 }
 

@@ -12,39 +12,49 @@ namespace {
 
 double round2(double v) { return Pin::toFixedDouble(v, 2); }
 
-void appendRounded(std::string& out, const char* key, double v) {
-  out += key;
-  appendJsonReal(out, round2(v));
-}
-
 void appendInt(std::string& out, std::int64_t v) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, r.ptr);
 }
 
-void appendBoundAndAngle(std::string& out, const Pin& p) {
-  appendRounded(out, "\"bound\":{\"x\":", p.bound.left);
-  appendRounded(out, ",\"y\":", p.bound.top);
-  appendRounded(out, ",\"w\":", p.bound.right - p.bound.left);
-  appendRounded(out, ",\"h\":", p.bound.bottom - p.bound.top);
-  appendRounded(out, "},\"angle\":", p.angle);
+// The five numbers a record's text holds for its bound and angle, rounded as written.
+struct RoundedShape {
+  double x, y, w, h, angle;
+};
+
+RoundedShape roundedShape(const Pin& p) {
+  return {round2(p.bound.left), round2(p.bound.top), round2(p.bound.right - p.bound.left),
+          round2(p.bound.bottom - p.bound.top), round2(p.angle)};
+}
+
+void appendBoundAndAngle(std::string& out, const RoundedShape& r) {
+  out += "\"bound\":{\"x\":";
+  appendJsonReal(out, r.x);
+  out += ",\"y\":";
+  appendJsonReal(out, r.y);
+  out += ",\"w\":";
+  appendJsonReal(out, r.w);
+  out += ",\"h\":";
+  appendJsonReal(out, r.h);
+  out += "},\"angle\":";
+  appendJsonReal(out, r.angle);
 }
 
 bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // The reader takes left = x and right = x + w from the rounded members; a record reads back
 // as itself only when those sums give its own edges, bit for bit.
-bool boundAndAngleReadBack(const Pin& p) {
+bool boundAndAngleReadBack(const Pin& p, const RoundedShape& r) {
   const Rect& b = p.bound;
   if (!std::isfinite(b.left) || !std::isfinite(b.top) || !std::isfinite(b.right) || !std::isfinite(b.bottom) ||
       !std::isfinite(p.angle))
     return false;
-  const double x = round2(b.left), y = round2(b.top);
-  const double w = round2(b.right - b.left), h = round2(b.bottom - b.top);
-  return sameBits(x, b.left) && sameBits(y, b.top) && sameBits(x + w, b.right) && sameBits(y + h, b.bottom) &&
-         sameBits(round2(p.angle), p.angle);
+  return sameBits(r.x, b.left) && sameBits(r.y, b.top) && sameBits(r.x + r.w, b.right) &&
+         sameBits(r.y + r.h, b.bottom) && sameBits(r.angle, p.angle);
 }
+
+bool boundAndAngleReadBack(const Pin& p) { return boundAndAngleReadBack(p, roundedShape(p)); }
 
 // Well-formed UTF-8 as the JSON reader demands it: no stray continuation bytes, no overlong
 // forms, no surrogates, nothing beyond U+10FFFF.
@@ -110,15 +120,17 @@ void appendBackgroundText(std::string& out, const Background& background) {
   out += '}';
 }
 
-void appendMiniMapPinText(std::string& out, const MiniMapPin& pin) {
+namespace {
+
+void appendText(std::string& out, const MiniMapPin& pin, const RoundedShape& shape) {
   out += "{\"image_path\":";
   appendJsonText(out, pin.imagePath);
   out += ',';
-  appendBoundAndAngle(out, pin);
+  appendBoundAndAngle(out, shape);
   out += '}';
 }
 
-void appendContentsPinText(std::string& out, const ContentsPin& pin) {
+void appendText(std::string& out, const ContentsPin& pin, const RoundedShape& shape) {
   out += "{\"name_list\":[";
   for (std::size_t i = 0; i < pin.nameArr.size(); ++i) {
     if (i) out += ',';
@@ -131,11 +143,9 @@ void appendContentsPinText(std::string& out, const ContentsPin& pin) {
   out += ",\"remain_time\":";
   appendInt(out, pin.remainTime);
   out += ',';
-  appendBoundAndAngle(out, pin);
+  appendBoundAndAngle(out, shape);
   out += '}';
 }
-
-namespace {
 
 bool textsReadBack(const MiniMapPin& pin) { return wellFormedUtf8(pin.imagePath); }
 
@@ -148,8 +158,24 @@ bool textsReadBack(const ContentsPin& pin) {
 
 }  // namespace
 
+void appendMiniMapPinText(std::string& out, const MiniMapPin& pin) { appendText(out, pin, roundedShape(pin)); }
+void appendContentsPinText(std::string& out, const ContentsPin& pin) { appendText(out, pin, roundedShape(pin)); }
+
 bool readsBackExactly(const MiniMapPin& pin) { return boundAndAngleReadBack(pin) && textsReadBack(pin); }
 bool readsBackExactly(const ContentsPin& pin) { return boundAndAngleReadBack(pin) && textsReadBack(pin); }
+
+// Each number rounded once for both.
+bool appendMiniMapPinTextReadsBack(std::string& out, const MiniMapPin& pin) {
+  const RoundedShape shape = roundedShape(pin);
+  appendText(out, pin, shape);
+  return boundAndAngleReadBack(pin, shape) && textsReadBack(pin);
+}
+
+bool appendContentsPinTextReadsBack(std::string& out, const ContentsPin& pin) {
+  const RoundedShape shape = roundedShape(pin);
+  appendText(out, pin, shape);
+  return boundAndAngleReadBack(pin, shape) && textsReadBack(pin);
+}
 
 MiniMapPinPtr readBackOf(const MiniMapPinPtr& pin) {
   if (readsBackExactly(*pin)) return pin;

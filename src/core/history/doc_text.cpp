@@ -17,8 +17,9 @@ namespace {
 template <typename P>
 using Records = std::vector<std::shared_ptr<const P>>;
 
-void appendPinText(std::string& out, const MiniMapPin& pin) { appendMiniMapPinText(out, pin); }
-void appendPinText(std::string& out, const ContentsPin& pin) { appendContentsPinText(out, pin); }
+// Writes the pin's text; true when reading it back gives exactly this record.
+bool appendPinText(std::string& out, const MiniMapPin& pin) { return appendMiniMapPinTextReadsBack(out, pin); }
+bool appendPinText(std::string& out, const ContentsPin& pin) { return appendContentsPinTextReadsBack(out, pin); }
 
 template <typename P>
 PinRunPtr<P> makeRun(Records<P> records) {
@@ -27,8 +28,7 @@ PinRunPtr<P> makeRun(Records<P> records) {
   run->exact = true;
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (i) run->text += ',';
-    appendPinText(run->text, *records[i]);
-    if (run->exact && !readsBackExactly(*records[i])) run->exact = false;
+    if (!appendPinText(run->text, *records[i])) run->exact = false;
   }
   run->records = std::move(records);
   return run;

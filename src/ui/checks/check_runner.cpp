@@ -147,7 +147,15 @@ void CheckRunner::startFileChecks() {
 
 void CheckRunner::fileChecksDone(FileResult result) {
   fileRunning_ = false;
-  fileResult_ = std::make_shared<const FileResult>(std::move(result));
+  // Every change of the document started an evaluation with what the file checks knew then.
+  // When they found the same again (the usual case: an edit that moves pins names the same
+  // files), that evaluation's answer stands, and checking the whole document a second time
+  // would only cost as much again.
+  const FileResult& known = *fileResult_;
+  const bool sameAnswer = result.filePath == known.filePath && result.problemStates == known.problemStates &&
+                          result.backgroundImage == known.backgroundImage &&
+                          result.backgroundImageSize == known.backgroundImageSize && result.blocked == known.blocked;
+  if (!sameAnswer) fileResult_ = std::make_shared<const FileResult>(std::move(result));
   if (fileDirty_) startFileChecks();
-  startEvaluation();
+  if (!sameAnswer) startEvaluation();
 }

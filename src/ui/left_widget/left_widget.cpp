@@ -151,28 +151,20 @@ LeftWidget::LeftWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
   setState(mainCubit_.state());
 }
 
-namespace {
-
-// The pins in one set and not the other.
-PinSet symmetricDifference(const PinSet& a, const PinSet& b) {
-  PinSet out;
-  for (const Pin* pin : a)
-    if (b.count(pin) == 0) out.insert(pin);
-  for (const Pin* pin : b)
-    if (a.count(pin) == 0) out.insert(pin);
-  return out;
-}
-
-}  // namespace
-
 void LeftWidget::setFoundPins(std::unordered_set<const Pin*> found) {
-  if (found == *marks_.found) return;
+  const PinSet& shown = *marks_.found;
+  if (found.size() == shown.size() &&
+      std::all_of(found.begin(), found.end(), [&](const Pin* pin) { return shown.contains(pin); }))
+    return;
+  auto lit = std::make_shared<PinSet>();
+  for (const Pin* pin : found) lit->insert(pin);
   PinMarks marks = marks_;
-  marks.found = std::make_shared<const PinSet>(std::move(found));
-  setMarks(marks, symmetricDifference(*marks_.found, *marks.found));
+  marks.found = std::move(lit);
+  const std::shared_ptr<const PinSet> before = marks_.found;  // alive while the rows are told
+  setMarks(marks, MarkChange{before.get(), marks.found.get()});
 }
 
-void LeftWidget::setMarks(const PinMarks& marks, const PinSet& changed) {
+void LeftWidget::setMarks(const PinMarks& marks, const MarkChange& changed) {
   marks_ = marks;
   contentsList_->pinModel()->setMarks(marks_, changed);
   miniMapList_->pinModel()->setMarks(marks_, changed);
@@ -184,17 +176,14 @@ void LeftWidget::setState(const MainState& state) {
   const PinList& sel = *state.selPinList;
   const bool sameSelection = std::equal(sel.begin(), sel.end(), selection_.begin(), selection_.end(),
                                         [](const PinPtr& a, const Pin* b) { return a.get() == b; });
-  PinSet changed;
+  MarkChange changed;
+  const std::shared_ptr<const PinSet> before = marks_.selected;  // alive while the rows are told
   if (!sameSelection) {
     selection_.clear();
     selection_.reserve(sel.size());
-    auto selected = std::make_shared<PinSet>();
-    selected->reserve(sel.size());
-    for (const PinPtr& pin : sel) {
-      selection_.push_back(pin.get());
-      selected->insert(pin.get());
-    }
-    changed = symmetricDifference(*marks_.selected, *selected);
+    for (const PinPtr& pin : sel) selection_.push_back(pin.get());
+    auto selected = std::make_shared<const PinSet>(sel);
+    changed = MarkChange{before.get(), selected.get()};
     marks_.selected = std::move(selected);
   }
   contentsList_->pinModel()->setPins(*state.contentsPinList, marks_, changed);

@@ -26,8 +26,8 @@ PinRowData PinListModel::rowData(int row) const {
     const auto& names = static_cast<const ContentsPin&>(*pin).nameArr;
     if (!names.empty()) data.title = QString::fromStdString(names.front());
   }
-  data.selected = marks_.selected->count(pin.get()) != 0;
-  data.lit = marks_.found->count(pin.get()) != 0;
+  data.selected = marks_.selected->contains(pin.get());
+  data.lit = marks_.found->contains(pin.get());
   return data;
 }
 
@@ -48,22 +48,22 @@ PinPtr PinListModel::pinAt(int row) const {
 }
 
 template <class List>
-void PinListModel::update(const List& pins, const PinMarks& marks, const PinSet& changed) {
+void PinListModel::update(const List& pins, const PinMarks& marks, const MarkChange& changed) {
   marks_ = marks;
   const Span rows = diff(pins);
   emitChanged(rows, marked(changed));
   inserted_ = {};
 }
 
-void PinListModel::setPins(const ContentsPinList& pins, const PinMarks& marks, const PinSet& changed) {
+void PinListModel::setPins(const ContentsPinList& pins, const PinMarks& marks, const MarkChange& changed) {
   update(pins, marks, changed);
 }
 
-void PinListModel::setPins(const MiniMapPinList& pins, const PinMarks& marks, const PinSet& changed) {
+void PinListModel::setPins(const MiniMapPinList& pins, const PinMarks& marks, const MarkChange& changed) {
   update(pins, marks, changed);
 }
 
-void PinListModel::setMarks(const PinMarks& marks, const PinSet& changed) {
+void PinListModel::setMarks(const PinMarks& marks, const MarkChange& changed) {
   marks_ = marks;
   emitChanged({}, marked(changed));
 }
@@ -111,13 +111,13 @@ PinListModel::Span PinListModel::diff(const List& pins) {
   return {static_cast<int>(head), static_cast<int>(head + kept) - 1};
 }
 
-PinListModel::Span PinListModel::marked(const PinSet& changed) const {
+PinListModel::Span PinListModel::marked(const MarkChange& changed) const {
   Span span;
   if (changed.empty()) return span;
   // From the first to the last row whose marks changed, leaving out rows just inserted.
   const auto isMarked = [&](std::size_t i) {
     const int row = static_cast<int>(i);
-    return (row < inserted_.first || row > inserted_.last) && changed.count(rows_[i].get()) != 0;
+    return (row < inserted_.first || row > inserted_.last) && changed.contains(rows_[i].get());
   };
   std::size_t i = 0;
   while (i < rows_.size() && !isMarked(i)) ++i;

@@ -1,0 +1,218 @@
+// Edits of many selected pins at once (arrow nudge, align / distribute / match size, a list of
+// replacements) against the same edit done pin by pin with updateContentsPinByPin /
+// updateMiniMapPinByPin over the selection and one update: the same document, the same
+// selection in the same order, the same history and the same snapshots.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/main_cubit.h"
+#include "core/placement/arrange.h"
+
+namespace many_pins_test {
+
+ContentsPinPtr contents(const std::string& name, Rect bound, double angle = 0.0) {
+  return std::make_shared<const ContentsPin>(bound, angle, std::vector<std::string>{name, "en", "", ""}, "img/" + name,
+                                             "B", 9);
+}
+MiniMapPinPtr mini(const std::string& image, Rect bound, double angle = 0.0) {
+  return std::make_shared<const MiniMapPin>(bound, angle, image);
+}
+
+// A document of both kinds, with turned pins and edges off the hundredths.
+struct Editor {
+  MainCubit cubit;
+  int emitted = 0;
+  PinPtr stray = contents("stray", {0, 0, 5, 5});  // never in the document
+
+  Editor() {
+    cubit.addPins({mini("m0", {0, 0, 40, 30}, 30), mini("m1", {200, 10, 260, 50}), mini("m2", {90.004, 300, 130, 333.3}, -45)},
+                  {contents("c0", {10, 10, 60, 40}), contents("c1", {300.5, 20, 340, 70}, 15),
+                   contents("c2", {120, 200.125, 180, 230}), contents("c3", {400, 400, 410.333, 460}),
+                   contents("c4", {-20, 50, 0, 90})});
+    cubit.subscribe([this](const MainState&) { ++emitted; });
+  }
+  PinPtr c(std::size_t i) const { return (*cubit.contentsPinList)[i]; }
+  PinPtr m(std::size_t i) const { return (*cubit.miniMapPinList)[i]; }
+  void select(const PinList& pins) {
+    *cubit.selPinList = pins;
+    cubit.update();
+    emitted = 0;
+  }
+};
+
+// The selection by place: "c2" for contents pin 2, "m0" for mini-map pin 0, "stray" for the
+// stray record itself, "?" for any other pin in neither list.
+std::vector<std::string> selectionByPlace(const Editor& e) {
+  const MainCubit& cubit = e.cubit;
+  std::vector<std::string> out;
+  for (const auto& pin : *cubit.selPinList) {
+    std::string place = pin == e.stray ? "stray" : "?";
+    for (std::size_t i = 0; i < cubit.contentsPinList->size(); ++i)
+      if ((*cubit.contentsPinList)[i] == pin) place = "c" + std::to_string(i);
+    for (std::size_t i = 0; i < cubit.miniMapPinList->size(); ++i)
+      if ((*cubit.miniMapPinList)[i] == pin) place = "m" + std::to_string(i);
+    out.push_back(place);
+  }
+  return out;
+}
+
+// The new record of each selected pin, then the one-by-one swaps.
+void swapOneByOne(MainCubit& cubit, const std::function<PinPtr(const PinPtr&, std::size_t)>& newRecord) {
+  const PinList selected = *cubit.selPinList;
+  for (std::size_t i = 0; i < selected.size(); ++i) {
+    const PinPtr next = newRecord(selected[i], i);
+    if (auto old = std::dynamic_pointer_cast<const ContentsPin>(selected[i]))
+      cubit.updateContentsPinByPin(old, std::static_pointer_cast<const ContentsPin>(next));
+    else
+      cubit.updateMiniMapPinByPin(std::static_pointer_cast<const MiniMapPin>(selected[i]),
+                                  std::static_pointer_cast<const MiniMapPin>(next));
+  }
+}
+
+PinPtr withBound(const PinPtr& pin, Rect bound) {
+  if (auto c = std::dynamic_pointer_cast<const ContentsPin>(pin)) return c->copyWith(bound);
+  return std::static_pointer_cast<const MiniMapPin>(pin)->copyWith(std::nullopt, bound);
+}
+
+void arrangeOneByOne(MainCubit& cubit, placement::Arrange command) {
+  std::vector<placement::ArrangePin> pins;
+  for (const auto& pin : *cubit.selPinList) pins.push_back({pin->bound, pin->angle});
+  const auto bounds = placement::arrange(command, pins,
+                                         Size{static_cast<double>(cubit.background->width),
+                                              static_cast<double>(cubit.background->height)});
+  swapOneByOne(cubit, [&](const PinPtr& pin, std::size_t i) { return withBound(pin, bounds[i]); });
+  cubit.update();
+}
+
+TEST(ManyPinsTest, EditsOfTheSelectionMatchSwappingPinByPin) {
+  using Selection = std::function<PinList(const Editor&)>;
+  const std::pair<const char*, Selection> selections[] = {
+      {"against list order, kinds mixed",
+       [](const Editor& e) { return PinList{e.c(4), e.m(2), e.c(1), e.m(0), e.c(3)}; }},
+      {"everything, contents first", [](const Editor& e) {
+         return PinList{e.c(0), e.c(1), e.c(2), e.c(3), e.c(4), e.m(0), e.m(1), e.m(2)};
+       }},
+      {"a pin listed twice", [](const Editor& e) { return PinList{e.c(2), e.m(1), e.c(2), e.c(0)}; }},
+      {"a selected pin gone from the document", [](const Editor& e) { return PinList{e.m(2), e.stray, e.c(3), e.c(1)}; }},
+  };
+  using Edit = std::function<void(MainCubit&)>;
+  struct EditCase {
+    const char* what;
+    Edit many;  // as the editor does it
+    Edit oneByOne;
+  };
+  const Point offset{1.25, -3.004};
+  const auto moved = [offset](const PinPtr& pin, std::size_t) { return withBound(pin, pin->bound.translated(offset)); };
+  const auto arrangeCase = [](const char* what, placement::Arrange command) {
+    return EditCase{what, [command](MainCubit& c) { placement::arrangeSelection(c, command); },
+                    [command](MainCubit& c) { arrangeOneByOne(c, command); }};
+  };
+  const std::vector<EditCase> edits = {
+      {"arrow press, shown at once, recorded when the hold ends",
+       [offset](MainCubit& c) {
+         c.moveSelPin(offset, false);
+         c.moveSelPin(offset, false);
+         c.update();
+       },
+       [moved](MainCubit& c) {
+         swapOneByOne(c, moved);
+         swapOneByOne(c, moved);
+         c.update();
+       }},
+      {"move command, recorded at once", [offset](MainCubit& c) { c.moveSelPin(offset, true); },
+       [moved](MainCubit& c) {
+         swapOneByOne(c, moved);
+         c.update();
+       }},
+      arrangeCase("align left", placement::Arrange::alignLeft),
+      arrangeCase("align vertical middles", placement::Arrange::alignMiddleY),
+      arrangeCase("distribute vertically", placement::Arrange::distributeY),
+      arrangeCase("same width", placement::Arrange::sameWidth),
+      {"replacements in an order of their own",
+       [](MainCubit& c) {
+         std::vector<std::pair<PinPtr, PinPtr>> replacements;
+         const PinList& sel = *c.selPinList;
+         for (std::size_t i = sel.size(); i-- > 0;)
+           replacements.emplace_back(sel[i], withBound(sel[i], Rect{1.0 * i, 2, 3.0 + i, 4}));
+         c.replacePins(replacements);
+       },
+       [](MainCubit& c) {
+         // Named twice, a pin takes the first replacement named for it: here the last
+         // occurrence in the selection.
+         const PinList sel = *c.selPinList;
+         std::vector<PinPtr> next(sel.size());
+         for (std::size_t i = sel.size(); i-- > 0;) next[i] = withBound(sel[i], Rect{1.0 * i, 2, 3.0 + i, 4});
+         for (std::size_t i = sel.size(); i-- > 0;) {
+           if (auto old = std::dynamic_pointer_cast<const ContentsPin>(sel[i]))
+             c.updateContentsPinByPin(old, std::static_pointer_cast<const ContentsPin>(next[i]));
+           else
+             c.updateMiniMapPinByPin(std::static_pointer_cast<const MiniMapPin>(sel[i]),
+                                     std::static_pointer_cast<const MiniMapPin>(next[i]));
+         }
+         c.update();
+       }},
+  };
+
+  for (const auto& [selectionName, selection] : selections) {
+    for (const auto& edit : edits) {
+      SCOPED_TRACE(std::string(selectionName) + " / " + edit.what);
+      Editor many, reference;
+      many.select(selection(many));
+      reference.select(selection(reference));
+      const std::string before = many.cubit.docJson();
+      edit.many(many.cubit);
+      edit.oneByOne(reference.cubit);
+
+      EXPECT_NE(many.cubit.docJson(), before);
+      EXPECT_EQ(many.cubit.docJson(), reference.cubit.docJson());
+      EXPECT_EQ(selectionByPlace(many), selectionByPlace(reference));
+      EXPECT_EQ(many.emitted, reference.emitted);
+      ASSERT_EQ(many.cubit.undoList.size(), reference.cubit.undoList.size());
+      EXPECT_EQ(many.cubit.undoList.back().docJson, reference.cubit.undoList.back().docJson);
+      EXPECT_EQ(many.cubit.undoList.back().extraJson, reference.cubit.undoList.back().extraJson);
+
+      many.cubit.undo();
+      reference.cubit.undo();
+      EXPECT_EQ(many.cubit.docJson(), before);
+      EXPECT_EQ(selectionByPlace(many), selectionByPlace(reference));
+    }
+  }
+}
+
+// Held arrow keys move silently: nothing is recorded or shown until the hold is recorded.
+TEST(ManyPinsTest, SilentMovesNeitherRecordNorEmit) {
+  Editor e;
+  e.select({e.c(3), e.m(1), e.c(0)});
+  const auto entries = e.cubit.undoList.size();
+  for (int i = 0; i < 3; ++i) e.cubit.moveSelPin({0, 1}, false);
+  EXPECT_EQ(e.emitted, 0);
+  EXPECT_EQ(e.cubit.undoList.size(), entries);
+  EXPECT_EQ(e.c(3)->bound.top, 403);
+  EXPECT_EQ(selectionByPlace(e), (std::vector<std::string>{"c3", "m1", "c0"}));
+  e.cubit.update();
+  EXPECT_EQ(e.cubit.undoList.size(), entries + 1);
+  EXPECT_EQ(e.emitted, 1);
+}
+
+// A list of replacements is checked whole before anything is swapped.
+TEST(ManyPinsTest, ABadReplacementChangesNothing) {
+  Editor e;
+  e.select({e.c(0), e.m(0)});
+  const std::string before = e.cubit.docJson();
+  const PinPtr c0 = e.c(0), m0 = e.m(0);
+  EXPECT_THROW(e.cubit.replacePins({{c0, withBound(c0, {1, 1, 2, 2})}, {m0, contents("wrong kind", {0, 0, 1, 1})}}),
+               std::invalid_argument);
+  EXPECT_THROW(e.cubit.replacePins({{c0, withBound(c0, {1, 1, 2, 2})}, {m0, nullptr}}), std::invalid_argument);
+  EXPECT_EQ(e.cubit.docJson(), before);
+  EXPECT_EQ(e.c(0), c0);
+  EXPECT_EQ(e.emitted, 0);
+}
+
+}  // namespace many_pins_test
