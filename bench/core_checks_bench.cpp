@@ -13,8 +13,8 @@ namespace core_checks_bench {
 
 struct Document {
   BackgroundPtr background = std::make_shared<const Background>(12000, 9000, "maps/site.png");
-  std::vector<ContentsPinPtr> contents;
-  std::vector<MiniMapPinPtr> minis;
+  ContentsPinList contents;
+  MiniMapPinList minis;
 };
 
 // A site as operators lay it out: nine contents pins to one mini-map tile, in rows over the

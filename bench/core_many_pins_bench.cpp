@@ -38,7 +38,7 @@ void BM_ManyPinsNudgeRecorded(benchmark::State& state) {
     c.update();
     step = -step;
   }
-  state.counters["history"] = static_cast<double>(c.undoList.size());
+  state.counters["history"] = static_cast<double>(c.undoList().size());
 }
 
 // Align left and then right, alternately, so that every round changes every pin.
@@ -50,7 +50,7 @@ void BM_ManyPinsAlign(benchmark::State& state) {
     placement::arrangeSelection(c, left ? placement::Arrange::alignLeft : placement::Arrange::alignRight);
     left = !left;
   }
-  state.counters["history"] = static_cast<double>(c.undoList.size());
+  state.counters["history"] = static_cast<double>(c.undoList().size());
 }
 
 BENCHMARK(BM_ManyPinsNudgeSilent)->Arg(2000)->Arg(20000)->Arg(150000)->Unit(benchmark::kMillisecond);

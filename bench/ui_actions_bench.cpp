@@ -138,7 +138,7 @@ struct Editor {
     return longest;
   }
   QPoint pinPoint(std::size_t i, double dx = 4, double dy = 4) {
-    const Rect b = (*cubit.contentsPinList)[i]->bound;
+    const Rect b = (*cubit.state().contentsPinList)[i]->bound;
     const Point d = window.centerWidget()->maper().lpToDp({b.left + dx, b.top + dy});
     return {static_cast<int>(d.x), static_cast<int>(d.y)};
   }
@@ -184,7 +184,7 @@ void showFirstPins(Editor& e) {
   MainWidget::hotKeyFocusNode()->setFocus();
   e.cubit.clearSelPin();
   e.cubit.updateMapZoom(1.0);
-  const Rect b = (*e.cubit.contentsPinList)[0]->bound;
+  const Rect b = (*e.cubit.state().contentsPinList)[0]->bound;
   e.cubit.updateMapOrgPt({b.left + 400, b.top + 300}, true);
   Editor::settle();
   e.canvas()->repaint();  // the canvas takes its view size when it paints
@@ -224,7 +224,7 @@ void BM_PropertyCommit(benchmark::State& state) {
   InputWidget* name = nullptr;
   for (InputWidget* f : e.window.rightWidget()->findChildren<InputWidget*>())
     if (f->label() == "name" && f->isVisible()) name = f;
-  if (name == nullptr || e.cubit.selPinList->size() != 1) {
+  if (name == nullptr || e.cubit.state().selPinList->size() != 1) {
     state.SkipWithError("no pin selected");
     return;
   }
@@ -240,7 +240,7 @@ void BM_PropertyCommit(benchmark::State& state) {
   // The history keeps a bounded number of entries, so the name itself tells whether the
   // last commit took.
   bool committed = false;
-  for (const auto& pin : *e.cubit.contentsPinList)
+  for (const auto& pin : *e.cubit.state().contentsPinList)
     if (pin->nameArr[0] == QString("room %1").arg(n - 1).toStdString()) committed = true;
   if (!committed) state.SkipWithError("nothing was committed");
 }
@@ -337,7 +337,7 @@ void settleWorkers(Editor& e) {
 // the canvas, and the checks of the opened document done, so that their work is not counted.
 bool selectEveryPin(Editor& e, benchmark::State& state) {
   MainWidget::hotKeyFocusNode()->setFocus();
-  const Rect b = (*e.cubit.contentsPinList)[0]->bound;
+  const Rect b = (*e.cubit.state().contentsPinList)[0]->bound;
   const double zoom = std::max(1.0, 60.0 / b.width());
   e.cubit.updateMapZoom(zoom);
   e.cubit.updateMapOrgPt({b.left + 200 / zoom, b.top + 150 / zoom}, true);
@@ -345,7 +345,7 @@ bool selectEveryPin(Editor& e, benchmark::State& state) {
   Editor::settle();
   e.canvas()->repaint();
   settleWorkers(e);
-  if (e.cubit.selPinList->size() != e.cubit.contentsPinList->size()) {
+  if (e.cubit.state().selPinList->size() != e.cubit.state().contentsPinList->size()) {
     state.SkipWithError("not every pin is selected");
     return false;
   }
@@ -356,15 +356,15 @@ bool selectEveryPin(Editor& e, benchmark::State& state) {
 void BM_ArrowNudgeAll(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
   if (!selectEveryPin(e, state)) return;
-  const std::size_t last = e.cubit.contentsPinList->size() - 1;
-  const double before = (*e.cubit.contentsPinList)[last]->bound.left;
+  const std::size_t last = e.cubit.state().contentsPinList->size() - 1;
+  const double before = (*e.cubit.state().contentsPinList)[last]->bound.left;
   bool right = true;
   for (auto _ : state) {
     e.key(right ? Qt::Key_Right : Qt::Key_Left);
     QTest::qWait(KeyboardActions::kHoldGapMs + 50);
     Editor::settle();
     state.PauseTiming();
-    if (right && (*e.cubit.contentsPinList)[last]->bound.left == before) {
+    if (right && (*e.cubit.state().contentsPinList)[last]->bound.left == before) {
       state.SkipWithError("the last pin did not move");
       break;
     }
@@ -378,19 +378,19 @@ void BM_ArrowNudgeAll(benchmark::State& state) {
 void BM_AlignAll(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
   if (!selectEveryPin(e, state)) return;
-  const std::size_t entries = e.cubit.undoList.size();
+  const std::size_t entries = e.cubit.undoList().size();
   for (auto _ : state) {
     e.key(Qt::Key_A, Qt::AltModifier);
     Editor::settle();
     state.PauseTiming();
-    if (e.cubit.undoList.size() != entries + 1) {
+    if (e.cubit.undoList().size() != entries + 1) {
       state.SkipWithError("the alignment made no history entry");
       break;
     }
     e.key(Qt::Key_Z, Qt::ControlModifier);
     Editor::settle();
     // The undo brings back the selection of the entry before, which may be none.
-    if (e.cubit.selPinList->size() != e.cubit.contentsPinList->size()) e.key(Qt::Key_A, Qt::ControlModifier);
+    if (e.cubit.state().selPinList->size() != e.cubit.state().contentsPinList->size()) e.key(Qt::Key_A, Qt::ControlModifier);
     Editor::settle();
     settleWorkers(e);
     state.ResumeTiming();
@@ -402,12 +402,12 @@ void BM_AlignAll(benchmark::State& state) {
 void BM_DragReleaseAll(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
   if (!selectEveryPin(e, state)) return;
-  const std::size_t last = e.cubit.contentsPinList->size() - 1;
+  const std::size_t last = e.cubit.state().contentsPinList->size() - 1;
   int step = 20;
   for (auto _ : state) {
     state.PauseTiming();
-    const Rect b = (*e.cubit.contentsPinList)[0]->bound;
-    const double before = (*e.cubit.contentsPinList)[last]->bound.left;
+    const Rect b = (*e.cubit.state().contentsPinList)[0]->bound;
+    const double before = (*e.cubit.state().contentsPinList)[last]->bound.left;
     const QPoint from = e.pinPoint(0, b.width() / 2, b.height() / 2);
     const QPoint to = from + QPoint(step, 0);
     e.hover(from);
@@ -419,8 +419,8 @@ void BM_DragReleaseAll(benchmark::State& state) {
     QTest::mouseRelease(e.canvas(), Qt::LeftButton, Qt::NoModifier, to);
     Editor::settle();
     state.PauseTiming();
-    if ((*e.cubit.contentsPinList)[last]->bound.left == before ||
-        e.cubit.selPinList->size() != e.cubit.contentsPinList->size()) {
+    if ((*e.cubit.state().contentsPinList)[last]->bound.left == before ||
+        e.cubit.state().selPinList->size() != e.cubit.state().contentsPinList->size()) {
       state.SkipWithError("the drag did not move every pin");
       break;
     }
@@ -434,7 +434,7 @@ void BM_DragReleaseAll(benchmark::State& state) {
 void BM_DragFrameAll(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
   if (!selectEveryPin(e, state)) return;
-  const Rect b = (*e.cubit.contentsPinList)[0]->bound;
+  const Rect b = (*e.cubit.state().contentsPinList)[0]->bound;
   const QPoint from = e.pinPoint(0, b.width() / 2, b.height() / 2);
   e.hover(from);
   QTest::mousePress(e.canvas(), Qt::LeftButton, Qt::NoModifier, from);
@@ -501,13 +501,13 @@ void BM_PasteAll(benchmark::State& state) {
   e.key(Qt::Key_A, Qt::ControlModifier);
   e.key(Qt::Key_C, Qt::ControlModifier);
   Editor::settle();
-  const std::size_t pins = e.cubit.contentsPinList->size();
+  const std::size_t pins = e.cubit.state().contentsPinList->size();
   for (auto _ : state) {
     e.key(Qt::Key_V, Qt::ControlModifier);
     QTest::qWait(0);
     Editor::settle();
     state.PauseTiming();
-    if (e.cubit.contentsPinList->size() != 2 * pins) state.SkipWithError("the paste added no pins");
+    if (e.cubit.state().contentsPinList->size() != 2 * pins) state.SkipWithError("the paste added no pins");
     e.key(Qt::Key_Z, Qt::ControlModifier);
     Editor::settle();
     state.ResumeTiming();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 #include "core/json_io.h"
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
 #include "core/pin.h"
 #include "support/fake_host.h"
 
@@ -45,19 +48,25 @@ struct EditorFields {
   double mapZoom = 0.0;
   std::vector<std::string> undo;
   std::vector<std::string> redo;
+  Document document;
+  std::optional<Document> saved;
+  std::shared_ptr<const PinList> selectionList;
 
   explicit EditorFields(const MainCubit& c)
-      : filePath(c.filePath),
+      : filePath(c.filePath()),
         docJson(c.docJson()),
-        savedJson(c.savedJson),
-        background(c.background.get()),
-        mapOrgPt(c.mapOrgPt),
-        mapZoom(c.mapZoom) {
-    for (const auto& p : *c.contentsPinList) contents.push_back(p.get());
-    for (const auto& p : *c.miniMapPinList) miniMaps.push_back(p.get());
-    for (const auto& p : *c.selPinList) selection.push_back(p.get());
-    for (const auto& e : c.undoList) undo.push_back(e.docJson.str() + '\n' + e.extraJson);
-    for (const auto& e : c.redoList) redo.push_back(e.docJson.str() + '\n' + e.extraJson);
+        savedJson(cubit_seam::savedText(c)),
+        background(c.state().background.get()),
+        mapOrgPt(c.state().mapOrgPt),
+        mapZoom(c.state().mapZoom),
+        document(c.document()),
+        saved(c.savedDocument()),
+        selectionList(c.state().selPinList) {
+    for (const auto& p : *c.state().contentsPinList) contents.push_back(p.get());
+    for (const auto& p : *c.state().miniMapPinList) miniMaps.push_back(p.get());
+    for (const auto& p : *c.state().selPinList) selection.push_back(p.get());
+    for (const auto& e : c.undoList()) undo.push_back(cubit_seam::entryText(e));
+    for (const auto& e : c.redoList()) redo.push_back(cubit_seam::entryText(e));
   }
 };
 
@@ -66,6 +75,9 @@ void checkUnchanged(const EditorFields& before, const MainCubit& c) {
   check(after.filePath == before.filePath, "failed read changed the file path", after.filePath);
   check(after.docJson == before.docJson, "failed read changed the document", after.docJson);
   check(after.savedJson == before.savedJson, "failed read changed the saved text", after.savedJson);
+  check(after.document.isSame(before.document) && isSame(after.saved, before.saved) &&
+            after.selectionList == before.selectionList,
+        "failed read put in another document, saved document or selection, even if equal");
   check(after.background == before.background, "failed read replaced the background");
   check(after.contents == before.contents, "failed read replaced contents pins");
   check(after.miniMaps == before.miniMaps, "failed read replaced mini-map pins");
@@ -83,7 +95,7 @@ void checkUnchanged(const EditorFields& before, const MainCubit& c) {
 void prepare(FakeHost& host, MainCubit& cubit) {
   host.saveFileAnswers = {std::string(kBeforePath)};
   cubit.reset();
-  cubit.updateBackground(cubit.background->copyWith(1200, 800, std::string("map.png")));
+  cubit.updateBackground(cubit.state().background->copyWith(1200, 800, std::string("map.png")));
   auto first = std::make_shared<const ContentsPin>(Rect{10.0, 20.0, 110.0, 70.0}, 15.0,
                                                    std::vector<std::string>{"입구", "Entrance", "入口", "入口"},
                                                    "img/entrance.png", "B", 12);
@@ -96,13 +108,13 @@ void prepare(FakeHost& host, MainCubit& cubit) {
   cubit.insertContentsPin(3, ContentsPin::create(Rect{600.0, 500.0, 620.0, 530.0}));
   cubit.undo();
   cubit.setSelPin(tile);
-  cubit.addSelPin((*cubit.contentsPinList)[1]);
+  cubit.addSelPin((*cubit.state().contentsPinList)[1]);
   cubit.updateMapZoom(2.5);
   cubit.updateMapOrgPt({321.5, -12.25});
   host.shown.clear();
   host.toasts.clear();
-  check(cubit.hasUnsavedChanges() && cubit.undoList.size() > 2 && cubit.redoList.size() == 1 &&
-            cubit.selPinList->size() == 2,
+  check(cubit.hasUnsavedChanges() && cubit.undoList().size() > 2 && cubit.redoList().size() == 1 &&
+            cubit.state().selPinList->size() == 2,
         "the starting editor is not what the harness means to build");
 }
 
@@ -145,21 +157,21 @@ std::string expectedAfterReread(const std::string& doc) {
 
 void checkFreshState(const MainCubit& c, FuzzCommand command, const EditorFields& before) {
   const std::string doc = c.docJson();
-  check(c.filePath == kInputPath, "the read file is not the open project file", c.filePath);
-  check(c.undoList.size() == 1 && c.redoList.empty() && c.undoList.front().docJson == doc,
+  check(c.filePath() == kInputPath, "the read file is not the open project file", c.filePath());
+  check(c.undoList().size() == 1 && c.redoList().empty() && compactText(c.undoList().front().document) == doc,
         "the history did not restart at the read document");
-  check(c.savedJson == doc, "the read document does not count as saved");
-  check(c.selPinList->empty(), "something is selected after a read");
-  check(c.mapZoom == 1.0 && c.mapOrgPt == Point{static_cast<double>(c.background->width) / 2.0,
-                                                static_cast<double>(c.background->height) / 2.0},
+  check(cubit_seam::savedText(c) == doc, "the read document does not count as saved");
+  check(c.state().selPinList->empty(), "something is selected after a read");
+  check(c.state().mapZoom == 1.0 && c.state().mapOrgPt == Point{static_cast<double>(c.state().background->width) / 2.0,
+                                                static_cast<double>(c.state().background->height) / 2.0},
         "the view is not centred after a read");
   if (command == FuzzCommand::importContents) {
-    check(c.background.get() == before.background, "a contents import changed the background");
-    check(c.miniMapPinList->empty(), "a contents import kept mini-map pins");
+    check(c.state().background.get() == before.background, "a contents import changed the background");
+    check(c.state().miniMapPinList->empty(), "a contents import kept mini-map pins");
   }
   if (command == FuzzCommand::importMiniMap) {
-    check(c.background.get() == before.background, "a mini-map import changed the background");
-    check(c.contentsPinList->empty(), "a mini-map import kept contents pins");
+    check(c.state().background.get() == before.background, "a mini-map import changed the background");
+    check(c.state().contentsPinList->empty(), "a mini-map import kept contents pins");
   }
 }
 
@@ -191,7 +203,7 @@ void runFuzzInput(FuzzCommand command, const std::uint8_t* data, std::size_t siz
   host.saveFileAnswers = {std::string(kProjectPath)};
   check(cubit.save(), "a document that was read cannot be saved",
         host.errors.empty() ? std::string() : host.errors.front());
-  const std::string saved = cubit.filePath;
+  const std::string saved = cubit.filePath();
   if (command != FuzzCommand::openProject) {
     check(saved == kProjectPath, "an import was not saved as a project file of its own", saved);
     check(host.files[kInputPath] == input, "saving an import wrote over the imported file");

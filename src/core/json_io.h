@@ -3,6 +3,7 @@
 // checked readers shared by every file format. Reading uses nlohmann's ordered_json.
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,17 @@ class FormatError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The text of a reading failure for the error dialog, without the library's bracketed id
+// ("[json.exception.type_error.302] ").
+inline std::string describeFailure(const std::exception& e) {
+  std::string s = e.what();
+  if (s.rfind("[json.exception.", 0) == 0) {
+    const auto close = s.find("] ");
+    if (close != std::string::npos) s.erase(0, close + 2);
+  }
+  return s;
+}
 
 // Integers in digits; reals in the shortest round-trip form, always with a fraction part
 // (100.0), in exponent form at or above 1e21 and below 1e-6 (1e+21, 1.5e-7); texts with the

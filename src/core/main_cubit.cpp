@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -12,7 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/document_trial.h"
 #include "core/json_io.h"
 #include "core/path_rules/path_rules.h"
 #include "core/pin_lookup.h"
@@ -58,65 +58,6 @@ DocRead readDoc(const Json& root, const BackgroundPtr& currentBackground) {
     doc.contentsPins = std::move(pins);
   }
   return doc;
-}
-
-struct ExtraRead {
-  PinList selection;
-  Point mapOrgPt;
-  double mapZoom = 1.0;
-};
-
-template <typename List>
-void appendSelected(const Json& root, const char* key, const List& pins, PinList& selection) {
-  const Json* list = presentMember(root, key);
-  if (list == nullptr) return;
-  for (const auto& e : requireArray(*list, key)) {
-    if (!e.is_number_integer())
-      throw FormatError(std::string("type error: entries of \"") + key + "\" must be integers, but one is " +
-                        jsonTypeName(e));
-    // Stored positions refer to the document of the same entry; one that does not exist
-    // there is a damaged entry, not a reason to read past the list.
-    const bool negative = e.is_number_integer() && !e.is_number_unsigned() && e.get<std::int64_t>() < 0;
-    if (negative || e.get<std::uint64_t>() >= pins.size())
-      throw FormatError(std::string("range error: \"") + key + "\" names position " + e.dump() +
-                        ", but the list holds " + std::to_string(pins.size()) + " pins");
-    selection.push_back(pins[static_cast<std::size_t>(e.get<std::uint64_t>())]);
-  }
-}
-
-ExtraRead readExtra(const std::string& text, const MiniMapPinList& miniMapPins, const ContentsPinList& contentsPins) {
-  const Json root = parseJson(text);
-  requireObject(root, "the top level");
-  ExtraRead extra;
-  appendSelected(root, "sel_mini_map_pin_list", miniMapPins, extra.selection);
-  appendSelected(root, "sel_contents_pin_list", contentsPins, extra.selection);
-  if (const Json* org = presentMember(root, "map_org_pt")) {
-    requireObject(*org, "\"map_org_pt\"");
-    extra.mapOrgPt = {readReal(*org, "x", 0.0), readReal(*org, "y", 0.0)};
-  }
-  extra.mapZoom = readReal(root, "map_zoom", 1.0);
-  return extra;
-}
-
-template <typename List>
-Json pinArray(const List& pins) {
-  Json arr = Json::array();
-  for (const auto& p : pins) arr.push_back(p->toJson());
-  return arr;
-}
-
-// The positions of the selected pins in the list, written as a JSON array's members.
-template <typename List>
-void appendSelectedPositions(std::string& out, const List& pins, const PinLookup& selected) {
-  bool first = true;
-  char buf[24];
-  for (std::size_t i = 0; i < pins.size(); ++i) {
-    if (!selected.contains(pins[i].get())) continue;
-    if (!first) out += ',';
-    first = false;
-    const auto r = std::to_chars(buf, buf + sizeof buf, i);
-    out.append(buf, r.ptr);
-  }
 }
 
 template <typename T>
@@ -168,18 +109,39 @@ class ReplacementIndex {
   int shift_;
 };
 
+// The selection with every place that holds `old` given to `now`; the same list when it
+// holds none.
+std::shared_ptr<const PinList> swappedInSelection(const std::shared_ptr<const PinList>& selection, const Pin* old,
+                                                  const PinPtr& now) {
+  if (!containsPin(*selection, old)) return selection;
+  auto next = std::make_shared<PinList>(*selection);
+  for (auto& s : *next)
+    if (s.get() == old) s = now;
+  return next;
+}
+
+std::shared_ptr<const PinList> selectionOf(PinList pins) { return std::make_shared<const PinList>(std::move(pins)); }
+
+// A view number as the history kept it: one that is not finite has no written form and
+// came back as the reader's default.
+double recordedView(double v, double whenNotFinite) { return std::isfinite(v) ? v : whenNotFinite; }
+
+// The pins of `restored` at the places where `recorded` holds a selected pin, in list order.
+template <typename P>
+void appendRestoredSelection(const PinVector<P>& recorded, const PinVector<P>& restored, const PinLookup& selected,
+                             PinList& out) {
+  auto r = restored.begin();
+  for (auto it = recorded.begin(); it != recorded.end(); ++it, ++r)
+    if (selected.contains(it->get())) out.push_back(*r);
+}
+
 }  // namespace
 
-MainCubit::MainCubit(Host* host)
-    : background(std::make_shared<const Background>(1000, 1000, "")),
-      contentsPinList(std::make_shared<ContentsPinList>()),
-      miniMapPinList(std::make_shared<MiniMapPinList>()),
-      selPinList(std::make_shared<PinList>()),
-      mapOrgPt{0.0, 0.0},
-      mapZoom(1.0),
-      host_(host) {
-  _reset(true);
-  update(true);
+MainCubit::MainCubit(Host* host) : host_(host) {
+  MainState first;
+  _reset(true, first);
+  saved_ = first.document();
+  _commit(std::move(first), Commit::restart);
 }
 
 int MainCubit::subscribe(Listener listener) {
@@ -193,37 +155,69 @@ void MainCubit::unsubscribe(int id) {
                    listeners_.end());
 }
 
-MainState MainCubit::state() const {
-  return MainState{filePath, background, contentsPinList, miniMapPinList, selPinList, mapOrgPt, mapZoom};
-}
-
 void MainCubit::_notify() {
-  const MainState s = state();
+  // The snapshot is a value of its own: a listener that changes the state while being told
+  // does not change what the next listener is handed.
+  const MainState s = state_;
   // A listener may subscribe or unsubscribe while being told; walk a copy.
   const auto listeners = listeners_;
   for (const auto& [id, listener] : listeners) listener(s);
+}
+
+void MainCubit::_commit(MainState next, Commit how) {
+  state_ = std::move(next);
+  switch (how) {
+    case Commit::silent:
+      return;
+    case Commit::shown:
+      _notify();
+      return;
+    case Commit::restart:
+      undoList_.clear();
+      break;
+    case Commit::record:
+      break;
+  }
+  Document document = state_.document();
+  // Only the document decides: selection and view changes ride along with the next edit,
+  // and a no-op edit after undo keeps the way forward open.
+  if (!undoList_.empty() && sameText(undoList_.back().document, document)) {
+    _notify();
+    return;
+  }
+  redoList_.clear();
+  undoList_.push_back(UpdateData{std::move(document), state_.selPinList, state_.mapOrgPt, state_.mapZoom});
+  _notify();
+}
+
+MainState MainCubit::_withSelection(PinList selection) const {
+  MainState next = state_;
+  next.selPinList = selectionOf(std::move(selection));
+  return next;
 }
 
 // ---- pins, selection, view, background ----
 
 void MainCubit::updateContentsPin(std::size_t position, ContentsPinPtr pin, bool isUpdate) {
   requirePin(pin);
-  ContentsPinPtr& slot = contentsPinList->at(position);
-  const Pin* old = slot.get();
-  for (auto& s : *selPinList)
-    if (s.get() == old) s = pin;
-  slot = std::move(pin);
-  if (isUpdate) update();
+  const Pin* old = state_.contentsPinList->at(position).get();
+  MainState next = state_;
+  auto list = std::make_shared<ContentsPinList>(*state_.contentsPinList);
+  list->set(position, pin);
+  next.contentsPinList = std::move(list);
+  next.selPinList = swappedInSelection(state_.selPinList, old, pin);
+  _commit(std::move(next), isUpdate ? Commit::record : Commit::silent);
 }
 
 void MainCubit::updateMiniMapPin(std::size_t position, MiniMapPinPtr pin, bool isUpdate) {
   requirePin(pin);
-  MiniMapPinPtr& slot = miniMapPinList->at(position);
-  const Pin* old = slot.get();
-  for (auto& s : *selPinList)
-    if (s.get() == old) s = pin;
-  slot = std::move(pin);
-  if (isUpdate) update();
+  const Pin* old = state_.miniMapPinList->at(position).get();
+  MainState next = state_;
+  auto list = std::make_shared<MiniMapPinList>(*state_.miniMapPinList);
+  list->set(position, pin);
+  next.miniMapPinList = std::move(list);
+  next.selPinList = swappedInSelection(state_.selPinList, old, pin);
+  _commit(std::move(next), isUpdate ? Commit::record : Commit::silent);
 }
 
 // One pin through the same door as many: found by identity, swapped silently in its list and
@@ -236,93 +230,113 @@ void MainCubit::updateMiniMapPinByPin(const MiniMapPinPtr& oldPin, MiniMapPinPtr
   replacePins({{oldPin, std::move(newPin)}}, false);
 }
 
-void MainCubit::setSelPin(PinPtr pin) {
-  selPinList->clear();
-  selPinList->push_back(std::move(pin));
-  update();
-}
+void MainCubit::setSelPin(PinPtr pin) { _commit(_withSelection({std::move(pin)}), Commit::record); }
 
 void MainCubit::addSelPin(PinPtr pin) {
-  selPinList->push_back(std::move(pin));
-  update();
+  PinList selection = *state_.selPinList;
+  selection.push_back(std::move(pin));
+  _commit(_withSelection(std::move(selection)), Commit::record);
 }
 
 void MainCubit::removeSelPin(const PinPtr& pin) {
-  auto it = std::find_if(selPinList->begin(), selPinList->end(), [&](const PinPtr& p) { return p.get() == pin.get(); });
-  if (it != selPinList->end()) selPinList->erase(it);
-  update();
+  PinList selection = *state_.selPinList;
+  auto it = std::find_if(selection.begin(), selection.end(), [&](const PinPtr& p) { return p.get() == pin.get(); });
+  if (it != selection.end()) selection.erase(it);
+  _commit(_withSelection(std::move(selection)), Commit::record);
 }
 
-void MainCubit::clearSelPin() { selPinList->clear(); }
+void MainCubit::clearSelPin() { _commit(_withSelection({}), Commit::silent); }
+
+void MainCubit::selectPins(PinList pins) { _commit(_withSelection(std::move(pins)), Commit::record); }
 
 PinList MainCubit::getPinList() const {
   PinList all;
-  all.reserve(miniMapPinList->size() + contentsPinList->size());
-  all.insert(all.end(), miniMapPinList->begin(), miniMapPinList->end());
-  all.insert(all.end(), contentsPinList->begin(), contentsPinList->end());
+  all.reserve(state_.miniMapPinList->size() + state_.contentsPinList->size());
+  all.insert(all.end(), state_.miniMapPinList->begin(), state_.miniMapPinList->end());
+  all.insert(all.end(), state_.contentsPinList->begin(), state_.contentsPinList->end());
   return all;
 }
 
 void MainCubit::deletePin() {
-  const PinLookup selected(*selPinList);
-  std::erase_if(*contentsPinList, [&](const ContentsPinPtr& p) { return selected.contains(p.get()); });
-  std::erase_if(*miniMapPinList, [&](const MiniMapPinPtr& p) { return selected.contains(p.get()); });
-  selPinList->clear();
-  update();
+  MainState next = _withSelection({});
+  if (!state_.selPinList->empty()) {
+    const PinLookup selected(*state_.selPinList);
+    const auto isSelected = [&](const PinPtr& p) { return selected.contains(p.get()); };
+    auto contents = std::make_shared<ContentsPinList>(*state_.contentsPinList);
+    contents->eraseIf(isSelected);
+    auto miniMaps = std::make_shared<MiniMapPinList>(*state_.miniMapPinList);
+    miniMaps->eraseIf(isSelected);
+    next.contentsPinList = std::move(contents);
+    next.miniMapPinList = std::move(miniMaps);
+  }
+  _commit(std::move(next), Commit::record);
 }
 
 void MainCubit::insertContentsPin(std::size_t position, ContentsPinPtr pin) {
   requirePin(pin);
-  if (position > contentsPinList->size())
+  if (position > state_.contentsPinList->size())
     throw std::out_of_range("insertContentsPin: position " + std::to_string(position) + " beyond " +
-                            std::to_string(contentsPinList->size()));
-  contentsPinList->insert(contentsPinList->begin() + static_cast<std::ptrdiff_t>(position), pin);
-  selPinList->clear();
-  selPinList->push_back(std::move(pin));
-  update();
+                            std::to_string(state_.contentsPinList->size()));
+  MainState next = _withSelection({pin});
+  auto list = std::make_shared<ContentsPinList>(*state_.contentsPinList);
+  list->insert(position, std::move(pin));
+  next.contentsPinList = std::move(list);
+  _commit(std::move(next), Commit::record);
 }
 
 void MainCubit::reorderContentsPin(std::size_t oldPosition, std::size_t newPosition) {
-  const std::size_t n = contentsPinList->size();
+  const std::size_t n = state_.contentsPinList->size();
   if (oldPosition >= n || newPosition > n)
     throw std::out_of_range("reorderContentsPin: positions " + std::to_string(oldPosition) + ", " +
                             std::to_string(newPosition) + " outside " + std::to_string(n));
-  ContentsPinPtr moved = (*contentsPinList)[oldPosition];
-  contentsPinList->erase(contentsPinList->begin() + static_cast<std::ptrdiff_t>(oldPosition));
+  ContentsPinPtr moved = (*state_.contentsPinList)[oldPosition];
+  auto list = std::make_shared<ContentsPinList>(*state_.contentsPinList);
+  list->erase(oldPosition);
   // The new position counts the moved pin as still in place.
   if (newPosition > oldPosition) --newPosition;
-  contentsPinList->insert(contentsPinList->begin() + static_cast<std::ptrdiff_t>(newPosition), moved);
-  selPinList->clear();
-  selPinList->push_back(std::move(moved));
-  update();
+  list->insert(newPosition, moved);
+  MainState next = _withSelection({std::move(moved)});
+  next.contentsPinList = std::move(list);
+  _commit(std::move(next), Commit::record);
 }
 
 void MainCubit::addMiniMapContentsPin(MiniMapPinPtr pin) {
   requirePin(pin);
-  miniMapPinList->push_back(pin);
-  selPinList->clear();
-  selPinList->push_back(std::move(pin));
-  update();
+  MainState next = _withSelection({pin});
+  auto list = std::make_shared<MiniMapPinList>(*state_.miniMapPinList);
+  list->push_back(std::move(pin));
+  next.miniMapPinList = std::move(list);
+  _commit(std::move(next), Commit::record);
 }
 
 void MainCubit::addPins(const MiniMapPinList& miniMapPins, const ContentsPinList& contentsPins) {
   for (const auto& pin : miniMapPins) requirePin(pin);
   for (const auto& pin : contentsPins) requirePin(pin);
-  miniMapPinList->insert(miniMapPinList->end(), miniMapPins.begin(), miniMapPins.end());
-  contentsPinList->insert(contentsPinList->end(), contentsPins.begin(), contentsPins.end());
-  selPinList->clear();
-  selPinList->insert(selPinList->end(), miniMapPins.begin(), miniMapPins.end());
-  selPinList->insert(selPinList->end(), contentsPins.begin(), contentsPins.end());
-  update();
+  PinList selection;
+  selection.reserve(miniMapPins.size() + contentsPins.size());
+  selection.insert(selection.end(), miniMapPins.begin(), miniMapPins.end());
+  selection.insert(selection.end(), contentsPins.begin(), contentsPins.end());
+  MainState next = _withSelection(std::move(selection));
+  auto miniMaps = std::make_shared<MiniMapPinList>(*state_.miniMapPinList);
+  miniMaps->append(miniMapPins.begin(), miniMapPins.end());
+  auto contents = std::make_shared<ContentsPinList>(*state_.contentsPinList);
+  contents->append(contentsPins.begin(), contentsPins.end());
+  next.miniMapPinList = std::move(miniMaps);
+  next.contentsPinList = std::move(contents);
+  _commit(std::move(next), Commit::record);
 }
 
 void MainCubit::replacePins(const std::vector<std::pair<PinPtr, PinPtr>>& replacements, bool isUpdate) {
+  _replacePins(replacements, isUpdate ? Commit::record : Commit::silent);
+}
+
+void MainCubit::_replacePins(const std::vector<std::pair<PinPtr, PinPtr>>& replacements, Commit how) {
   // One walk over each list and one over the selection, with a hashed lookup, so that an edit
   // of 150,000 pins costs about what a single walk costs. The result is what swapping the
   // pins one by one with updateContentsPinByPin / updateMiniMapPinByPin gives, whatever the
   // order of the replacements: an old pin is replaced where it is first found in its list,
   // and in the selection (every place it holds) only then; an old pin named twice takes its
-  // first replacement.
+  // first replacement. Chunks of the lists without a replaced pin stay shared.
   if (replacements.size() > std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("too many replacements at once");
   ReplacementIndex by(replacements.size());
@@ -339,25 +353,44 @@ void MainCubit::replacePins(const std::vector<std::pair<PinPtr, PinPtr>>& replac
     e->found = true;
     return &replacements[e->replacement].second;
   };
-  for (auto& pin : *contentsPinList)
-    if (const PinPtr* newPin = take(pin.get())) pin = std::static_pointer_cast<const ContentsPin>(*newPin);
-  for (auto& pin : *miniMapPinList)
-    if (const PinPtr* newPin = take(pin.get())) pin = std::static_pointer_cast<const MiniMapPin>(*newPin);
-  for (auto& pin : *selPinList)
-    if (const ReplacementIndex::Entry* e = by.find(pin.get()); e != nullptr && e->found)
-      pin = replacements[e->replacement].second;
-  if (isUpdate) update();
+  MainState next = state_;
+  auto contents = std::make_shared<ContentsPinList>(*state_.contentsPinList);
+  contents->replaceWhere([&](const ContentsPinPtr& pin) -> ContentsPinPtr {
+    const PinPtr* newPin = take(pin.get());
+    return newPin ? std::static_pointer_cast<const ContentsPin>(*newPin) : nullptr;
+  });
+  auto miniMaps = std::make_shared<MiniMapPinList>(*state_.miniMapPinList);
+  miniMaps->replaceWhere([&](const MiniMapPinPtr& pin) -> MiniMapPinPtr {
+    const PinPtr* newPin = take(pin.get());
+    return newPin ? std::static_pointer_cast<const MiniMapPin>(*newPin) : nullptr;
+  });
+  next.contentsPinList = std::move(contents);
+  next.miniMapPinList = std::move(miniMaps);
+  const auto replaced = [&](const PinPtr& pin) {
+    const ReplacementIndex::Entry* e = by.find(pin.get());
+    return e != nullptr && e->found;
+  };
+  if (std::any_of(state_.selPinList->begin(), state_.selPinList->end(), replaced)) {
+    PinList selection = *state_.selPinList;
+    for (auto& pin : selection)
+      if (replaced(pin)) pin = replacements[by.find(pin.get())->replacement].second;
+    next.selPinList = selectionOf(std::move(selection));
+  }
+  _commit(std::move(next), how);
 }
 
-void MainCubit::selectAll() {
-  *selPinList = getPinList();
-  update();
-}
+void MainCubit::selectAll() { _commit(_withSelection(getPinList()), Commit::record); }
 
 void MainCubit::moveSelPin(Point offset, bool isUpdate) {
+  _moveSelPin(offset, isUpdate ? Commit::record : Commit::silent);
+}
+
+void MainCubit::nudgeSelPin(Point offset) { _moveSelPin(offset, Commit::shown); }
+
+void MainCubit::_moveSelPin(Point offset, Commit how) {
   std::vector<std::pair<PinPtr, PinPtr>> replacements;
-  replacements.reserve(selPinList->size());
-  for (const auto& pin : *selPinList) {
+  replacements.reserve(state_.selPinList->size());
+  for (const auto& pin : *state_.selPinList) {
     if (isContents(pin.get())) {
       const auto& contents = static_cast<const ContentsPin&>(*pin);
       replacements.emplace_back(pin, contents.copyWith(contents.bound.translated(offset)));
@@ -365,143 +398,89 @@ void MainCubit::moveSelPin(Point offset, bool isUpdate) {
       replacements.emplace_back(pin, miniMap->copyWith(std::nullopt, miniMap->bound.translated(offset)));
     }
   }
-  replacePins(replacements, isUpdate);
+  _replacePins(replacements, how);
 }
 
 void MainCubit::updateMapZoom(double zoom, bool isUpdate) {
-  mapZoom = zoom;
-  if (isUpdate) update();
+  MainState next = state_;
+  next.mapZoom = zoom;
+  _commit(std::move(next), isUpdate ? Commit::record : Commit::silent);
 }
 
 void MainCubit::updateMapOrgPt(Point pt, bool isUpdate) {
-  mapOrgPt = pt;
-  if (isUpdate) update();
+  MainState next = state_;
+  next.mapOrgPt = pt;
+  _commit(std::move(next), isUpdate ? Commit::record : Commit::silent);
 }
 
 void MainCubit::updateBackground(BackgroundPtr newBackground) {
   if (!newBackground) throw std::invalid_argument("a background is required");
-  background = std::move(newBackground);
-  update();
+  MainState next = state_;
+  next.background = std::move(newBackground);
+  _commit(std::move(next), Commit::record);
 }
 
 // ---- history ----
 
-void MainCubit::update(bool initAction) {
-  if (initAction) undoList.clear();
-  // Written run by run against the text written last (the last entry's, or a save's since):
-  // runs of pins it already holds are shared, not written again, and equal runs need no
-  // comparison.
-  const history::DocText* last = undoList.empty() ? nullptr : &undoList.back().docJson;
-  history::DocText doc = _docText();
-  // Only the document decides: selection and view changes ride along with the next edit,
-  // and a no-op edit after undo keeps the way forward open.
-  if (last != nullptr && *last == doc) {
-    _notify();
-    return;
+void MainCubit::update(bool initAction) { _commit(state_, initAction ? Commit::restart : Commit::record); }
+
+MainState MainCubit::_restored(const UpdateData& entry) const {
+  // The document as reading its text gives it back; records that read back as themselves
+  // (nearly all) are the entry's own.
+  MainState next = state_;
+  next.setDocument(readBack(entry.document));
+  // The selection as positions in the entry's lists: mini-map pins first, each list in order.
+  PinList selection;
+  if (!entry.selection->empty()) {
+    const PinLookup selected(*entry.selection);
+    appendRestoredSelection(*entry.document.miniMapPinList, *next.miniMapPinList, selected, selection);
+    appendRestoredSelection(*entry.document.contentsPinList, *next.contentsPinList, selected, selection);
   }
-  redoList.clear();
-  undoList.push_back(UpdateData{std::move(doc), _toExtraJson()});
-  _notify();
+  next.selPinList = selectionOf(std::move(selection));
+  next.mapOrgPt = {recordedView(entry.mapOrgPt.x, 0.0), recordedView(entry.mapOrgPt.y, 0.0)};
+  next.mapZoom = recordedView(entry.mapZoom, 1.0);
+  return next;
 }
-
-namespace {
-
-// Restores document, selection and view from one entry, all or nothing.
-void restoreEntry(MainCubit& cubit, const UpdateData& entry) {
-  history::DocText::Read doc = entry.docJson.read();
-  ExtraRead extra = readExtra(entry.extraJson, doc.miniMapPins, doc.contentsPins);
-
-  cubit.background = std::move(doc.background);
-  *cubit.miniMapPinList = std::move(doc.miniMapPins);
-  *cubit.contentsPinList = std::move(doc.contentsPins);
-  *cubit.selPinList = std::move(extra.selection);
-  cubit.mapOrgPt = extra.mapOrgPt;
-  cubit.mapZoom = extra.mapZoom;
-}
-
-}  // namespace
 
 void MainCubit::undo() {
-  if (undoList.size() < 2) return;
-  // Read before moving the entry, so that a damaged entry leaves history and document alone.
-  restoreEntry(*this, undoList[undoList.size() - 2]);
-  recentDoc_ = undoList[undoList.size() - 2].docJson;
-  redoList.push_back(std::move(undoList.back()));
-  undoList.pop_back();
-  _notify();
+  if (undoList_.size() < 2) return;
+  // Made before the entry moves, so that an entry that cannot be read back leaves history
+  // and state alone.
+  MainState next = _restored(undoList_[undoList_.size() - 2]);
+  redoList_.push_back(std::move(undoList_.back()));
+  undoList_.pop_back();
+  _commit(std::move(next), Commit::shown);
   if (host_) host_->showToast("undo(" + std::to_string(undoCount()) + ")");
 }
 
 void MainCubit::redo() {
-  if (redoList.empty()) return;
-  restoreEntry(*this, redoList.back());
-  recentDoc_ = redoList.back().docJson;
-  undoList.push_back(std::move(redoList.back()));
-  redoList.pop_back();
-  _notify();
+  if (redoList_.empty()) return;
+  MainState next = _restored(redoList_.back());
+  undoList_.push_back(std::move(redoList_.back()));
+  redoList_.pop_back();
+  _commit(std::move(next), Commit::shown);
   if (host_) host_->showToast("redo(" + std::to_string(redoCount()) + ")");
 }
 
-bool MainCubit::hasUnsavedChanges() const { return docJson() != savedJson; }
+bool MainCubit::hasUnsavedChanges() const { return !saved_ || !sameText(*saved_, state_.document()); }
 
 // ---- JSON forms ----
 
-Json MainCubit::_toJson() const {
-  Json obj = Json::object();
-  obj["background"] = background->toJson();
-  obj["mini_map_pin_list"] = pinArray(*miniMapPinList);
-  obj["contents_pin_list"] = pinArray(*contentsPinList);
-  return obj;
-}
-
-std::string MainCubit::docJson() const { return _docText().str(); }
-
-history::DocText MainCubit::_docText() const {
-  // The same characters as writeJson(_toJson(), false). Runs of pins the last written text
-  // holds are taken over from it, so that saving, the unsaved-changes test and recording
-  // write only the pins that changed since.
-  recentDoc_ = history::DocText::of(*background, *miniMapPinList, *contentsPinList, &recentDoc_);
-  return recentDoc_;
-}
+std::string MainCubit::docJson() const { return compactText(state_.document()); }
 
 std::string MainCubit::projectFileText() const {
-  return project_text::projectFile(kProjectFormatTag, *background, *miniMapPinList, *contentsPinList);
+  return project_text::projectFile(kProjectFormatTag, *state_.background, *state_.miniMapPinList,
+                                   *state_.contentsPinList);
 }
 
-void MainCubit::_fromJson(const std::string& text) { _fromJsonTree(parseJson(text)); }
-
-void MainCubit::_fromJsonTree(const Json& root) {
-  DocRead doc = readDoc(root, background);
-  background = doc.background;
-  if (doc.miniMapPins) *miniMapPinList = std::move(*doc.miniMapPins);
-  if (doc.contentsPins) *contentsPinList = std::move(*doc.contentsPins);
-  mapOrgPt = {static_cast<double>(background->width) / 2.0, static_cast<double>(background->height) / 2.0};
-  mapZoom = 1.0;
-}
-
-std::string MainCubit::_toExtraJson() const {
-  // Written straight, without a JSON tree: every recording writes one, with as many
-  // positions as there are selected pins.
-  const PinLookup selected(*selPinList);
-  std::string out = "{\"sel_mini_map_pin_list\":[";
-  appendSelectedPositions(out, *miniMapPinList, selected);
-  out += "],\"sel_contents_pin_list\":[";
-  appendSelectedPositions(out, *contentsPinList, selected);
-  out += "],\"map_org_pt\":{\"x\":";
-  appendJsonReal(out, mapOrgPt.x, /*nullForNonFinite=*/true);
-  out += ",\"y\":";
-  appendJsonReal(out, mapOrgPt.y, /*nullForNonFinite=*/true);
-  out += "},\"map_zoom\":";
-  appendJsonReal(out, mapZoom, /*nullForNonFinite=*/true);
-  out += '}';
-  return out;
-}
-
-void MainCubit::_fromExtraJson(const std::string& text) {
-  ExtraRead extra = readExtra(text, *miniMapPinList, *contentsPinList);
-  *selPinList = std::move(extra.selection);
-  mapOrgPt = extra.mapOrgPt;
-  mapZoom = extra.mapZoom;
+void MainCubit::_fromJsonTree(const Json& root, MainState& next) {
+  DocRead doc = readDoc(root, next.background);
+  next.background = doc.background;
+  if (doc.miniMapPins) next.miniMapPinList = std::make_shared<const MiniMapPinList>(std::move(*doc.miniMapPins));
+  if (doc.contentsPins) next.contentsPinList = std::make_shared<const ContentsPinList>(std::move(*doc.contentsPins));
+  next.mapOrgPt = {static_cast<double>(next.background->width) / 2.0,
+                   static_cast<double>(next.background->height) / 2.0};
+  next.mapZoom = 1.0;
 }
 
 bool MainCubit::_verifyFile(const std::string& path, const std::function<void(const Json&)>& check, Json* root) {
@@ -533,12 +512,12 @@ bool MainCubit::_verifyLoad(const std::string& path, Json* parsed) {
   }, parsed);
 }
 
-void MainCubit::_reset(bool newBackground) {
-  if (newBackground) background = std::make_shared<const Background>(1000, 1000, "");
-  contentsPinList->clear();
-  miniMapPinList->clear();
-  selPinList->clear();
-  mapOrgPt = {static_cast<double>(background->width) / 2.0, static_cast<double>(background->height) / 2.0};
-  mapZoom = 1.0;
-  savedJson = docJson();
+void MainCubit::_reset(bool newBackground, MainState& next) {
+  if (newBackground) next.background = std::make_shared<const Background>(1000, 1000, "");
+  next.contentsPinList = std::make_shared<const ContentsPinList>();
+  next.miniMapPinList = std::make_shared<const MiniMapPinList>();
+  next.selPinList = selectionOf({});
+  next.mapOrgPt = {static_cast<double>(next.background->width) / 2.0,
+                   static_cast<double>(next.background->height) / 2.0};
+  next.mapZoom = 1.0;
 }

@@ -7,10 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/document_trial.h"
 #include "core/file_size/written_size.h"
+#include "core/json_io.h"
 #include "core/main_cubit.h"
 #include "core/path_rules/path_rules.h"
+#include "core/project_text/project_text.h"
 #include "core/relocate/relocate.h"
 
 bool MainCubit::closeConfirmAndSave(bool isConfirmDlg) {
@@ -31,14 +32,14 @@ bool MainCubit::closeConfirmAndSave(bool isConfirmDlg) {
 bool MainCubit::save() {
   // After an import the path names the exchange file, which the older tool could no longer
   // read once a project was written over it: the first save asks for a project file.
-  if (!filePath.empty() && !holdsImportedFile()) return _save(filePath);
+  if (!state_.filePath.empty() && !holdsImportedFile()) return _save(state_.filePath, state_);
   return saveAs();
 }
 
 bool MainCubit::saveAs() {
   // An imported file suggests a project file beside it, not itself.
   std::optional<std::string> suggested;
-  if (holdsImportedFile()) suggested = importedProjectName(path_rules::fileName(filePath));
+  if (holdsImportedFile()) suggested = importedProjectName(path_rules::fileName(state_.filePath));
   const std::optional<std::string> path = _showSaveFileDlg("다른이름으로 저장", suggested);
   if (!path || path->empty()) return false;
   if (!_saveMoved(*path)) return false;
@@ -51,23 +52,25 @@ bool MainCubit::_saveMoved(const std::string& path) {
   // Image paths are relative to the project file's folder: saved into another folder, they
   // must be rewritten or the saved project (and the editor, which resolves them against the
   // new folder) would show no images at all.
-  std::optional<RelocatedImages> moved = relocateImages(*background, *contentsPinList, *miniMapPinList, filePath,
-                                                        path, host_->currentDir());
-  if (!moved) return _save(path);
+  std::optional<RelocatedImages> moved = relocateImages(*state_.background, *state_.contentsPinList,
+                                                        *state_.miniMapPinList, state_.filePath, path,
+                                                        host_->currentDir());
+  if (!moved) return _save(path, state_);
 
-  const DocumentTrial before(*this);
   std::unordered_map<const Pin*, PinPtr> renewed;
-  for (std::size_t i = 0; i < contentsPinList->size(); ++i) renewed[(*contentsPinList)[i].get()] = moved->contentsPins[i];
-  for (std::size_t i = 0; i < miniMapPinList->size(); ++i) renewed[(*miniMapPinList)[i].get()] = moved->miniMapPins[i];
-  for (PinPtr& selected : *selPinList)
+  for (std::size_t i = 0; i < state_.contentsPinList->size(); ++i)
+    renewed[(*state_.contentsPinList)[i].get()] = moved->contentsPins[i];
+  for (std::size_t i = 0; i < state_.miniMapPinList->size(); ++i)
+    renewed[(*state_.miniMapPinList)[i].get()] = moved->miniMapPins[i];
+  PinList selection = *state_.selPinList;
+  for (PinPtr& selected : selection)
     if (const auto it = renewed.find(selected.get()); it != renewed.end()) selected = it->second;
-  background = std::move(moved->background);
-  *contentsPinList = std::move(moved->contentsPins);
-  *miniMapPinList = std::move(moved->miniMapPins);
-  if (!_save(path)) {
-    before.restore(*this);
-    return false;
-  }
+  MainState next = state_;
+  next.selPinList = std::make_shared<const PinList>(std::move(selection));
+  next.background = std::move(moved->background);
+  next.contentsPinList = std::make_shared<const ContentsPinList>(std::move(moved->contentsPins));
+  next.miniMapPinList = std::make_shared<const MiniMapPinList>(std::move(moved->miniMapPins));
+  if (!_save(path, std::move(next))) return false;
   // The history's entries name the images from the old folder; undoing into them would bring
   // back paths that point nowhere. The history starts again here, as after an open.
   update(true);
@@ -80,18 +83,20 @@ bool MainCubit::reset() {
   if (!path || path->empty()) return false;
   // The dialog suggests the open project's own file: taken with Enter (and the replace
   // question), the next save would write the empty project over the work.
-  if (!filePath.empty() && host_->isSameFile(*path, filePath)) {
+  if (!state_.filePath.empty() && host_->isSameFile(*path, state_.filePath)) {
     host_->showErrorDlg("'" + path_rules::fileName(*path) +
                         "'은(는) 열려 있는 프로젝트 파일입니다. 새 프로젝트로 덮어쓸 수 없으니 다른 이름을 고르세요.");
     return false;
   }
-  filePath = *path;
-  _reset(true);
+  MainState next = state_;
+  next.filePath = *path;
+  _reset(true, next);
+  saved_ = next.document();
   // Whatever lies at the path now (the replace question of the file dialog was answered):
   // the first save writes over exactly that without asking again.
-  diskIdentity_ = host_->fileIdentity(filePath);
+  diskIdentity_ = host_->fileIdentity(next.filePath);
   // Nothing is written: the new project lives in the editor until it is saved.
-  update(true);
+  _commit(std::move(next), Commit::restart);
   return true;
 }
 
@@ -113,33 +118,32 @@ bool MainCubit::_loadFile(const std::string& path) {
   Json root;
   if (!_verifyLoad(path, &root)) return false;
 
-  // The tag was right, but the content may still be unreadable. Read into the live fields
-  // and put everything back on failure, so that the operator never works on (and later
-  // saves over the file) a document that holds only part of it.
-  const DocumentTrial before(*this);
+  // The tag was right, but the content may still be unreadable. The document is read into
+  // the next state, which is committed only when all of it was read: the operator never
+  // works on (and later saves over the file) a document that holds only part of it.
+  MainState next = state_;
   std::optional<std::string> failure;
   try {
-    _reset(true);
-    filePath = path;
-    _fromJsonTree(root);
-    root = Json();  // the parsed file is done with: freed before the saved text is written
-    savedJson = docJson();
+    _reset(true, next);
+    next.filePath = path;
+    _fromJsonTree(root, next);
+    root = Json();  // the parsed file is done with
   } catch (const std::exception& e) {
     failure = describeFailure(e);
   }
   if (failure) {
-    before.restore(*this);
     host_->showErrorDlg(*failure);
     return false;
   }
+  saved_ = next.document();
   diskIdentity_ = lastRead_;
-  update(true);
+  _commit(std::move(next), Commit::restart);
   return true;
 }
 
 MainCubit::DiskChange MainCubit::diskChange() const {
-  if (host_ == nullptr || filePath.empty()) return DiskChange::none;
-  const storage::FileIdentity now = host_->fileIdentity(filePath);
+  if (host_ == nullptr || state_.filePath.empty()) return DiskChange::none;
+  const storage::FileIdentity now = host_->fileIdentity(state_.filePath);
   if (!now.exists) return diskIdentity_.exists ? DiskChange::vanished : DiskChange::none;
   // The same bytes written again (a copy put back, a touch) are no change.
   if (diskIdentity_.exists && now.size == diskIdentity_.size && now.contentHash == diskIdentity_.contentHash)
@@ -148,13 +152,13 @@ MainCubit::DiskChange MainCubit::diskChange() const {
 }
 
 bool MainCubit::reloadFromDisk() {
-  if (host_ == nullptr || filePath.empty()) return false;
-  const std::string path = filePath;
+  if (host_ == nullptr || state_.filePath.empty()) return false;
+  const std::string path = state_.filePath;
   return _loadFile(path);
 }
 
 std::optional<bool> MainCubit::_guardDiskChange(const std::string& path) {
-  if (filePath.empty() || !host_->isSameFile(path, filePath)) return std::nullopt;
+  if (state_.filePath.empty() || !host_->isSameFile(path, state_.filePath)) return std::nullopt;
   if (diskChange() == DiskChange::none) return std::nullopt;
   // Written by someone else since it was opened or saved here: overwriting would lose their
   // work without a word.
@@ -165,35 +169,30 @@ std::optional<bool> MainCubit::_guardDiskChange(const std::string& path) {
 }
 
 void MainCubit::recover(const std::string& path, const std::string& projectText) {
-  const DocumentTrial before(*this);
-  try {
-    _reset(true);
-    filePath = path;
-    _fromJson(projectText);
-  } catch (...) {
-    before.restore(*this);
-    throw;
-  }
+  // Read into the next state: a text that cannot be read throws before anything changed.
+  MainState next = state_;
+  _reset(true, next);
+  next.filePath = path;
+  _fromJsonTree(parseJson(projectText), next);
   // The file at the path does not hold this document: no saved state matches it, so closing
   // or opening another project asks to save it first.
-  savedJson.clear();
+  saved_.reset();
   diskIdentity_ = host_ ? host_->fileIdentity(path) : storage::FileIdentity{};
-  update(true);
+  _commit(std::move(next), Commit::restart);
 }
 
-bool MainCubit::_save(const std::string& path) {
+bool MainCubit::_save(const std::string& path, MainState next) {
   if (host_ == nullptr) return false;
   std::string text;
-  std::string doc;
   try {
-    text = projectFileText();
-    doc = docJson();
+    text = project_text::projectFile(kProjectFormatTag, *next.background, *next.miniMapPinList,
+                                     *next.contentsPinList);
   } catch (const std::exception& e) {
     host_->showErrorDlg(describeFailure(e));
     return false;
   }
   // A file the next open would refuse is not written: the work stays in the editor, unsaved.
-  if (const std::optional<std::string> tooLarge = written_size::refusal(path, text.size(), maxWrittenBytes)) {
+  if (const std::optional<std::string> tooLarge = written_size::refusal(path, text.size(), maxWrittenBytes_)) {
     host_->showErrorDlg(*tooLarge);
     return false;
   }
@@ -204,19 +203,20 @@ bool MainCubit::_save(const std::string& path) {
     host_->showErrorDlg(*error);
     return false;
   }
-  filePath = path;
+  next.filePath = path;
   diskIdentity_ = written;
-  savedJson = std::move(doc);
-  _notify();
+  saved_ = next.document();
+  _commit(std::move(next), Commit::shown);
   return true;
 }
 
 std::optional<std::string> MainCubit::_showSaveFileDlg(const std::string& title,
                                                        const std::optional<std::string>& suggestedName) {
   if (host_ == nullptr) return std::nullopt;
-  std::string suggested = filePath.empty() ? std::string("제목없음.json") : path_rules::fileName(filePath);
+  std::string suggested =
+      state_.filePath.empty() ? std::string("제목없음.json") : path_rules::fileName(state_.filePath);
   if (suggestedName) suggested = *suggestedName;
-  return host_->showSaveFileDlg(title, {"json"}, suggested, filePath);
+  return host_->showSaveFileDlg(title, {"json"}, suggested, state_.filePath);
 }
 
 std::string MainCubit::importedProjectName(const std::string& exchangeName) {
@@ -227,5 +227,5 @@ std::string MainCubit::importedProjectName(const std::string& exchangeName) {
 
 std::optional<std::string> MainCubit::_showOpenFileDlg() {
   if (host_ == nullptr) return std::nullopt;
-  return host_->showOpenFileDlg({"json"}, filePath);
+  return host_->showOpenFileDlg({"json"}, state_.filePath);
 }

@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/document_trial.h"
 #include "core/file_size/written_size.h"
 #include "core/json_io.h"
 #include "core/main_cubit.h"
@@ -57,104 +56,96 @@ void exportArray(Host* host, const std::optional<std::string>& path, const std::
 }  // namespace
 
 void MainCubit::exportContents() {
-  exportArray(host_, _showSaveFileDlg("내보내기 (콘텐츠)"), filePath, maxWrittenBytes,
-              [this] { return _toContentsJson(); });
+  exportArray(host_, _showSaveFileDlg("내보내기 (콘텐츠)"), state_.filePath, maxWrittenBytes_,
+              [this] { return contentsExchangeJson(); });
 }
 
 void MainCubit::exportMiniMap() {
-  exportArray(host_, _showSaveFileDlg("내보내기 (미니맵)"), filePath, maxWrittenBytes,
-              [this] { return _toMiniMapJson(); });
+  exportArray(host_, _showSaveFileDlg("내보내기 (미니맵)"), state_.filePath, maxWrittenBytes_,
+              [this] { return miniMapExchangeJson(); });
 }
 
-namespace {
-
 // Shared by both imports. After the guard, the file dialog and the format test, the pins are
-// read into the live fields; any failure puts everything back and is reported, so a file
-// with a bad element never leaves a half-imported document behind. True when the file was
-// read; the caller then restarts the history.
-template <typename ReadPins>
-bool importFile(MainCubit& cubit, Host* host, const std::optional<std::string>& path, ReadPins readPins) {
-  if (!path || path->empty()) return false;
+// read into the next state, which is committed only when all of them were read: a file with
+// a bad element never leaves a half-imported document behind. The history restarts.
+void MainCubit::_importFile(const std::function<void(const Json&, MainState&)>& readPins) {
+  const std::optional<std::string> path = _showOpenFileDlg();
+  if (!path || path->empty()) return;
   Json root;
-  if (!cubit._verifyImport(*path, &root)) return false;
-  const DocumentTrial before(cubit);
+  if (!_verifyImport(*path, &root)) return;
+  MainState next = state_;
   std::optional<std::string> failure;
   try {
-    cubit._reset(false);
-    cubit.filePath = *path;
-    readPins(root);
-    root = Json();  // the parsed file is done with: freed before the saved text is written
-    cubit.savedJson = cubit.docJson();
+    _reset(false, next);
+    next.filePath = *path;
+    readPins(root, next);
+    root = Json();  // the parsed file is done with
   } catch (const std::exception& e) {
     failure = describeFailure(e);
   }
   if (failure) {
-    before.restore(cubit);
-    host->showErrorDlg(*failure);
-    return false;
+    host_->showErrorDlg(*failure);
+    return;
   }
-  cubit._rememberDisk(cubit._lastRead());
-  return true;
+  saved_ = next.document();
+  diskIdentity_ = lastRead_;
+  // The imported file is now the open project file, counted as saved; but it is the older
+  // tool's file, which the first save must not overwrite with a project.
+  importedPath_ = next.filePath;
+  _commit(std::move(next), Commit::restart);
 }
-
-}  // namespace
 
 void MainCubit::importContents() {
   if (host_ == nullptr || !closeConfirmAndSave(false)) return;
-  if (!importFile(*this, host_, _showOpenFileDlg(), [this](const Json& root) { _fromContentsTree(root); })) return;
-  // The imported file is now the open project file, counted as saved; but it is the older
-  // tool's file, which the first save must not overwrite with a project.
-  importedPath_ = filePath;
-  update(true);
+  _importFile(&MainCubit::_fromContentsTree);
 }
 
 void MainCubit::importMiniMap() {
   if (host_ == nullptr || !closeConfirmAndSave(false)) return;
-  if (!importFile(*this, host_, _showOpenFileDlg(), [this](const Json& root) { _fromMiniMapTree(root); })) return;
-  importedPath_ = filePath;
-  update(true);
+  _importFile(&MainCubit::_fromMiniMapTree);
 }
 
-Json MainCubit::_toContentsJson() const {
+Json MainCubit::contentsExchangeJson() const {
   Json out = Json::array();
-  const double height = static_cast<double>(background->height);
-  for (std::size_t i = 0; i < contentsPinList->size(); ++i)
-    out.push_back((*contentsPinList)[i]->toOldToolJson(static_cast<int>(i), height));
+  const double height = static_cast<double>(state_.background->height);
+  int i = 0;
+  for (const ContentsPinPtr& pin : *state_.contentsPinList) out.push_back(pin->toOldToolJson(i++, height));
   return out;
 }
 
 
-void MainCubit::_fromContentsTree(const Json& tree) {
+void MainCubit::_fromContentsTree(const Json& tree, MainState& next) {
   const Json& root = requireElementArray(tree);
-  const double height = static_cast<double>(background->height);
+  const double height = static_cast<double>(next.background->height);
   // Build every pin first: a bad element throws before anything is replaced.
   ContentsPinList pins;
   pins.reserve(root.size());
   for (const Json& element : root) pins.push_back(ContentsPin::fromOldToolJson(element, height));
-  selPinList->clear();
-  miniMapPinList->clear();
-  *contentsPinList = std::move(pins);
-  mapOrgPt = {static_cast<double>(background->width) / 2.0, height / 2.0};
-  mapZoom = 1.0;
+  next.selPinList = std::make_shared<const PinList>();
+  next.miniMapPinList = std::make_shared<const MiniMapPinList>();
+  next.contentsPinList = std::make_shared<const ContentsPinList>(std::move(pins));
+  next.mapOrgPt = {static_cast<double>(next.background->width) / 2.0, height / 2.0};
+  next.mapZoom = 1.0;
 }
 
-Json MainCubit::_toMiniMapJson() const {
+Json MainCubit::miniMapExchangeJson() const {
   Json out = Json::array();
-  for (const MiniMapPinPtr& pin : *miniMapPinList) out.push_back(pin->toJson());
+  for (const MiniMapPinPtr& pin : *state_.miniMapPinList) out.push_back(pin->toJson());
   return out;
 }
 
 
-void MainCubit::_fromMiniMapTree(const Json& tree) {
+void MainCubit::_fromMiniMapTree(const Json& tree, MainState& next) {
   const Json& root = requireElementArray(tree);
   MiniMapPinList pins;
   pins.reserve(root.size());
   for (const Json& element : root) pins.push_back(MiniMapPin::fromJson(element));
-  selPinList->clear();
-  *miniMapPinList = std::move(pins);
-  contentsPinList->clear();
-  mapOrgPt = {static_cast<double>(background->width) / 2.0, static_cast<double>(background->height) / 2.0};
-  mapZoom = 1.0;
+  next.selPinList = std::make_shared<const PinList>();
+  next.miniMapPinList = std::make_shared<const MiniMapPinList>(std::move(pins));
+  next.contentsPinList = std::make_shared<const ContentsPinList>();
+  next.mapOrgPt = {static_cast<double>(next.background->width) / 2.0,
+                   static_cast<double>(next.background->height) / 2.0};
+  next.mapZoom = 1.0;
 }
 
 bool MainCubit::_verifyImport(const std::string& path, Json* parsed) {

@@ -100,7 +100,7 @@ void KeyboardActions::saveCommand(bool saveAs) {
   });
 }
 
-bool KeyboardActions::projectOpen() const { return !mainCubit_.filePath.empty(); }
+bool KeyboardActions::projectOpen() const { return !mainCubit_.filePath().empty(); }
 
 bool KeyboardActions::canEdit() const { return projectOpen(); }
 
@@ -109,7 +109,7 @@ void KeyboardActions::runLater(std::function<void()> command) { QTimer::singleSh
 // ---- the actions ----------------------------------------------------------------------------
 
 void KeyboardActions::deleteSelection() {
-  if (canEdit() && !mainCubit_.selPinList->empty()) mainCubit_.deletePin();
+  if (canEdit() && !mainCubit_.state().selPinList->empty()) mainCubit_.deletePin();
 }
 
 void KeyboardActions::selectAll() {
@@ -120,7 +120,7 @@ void KeyboardActions::escape() {
   if (!projectOpen()) return;
   if (CenterWidget* center = window_.centerWidget())
     if (ObjWidget* canvas = center->objWidget(); canvas && canvas->cancelGesture()) return;
-  if (mainCubit_.selPinList->empty()) return;
+  if (mainCubit_.state().selPinList->empty()) return;
   mainCubit_.clearSelPin();
   mainCubit_.update();
 }
@@ -129,7 +129,7 @@ void KeyboardActions::copy() {
   if (!canEdit()) return;
   const clipboard::Pins pins = clipboard::selectedPins(mainCubit_);
   if (pins.empty()) return;
-  const QByteArray text = QByteArray::fromStdString(clipboard::toText(pins, mainCubit_.filePath));
+  const QByteArray text = QByteArray::fromStdString(clipboard::toText(pins, mainCubit_.filePath()));
   auto* mime = new QMimeData;
   mime->setText(QString::fromUtf8(text));
   mime->setData(clipboard::kMimeType, text);
@@ -138,7 +138,7 @@ void KeyboardActions::copy() {
 }
 
 void KeyboardActions::cut() {
-  if (!canEdit() || mainCubit_.selPinList->empty()) return;
+  if (!canEdit() || mainCubit_.state().selPinList->empty()) return;
   copy();
   mainCubit_.deletePin();
 }
@@ -150,7 +150,7 @@ void KeyboardActions::paste() {
   const std::string text =
       mime->hasFormat(clipboard::kMimeType) ? mime->data(clipboard::kMimeType).toStdString() : mime->text().toStdString();
   const std::string cwd = mainCubit_.host() ? mainCubit_.host()->currentDir() : std::string();
-  const std::optional<clipboard::Pins> pins = clipboard::fromText(text, mainCubit_.filePath, cwd);
+  const std::optional<clipboard::Pins> pins = clipboard::fromText(text, mainCubit_.filePath(), cwd);
   if (!pins) return;
   ++pasteCount_;
   const double step = clipboard::kPasteStep * pasteCount_;
@@ -175,7 +175,7 @@ bool KeyboardActions::arrowPressed(int key, Qt::KeyboardModifiers modifiers) {
   heldArrows_.insert(key);
   // A press soon after a release continues the same hold.
   holdGap_->stop();
-  if (!canEdit() || mainCubit_.selPinList->empty()) return true;
+  if (!canEdit() || mainCubit_.state().selPinList->empty()) return true;
   const double step = modifiers.testFlag(Qt::ShiftModifier) ? kShiftStep : kStep;
   Point offset;
   if (key == Qt::Key_Left) offset.x = -step;
@@ -183,8 +183,7 @@ bool KeyboardActions::arrowPressed(int key, Qt::KeyboardModifiers modifiers) {
   if (key == Qt::Key_Up) offset.y = -step;
   if (key == Qt::Key_Down) offset.y = step;
   // Shown at once, recorded once the hold ends.
-  mainCubit_.moveSelPin(offset, false);
-  mainCubit_._notify();
+  mainCubit_.nudgeSelPin(offset);
   moved_ = true;
   return true;
 }

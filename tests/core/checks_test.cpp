@@ -24,8 +24,8 @@ MiniMapPinPtr mini(Rect bound, std::string image = "tile.png", double angle = 0.
 
 struct Doc {
   BackgroundPtr background = std::make_shared<const Background>(1000, 1000, "map.png");
-  std::vector<ContentsPinPtr> contents;
-  std::vector<MiniMapPinPtr> minis;
+  ContentsPinList contents;
+  MiniMapPinList minis;
   CheckInput input() const { return {*background, contents, minis}; }
 };
 
@@ -51,17 +51,17 @@ struct DocCase {
   Names expected;
 };
 
-Doc withContents(std::vector<ContentsPinPtr> pins) {
+Doc withContents(ContentsPinList pins) {
   Doc d;
   d.contents = std::move(pins);
   return d;
 }
-Doc withMinis(std::vector<MiniMapPinPtr> pins) {
+Doc withMinis(MiniMapPinList pins) {
   Doc d;
   d.minis = std::move(pins);
   return d;
 }
-Doc withBackground(std::int64_t w, std::int64_t h, std::string image, std::vector<ContentsPinPtr> pins = {}) {
+Doc withBackground(std::int64_t w, std::int64_t h, std::string image, ContentsPinList pins = {}) {
   Doc d;
   d.background = std::make_shared<const Background>(w, h, std::move(image));
   d.contents = std::move(pins);
@@ -159,7 +159,7 @@ TEST(Checks, ProblemsNameTheEarlierPinAndComeInListOrder) {
 TEST(Checks, OverlapNamesTheEarliestOverlappingPinEvenWhenManyAreStacked) {
   // New pins land on the same spot; a stack must neither take quadratic work nor report
   // anything but one row per later pin, each naming the first pin.
-  std::vector<ContentsPinPtr> pins;
+  ContentsPinList pins;
   for (int i = 0; i < 3000; ++i) pins.push_back(contents({500, 500, 600, 560}, "p" + std::to_string(i)));
   pins.push_back(contents({0, 0, 20, 20}, "alone"));
   const auto problems = checkDocument(withContents(pins).input());
@@ -174,7 +174,7 @@ TEST(Checks, OverlapNamesTheEarliestOverlappingPinEvenWhenManyAreStacked) {
 TEST(Checks, GridFindsTheSameOverlapsAsTestingEveryPair) {
   // Pins of mixed sizes and angles scattered with a fixed generator: the grid must not miss
   // a pair that sits across cell borders, nor invent one.
-  std::vector<ContentsPinPtr> pins;
+  ContentsPinList pins;
   unsigned seed = 12345;
   auto next = [&](int range) {
     seed = seed * 1103515245u + 12345u;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
 #include "core/placement/arrange.h"
 
 namespace many_pins_test {
@@ -38,11 +39,10 @@ struct Editor {
                    contents("c4", {-20, 50, 0, 90})});
     cubit.subscribe([this](const MainState&) { ++emitted; });
   }
-  PinPtr c(std::size_t i) const { return (*cubit.contentsPinList)[i]; }
-  PinPtr m(std::size_t i) const { return (*cubit.miniMapPinList)[i]; }
+  PinPtr c(std::size_t i) const { return (*cubit.state().contentsPinList)[i]; }
+  PinPtr m(std::size_t i) const { return (*cubit.state().miniMapPinList)[i]; }
   void select(const PinList& pins) {
-    *cubit.selPinList = pins;
-    cubit.update();
+    cubit.selectPins(pins);
     emitted = 0;
   }
 };
@@ -52,12 +52,12 @@ struct Editor {
 std::vector<std::string> selectionByPlace(const Editor& e) {
   const MainCubit& cubit = e.cubit;
   std::vector<std::string> out;
-  for (const auto& pin : *cubit.selPinList) {
+  for (const auto& pin : *cubit.state().selPinList) {
     std::string place = pin == e.stray ? "stray" : "?";
-    for (std::size_t i = 0; i < cubit.contentsPinList->size(); ++i)
-      if ((*cubit.contentsPinList)[i] == pin) place = "c" + std::to_string(i);
-    for (std::size_t i = 0; i < cubit.miniMapPinList->size(); ++i)
-      if ((*cubit.miniMapPinList)[i] == pin) place = "m" + std::to_string(i);
+    for (std::size_t i = 0; i < cubit.state().contentsPinList->size(); ++i)
+      if ((*cubit.state().contentsPinList)[i] == pin) place = "c" + std::to_string(i);
+    for (std::size_t i = 0; i < cubit.state().miniMapPinList->size(); ++i)
+      if ((*cubit.state().miniMapPinList)[i] == pin) place = "m" + std::to_string(i);
     out.push_back(place);
   }
   return out;
@@ -65,7 +65,7 @@ std::vector<std::string> selectionByPlace(const Editor& e) {
 
 // The new record of each selected pin, then the one-by-one swaps.
 void swapOneByOne(MainCubit& cubit, const std::function<PinPtr(const PinPtr&, std::size_t)>& newRecord) {
-  const PinList selected = *cubit.selPinList;
+  const PinList selected = *cubit.state().selPinList;
   for (std::size_t i = 0; i < selected.size(); ++i) {
     const PinPtr next = newRecord(selected[i], i);
     if (auto old = std::dynamic_pointer_cast<const ContentsPin>(selected[i]))
@@ -83,10 +83,10 @@ PinPtr withBound(const PinPtr& pin, Rect bound) {
 
 void arrangeOneByOne(MainCubit& cubit, placement::Arrange command) {
   std::vector<placement::ArrangePin> pins;
-  for (const auto& pin : *cubit.selPinList) pins.push_back({pin->bound, pin->angle});
+  for (const auto& pin : *cubit.state().selPinList) pins.push_back({pin->bound, pin->angle});
   const auto bounds = placement::arrange(command, pins,
-                                         Size{static_cast<double>(cubit.background->width),
-                                              static_cast<double>(cubit.background->height)});
+                                         Size{static_cast<double>(cubit.state().background->width),
+                                              static_cast<double>(cubit.state().background->height)});
   swapOneByOne(cubit, [&](const PinPtr& pin, std::size_t i) { return withBound(pin, bounds[i]); });
   cubit.update();
 }
@@ -138,7 +138,7 @@ TEST(ManyPinsTest, EditsOfTheSelectionMatchSwappingPinByPin) {
       {"replacements in an order of their own",
        [](MainCubit& c) {
          std::vector<std::pair<PinPtr, PinPtr>> replacements;
-         const PinList& sel = *c.selPinList;
+         const PinList& sel = *c.state().selPinList;
          for (std::size_t i = sel.size(); i-- > 0;)
            replacements.emplace_back(sel[i], withBound(sel[i], Rect{1.0 * i, 2, 3.0 + i, 4}));
          c.replacePins(replacements);
@@ -146,7 +146,7 @@ TEST(ManyPinsTest, EditsOfTheSelectionMatchSwappingPinByPin) {
        [](MainCubit& c) {
          // Named twice, a pin takes the first replacement named for it: here the last
          // occurrence in the selection.
-         const PinList sel = *c.selPinList;
+         const PinList sel = *c.state().selPinList;
          std::vector<PinPtr> next(sel.size());
          for (std::size_t i = sel.size(); i-- > 0;) next[i] = withBound(sel[i], Rect{1.0 * i, 2, 3.0 + i, 4});
          for (std::size_t i = sel.size(); i-- > 0;) {
@@ -174,9 +174,10 @@ TEST(ManyPinsTest, EditsOfTheSelectionMatchSwappingPinByPin) {
       EXPECT_EQ(many.cubit.docJson(), reference.cubit.docJson());
       EXPECT_EQ(selectionByPlace(many), selectionByPlace(reference));
       EXPECT_EQ(many.emitted, reference.emitted);
-      ASSERT_EQ(many.cubit.undoList.size(), reference.cubit.undoList.size());
-      EXPECT_EQ(many.cubit.undoList.back().docJson, reference.cubit.undoList.back().docJson);
-      EXPECT_EQ(many.cubit.undoList.back().extraJson, reference.cubit.undoList.back().extraJson);
+      ASSERT_EQ(many.cubit.undoList().size(), reference.cubit.undoList().size());
+      EXPECT_EQ(compactText(many.cubit.undoList().back().document), compactText(reference.cubit.undoList().back().document));
+      EXPECT_EQ(cubit_seam::entryText(many.cubit.undoList().back()),
+                cubit_seam::entryText(reference.cubit.undoList().back()));
 
       many.cubit.undo();
       reference.cubit.undo();
@@ -190,14 +191,14 @@ TEST(ManyPinsTest, EditsOfTheSelectionMatchSwappingPinByPin) {
 TEST(ManyPinsTest, SilentMovesNeitherRecordNorEmit) {
   Editor e;
   e.select({e.c(3), e.m(1), e.c(0)});
-  const auto entries = e.cubit.undoList.size();
+  const auto entries = e.cubit.undoList().size();
   for (int i = 0; i < 3; ++i) e.cubit.moveSelPin({0, 1}, false);
   EXPECT_EQ(e.emitted, 0);
-  EXPECT_EQ(e.cubit.undoList.size(), entries);
+  EXPECT_EQ(e.cubit.undoList().size(), entries);
   EXPECT_EQ(e.c(3)->bound.top, 403);
   EXPECT_EQ(selectionByPlace(e), (std::vector<std::string>{"c3", "m1", "c0"}));
   e.cubit.update();
-  EXPECT_EQ(e.cubit.undoList.size(), entries + 1);
+  EXPECT_EQ(e.cubit.undoList().size(), entries + 1);
   EXPECT_EQ(e.emitted, 1);
 }
 

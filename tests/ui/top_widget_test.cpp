@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
 #include "core/pick_path.h"
 #include "support/fake_host.h"
 #include "ui/main_widget.h"
@@ -34,13 +35,13 @@ class TopWidgetTest : public ::testing::Test {
   }
 
   void openProject(const std::string& path = "/maps/site1/project.json") {
-    cubit.filePath = path;
+    cubit_seam::setFilePath(cubit, path);
     cubit.update();
     bar.setState(cubit.state());
   }
   void edit(int count) {
     for (int i = 0; i < count; ++i)
-      cubit.updateBackground(cubit.background->copyWith(cubit.background->width + 1));
+      cubit.updateBackground(cubit.state().background->copyWith(cubit.state().background->width + 1));
   }
   QMenu* openMenu() {
     QTest::mouseClick(bar.menuButton(), Qt::LeftButton);
@@ -197,7 +198,7 @@ TEST_F(TopWidgetTest, ChoosingAnEntryClosesTheMenuAndRunsItsCommand) {
   };
   openProject();
   edit(1);
-  cubit.savedJson = cubit.docJson();  // nothing unsaved: the commands go straight to their dialogs
+  cubit_seam::markSaved(cubit);  // nothing unsaved: the commands go straight to their dialogs
   for (const auto& c : cases) {
     host.shown.clear();
     host.toasts.clear();
@@ -228,7 +229,7 @@ TEST(TopWidgetExitTest, ExitEndsTheProcessAtOnceWithoutTheCloseQuestion) {
       {
         NoQuestionsHost host;
         MainCubit cubit(&host);
-        cubit.updateBackground(cubit.background->copyWith(1234));  // unsaved changes
+        cubit.updateBackground(cubit.state().background->copyWith(1234));  // unsaved changes
         MainWidget window(cubit);
         window.show();
         QTest::mouseClick(window.topWidget()->menuButton(), Qt::LeftButton);

@@ -79,7 +79,7 @@ class Session {
     host_.openFileAnswer = fullPath;
     cubit_.load();
     if (!host_.errors.empty()) return reportRead(project, joinErrors(host_.errors, fullPath));
-    if (cubit_.filePath != fullPath) return reportRead(project, "not opened");
+    if (cubit_.filePath() != fullPath) return reportRead(project, "not opened");
     return true;
   }
 
@@ -128,9 +128,9 @@ int render(const Invocation& inv, storage::Storage& files) {
   PinList selection;
   for (const PinNumber& pin : inv.selection) {
     const std::size_t index = static_cast<std::size_t>(pin.number) - 1;
-    const std::size_t count = pin.miniMap ? cubit.miniMapPinList->size() : cubit.contentsPinList->size();
+    const std::size_t count = pin.miniMap ? cubit.state().miniMapPinList->size() : cubit.state().contentsPinList->size();
     if (index >= count) return fail("no pin " + pinName(pin) + " in " + inv.project);
-    PinPtr p = pin.miniMap ? PinPtr((*cubit.miniMapPinList)[index]) : PinPtr((*cubit.contentsPinList)[index]);
+    PinPtr p = pin.miniMap ? PinPtr((*cubit.state().miniMapPinList)[index]) : PinPtr((*cubit.state().contentsPinList)[index]);
     if (!containsPin(selection, p.get())) selection.push_back(std::move(p));
   }
 
@@ -155,13 +155,13 @@ int check(const Invocation& inv, storage::Storage& files) {
   Session session(files);
   if (!session.open(inv.project)) return 2;
   const MainCubit& cubit = session.cubit();
-  const CheckInput input{*cubit.background, *cubit.contentsPinList, *cubit.miniMapPinList};
+  const CheckInput input{*cubit.state().background, *cubit.state().contentsPinList, *cubit.state().miniMapPinList};
   QtImageProbe probe;
-  std::vector<CheckProblem> fileFound = checkFiles(input, cubit.filePath, probe);
-  if (!cubit.background->image.empty()) {
+  std::vector<CheckProblem> fileFound = checkFiles(input, cubit.filePath(), probe);
+  if (!cubit.state().background->image.empty()) {
     OccupancyLoader walls;
     if (const auto table =
-            walls.load(path_rules::join(path_rules::folderPart(cubit.filePath), cubit.background->image))) {
+            walls.load(path_rules::join(path_rules::folderPart(cubit.filePath()), cubit.state().background->image))) {
       const std::vector<CheckProblem> onWalls = occupancy::obstacleProblems(input, *table);
       fileFound.insert(fileFound.end(), onWalls.begin(), onWalls.end());
     }
@@ -202,7 +202,7 @@ int exportFile(const Invocation& inv, storage::Storage& files, void (MainCubit::
 int exportNames(const Invocation& inv, storage::Storage& files) {
   Session session(files);
   if (!session.open(inv.project)) return 2;
-  return session.write(inv.out, QByteArray::fromStdString(names_table::write(*session.cubit().contentsPinList)));
+  return session.write(inv.out, QByteArray::fromStdString(names_table::write(*session.cubit().state().contentsPinList)));
 }
 
 // The editor is a window program on Windows and gets no console of its own. Started from a

@@ -35,14 +35,14 @@ std::string imagePathFor(const std::string& image, const std::string& out, const
 
 RemapOutcome remapProject(MainCubit& cubit, const std::string& newMap, const std::string& out,
                           const std::optional<std::string>& pairsText, const std::string& cwd) {
-  const std::string project = cubit.filePath;
+  const std::string project = cubit.filePath();
   const MapSourceResult read = readMapSource(newMap, false);
   if (!read.map) return refused(read.error);
   const MapSource& map = *read.map;
   QtMapFolder folder;
   const std::string oldImage =
-      cubit.background->image.empty() ? std::string()
-                                      : path_rules::join(path_rules::folderPart(project), cubit.background->image);
+      cubit.state().background->image.empty() ? std::string()
+                                      : path_rules::join(path_rules::folderPart(project), cubit.state().background->image);
   const auto oldMeta = oldImage.empty() ? std::nullopt : findMapMeta(oldImage, folder);
   // Nothing is written over what this command reads or relies on: the project, and both
   // maps' images and descriptions (a map without its description is no robot map any more),
@@ -74,7 +74,7 @@ RemapOutcome remapProject(MainCubit& cubit, const std::string& newMap, const std
   } else {
     if (!oldMeta) return refused("the project's map has no description (.yaml); give --pairs");
     if (!map.meta) return refused("the new map has no description (.yaml); give --pairs");
-    transform = remap::descriptionTransform(oldMeta->meta, double(cubit.background->height), map.meta->meta,
+    transform = remap::descriptionTransform(oldMeta->meta, double(cubit.state().background->height), map.meta->meta,
                                             double(map.height));
     route = "설명 파일로 옮김 (" + oldMeta->path + " -> " + map.meta->path + ")";
     if (remap::descriptionsHaveYaw(oldMeta->meta, map.meta->meta))
@@ -84,12 +84,14 @@ RemapOutcome remapProject(MainCubit& cubit, const std::string& newMap, const std
 
   auto background = std::make_shared<const Background>(map.width, map.height, imagePathFor(map.imagePath, out, cwd));
   remap::RemappedDocument doc =
-      remap::remapDocument(background, *cubit.miniMapPinList, *cubit.contentsPinList, transform);
+      remap::remapDocument(background, *cubit.state().miniMapPinList, *cubit.state().contentsPinList, transform);
   // Pin images keep naming the same files from OUT's folder.
-  for (auto& pin : doc.miniMapPins)
-    pin = pin->copyWith(std::nullopt, std::nullopt, clipboard::rebaseImagePath(pin->imagePath, project, out, cwd));
-  for (auto& pin : doc.contentsPins)
-    pin = pin->copyWith(std::nullopt, clipboard::rebaseImagePath(pin->imagePath, project, out, cwd));
+  doc.miniMapPins.replaceWhere([&](const MiniMapPinPtr& pin) {
+    return pin->copyWith(std::nullopt, std::nullopt, clipboard::rebaseImagePath(pin->imagePath, project, out, cwd));
+  });
+  doc.contentsPins.replaceWhere([&](const ContentsPinPtr& pin) {
+    return pin->copyWith(std::nullopt, clipboard::rebaseImagePath(pin->imagePath, project, out, cwd));
+  });
   remap::applyRemap(cubit, doc);
 
   outcome.ok = true;

@@ -127,15 +127,15 @@ std::vector<Rect> arrange(Arrange command, const std::vector<ArrangePin>& pins, 
 }
 
 std::optional<std::string> arrangeSelection(MainCubit& mainCubit, Arrange command) {
-  const PinList selection = *mainCubit.selPinList;
+  const PinList selection = *mainCubit.state().selPinList;
   if (auto reason = arrangeWhyNot(command, selection.size())) {
     if (Host* host = mainCubit.host()) host->showToast(*reason);
     return reason;
   }
   std::vector<ArrangePin> pins;
   for (const auto& pin : selection) pins.push_back({pin->bound, pin->angle});
-  const Size map{mainCubit.background ? static_cast<double>(mainCubit.background->width) : 0.0,
-                 mainCubit.background ? static_cast<double>(mainCubit.background->height) : 0.0};
+  const Size map{mainCubit.state().background ? static_cast<double>(mainCubit.state().background->width) : 0.0,
+                 mainCubit.state().background ? static_cast<double>(mainCubit.state().background->height) : 0.0};
   const std::vector<Rect> bounds = arrange(command, pins, map);
   std::vector<std::pair<PinPtr, PinPtr>> replacements;
   replacements.reserve(selection.size());

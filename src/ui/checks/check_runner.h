@@ -69,8 +69,8 @@ class CheckRunner : public QObject {
   // The document as last checked.
   std::string filePath_;
   BackgroundPtr background_;
-  ContentsPinList contents_;
-  MiniMapPinList minis_;
+  std::shared_ptr<const ContentsPinList> contents_ = std::make_shared<const ContentsPinList>();
+  std::shared_ptr<const MiniMapPinList> minis_ = std::make_shared<const MiniMapPinList>();
 
   bool documentDirty_ = false;
   bool fileRunning_ = false;

@@ -135,7 +135,7 @@ LeftWidget::LeftWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
   contentsList_->onReorder = [this](int oldIndex, int dropIndex) {
     // The rows are refreshed on every snapshot, so the positions fit the live list; a bad
     // pair must not reach the owner, which would refuse it with an exception.
-    const auto size = static_cast<int>(mainCubit_.contentsPinList->size());
+    const auto size = static_cast<int>(mainCubit_.state().contentsPinList->size());
     if (oldIndex < 0 || oldIndex >= size || dropIndex < 0 || dropIndex > size) return;
     mainCubit_.reorderContentsPin(static_cast<std::size_t>(oldIndex), static_cast<std::size_t>(dropIndex));
     contentsList_->scrollToPosition(dropIndex);
@@ -197,7 +197,7 @@ void LeftWidget::setState(const MainState& state) {
 }
 
 void LeftWidget::toggle(const PinPtr& pin) {
-  if (containsPin(*mainCubit_.selPinList, pin.get()))
+  if (containsPin(*mainCubit_.state().selPinList, pin.get()))
     mainCubit_.removeSelPin(pin);
   else
     mainCubit_.addSelPin(pin);
@@ -205,21 +205,21 @@ void LeftWidget::toggle(const PinPtr& pin) {
 
 void LeftWidget::addContentsPin() {
   bool found = false;
-  const std::size_t last = lastSelectedContents(*mainCubit_.contentsPinList, *mainCubit_.selPinList, &found);
-  const std::size_t position = found ? last + 1 : mainCubit_.contentsPinList->size();
-  const Point org = mainCubit_.mapOrgPt;
+  const std::size_t last = lastSelectedContents(*mainCubit_.state().contentsPinList, *mainCubit_.state().selPinList, &found);
+  const std::size_t position = found ? last + 1 : mainCubit_.state().contentsPinList->size();
+  const Point org = mainCubit_.state().mapOrgPt;
   mainCubit_.insertContentsPin(position, ContentsPin::create(Rect::fromLTWH(org.x, org.y, 100, 100)));
   contentsList_->scrollToPosition(static_cast<int>(position));
 }
 
 void LeftWidget::addMiniMapPin() {
-  const Point org = mainCubit_.mapOrgPt;
+  const Point org = mainCubit_.state().mapOrgPt;
   mainCubit_.addMiniMapContentsPin(MiniMapPin::create(Rect::fromLTWH(org.x, org.y, 100, 100)));
 }
 
 void LeftWidget::locate() {
   bool found = false;
-  const std::size_t last = lastSelectedContents(*mainCubit_.contentsPinList, *mainCubit_.selPinList, &found);
+  const std::size_t last = lastSelectedContents(*mainCubit_.state().contentsPinList, *mainCubit_.state().selPinList, &found);
   if (found) contentsList_->scrollToPosition(static_cast<int>(last));
 }
 

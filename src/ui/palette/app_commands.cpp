@@ -29,16 +29,16 @@ void registerAppCommands(CommandPalette& palette, MainCubit& mainCubit, MainWidg
   KeyboardActions* keys = window.findChild<KeyboardActions*>();
 
   const WhyNot needsProject = [cubit]() -> std::optional<std::string> {
-    if (cubit->filePath.empty()) return "프로젝트가 열려 있지 않습니다.";
+    if (cubit->filePath().empty()) return "프로젝트가 열려 있지 않습니다.";
     return std::nullopt;
   };
   const WhyNot needsSelection = [cubit]() -> std::optional<std::string> {
-    if (cubit->filePath.empty()) return "프로젝트가 열려 있지 않습니다.";
-    if (cubit->selPinList->empty()) return "선택된 핀이 없습니다.";
+    if (cubit->filePath().empty()) return "프로젝트가 열려 있지 않습니다.";
+    if (cubit->state().selPinList->empty()) return "선택된 핀이 없습니다.";
     return std::nullopt;
   };
   const WhyNot needsEditing = [cubit]() -> std::optional<std::string> {
-    if (cubit->filePath.empty()) return "프로젝트가 열려 있지 않습니다.";
+    if (cubit->filePath().empty()) return "프로젝트가 열려 있지 않습니다.";
     return std::nullopt;
   };
   // The menu's entries run their commands once the menu is gone, from the main event loop;
@@ -106,8 +106,8 @@ void registerAppCommands(CommandPalette& palette, MainCubit& mainCubit, MainWidg
   r.add({"find.open", "찾기", "Find pins", "Ctrl+F", needsProject,
          later([cubit, win] { findBarOf(*cubit, *win).open(); })});
   const WhyNot needsTwoPins = [cubit]() -> std::optional<std::string> {
-    if (cubit->filePath.empty()) return "프로젝트가 열려 있지 않습니다.";
-    if (cubit->selPinList->size() < 2) return "핀을 2개 이상 선택하세요.";
+    if (cubit->filePath().empty()) return "프로젝트가 열려 있지 않습니다.";
+    if (cubit->state().selPinList->size() < 2) return "핀을 2개 이상 선택하세요.";
     return std::nullopt;
   };
   r.add({"edit.bulk", "일괄 편집", "Bulk edit selected pins", "Ctrl+E", needsTwoPins,

@@ -154,7 +154,7 @@ void CommandPalette::bindKey(const QKeySequence& keys, const std::string& id) {
   shortcut->setAutoRepeat(false);
   // Without a project the keys stay quiet, as the other editing keys do.
   connect(shortcut, &QShortcut::activated, this, [this, id] {
-    if (!mainCubit_.filePath.empty()) run(id);
+    if (!mainCubit_.filePath().empty()) run(id);
   });
   shortcut->setEnabled(!editingText());
   shortcuts_.push_back(shortcut);

@@ -103,8 +103,8 @@ PlacementTools::PlacementTools(CommandPalette& palette, MainCubit& mainCubit, Ma
     const Arrange command = e.command;
     r.add({e.id, e.name, e.alias, e.keys,
            [cubit, command]() -> std::optional<std::string> {
-             if (cubit->filePath.empty()) return "프로젝트가 열려 있지 않습니다.";
-             return placement::arrangeWhyNot(command, cubit->selPinList->size());
+             if (cubit->filePath().empty()) return "프로젝트가 열려 있지 않습니다.";
+             return placement::arrangeWhyNot(command, cubit->state().selPinList->size());
            },
            [cubit, command] { placement::arrangeSelection(*cubit, command); }});
     palette.bindKey(QKeySequence(e.key), e.id);
@@ -113,7 +113,7 @@ PlacementTools::PlacementTools(CommandPalette& palette, MainCubit& mainCubit, Ma
   palette.bindKey(QKeySequence(Qt::Key_F9), "snap.toggle");
   r.add({"measure.toggle", "측정", "Measure, tape", "M",
          [cubit]() -> std::optional<std::string> {
-           if (cubit->filePath.empty()) return "프로젝트가 열려 있지 않습니다.";
+           if (cubit->filePath().empty()) return "프로젝트가 열려 있지 않습니다.";
            return std::nullopt;
          },
          [this] { setMeasuring(!measuring_); }});

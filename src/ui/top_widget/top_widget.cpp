@@ -177,7 +177,7 @@ void TopWidget::openMenu() {
   auto* menu = new QMenu(this);
   menu->setObjectName("topMenu");
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  if (mainCubit_.filePath.empty())
+  if (mainCubit_.filePath().empty())
     buildClosedProjectMenu(*menu);
   else
     buildOpenProjectMenu(*menu);
