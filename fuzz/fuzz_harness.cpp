@@ -12,8 +12,8 @@
 
 #include "core/json_io.h"
 #include "core/main_cubit.h"
-#include "support/cubit_seam.h"
 #include "core/pin.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 
 namespace {

@@ -21,7 +21,6 @@
 #include "canvas/obj.h"
 #include "canvas/obj_painter.h"
 #include "core/main_cubit.h"
-#include "support/cubit_seam.h"
 #include "io/storage/storage.h"
 #include "support/run_pinmap.h"
 #include "ui/names_table/names_table_commands.h"

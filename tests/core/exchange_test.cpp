@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "core/main_cubit.h"
-#include "support/cubit_seam.h"
 #include "core/pin.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 
 namespace exchange_test {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/main_cubit.h"
-#include "support/cubit_seam.h"
 #include "core/placement/arrange.h"
+#include "support/cubit_seam.h"
 
 namespace many_pins_test {
 

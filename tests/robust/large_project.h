@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/main_cubit.h"
-#include "support/cubit_seam.h"
 #include "core/pin.h"
+#include "support/cubit_seam.h"
 
 // A project of `pins` contents pins and a tenth as many mini-map pins, with Korean names and
 // image paths. `variant` changes every pin's place and names, so two variants differ all

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "core/main_cubit.h"
-#include "support/cubit_seam.h"
 #include "core/pin.h"
+#include "support/cubit_seam.h"
 
 namespace largest_project {
 

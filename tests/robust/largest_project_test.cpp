@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/main_cubit.h"
-#include "support/cubit_seam.h"
 #include "largest_project.h"
+#include "support/cubit_seam.h"
 #include "support/run_pinmap.h"
 #include "ui/qt_host.h"
 

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "core/main_cubit.h"
-#include "support/cubit_seam.h"
 #include "core/pick_path.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 #include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"

@@ -25,9 +25,9 @@
 
 #include "canvas/center_resource.h"
 #include "core/main_cubit.h"
-#include "support/cubit_seam.h"
 #include "core/path_rules/path_rules.h"
 #include "core/pick_path.h"
+#include "support/cubit_seam.h"
 #include "support/ui_test_helpers.h"
 #include "ui/input_widget/input_widget.h"
 #include "ui/navigator_key.h"

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "core/main_cubit.h"
-#include "support/cubit_seam.h"
 #include "core/path_rules/path_rules.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 #include "support/ui_test_helpers.h"
 #include "ui/center_widget/center_widget.h"

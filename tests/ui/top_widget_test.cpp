@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "core/main_cubit.h"
-#include "support/cubit_seam.h"
 #include "core/pick_path.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 #include "ui/main_widget.h"
 #include "ui/top_widget/top_widget.h"
