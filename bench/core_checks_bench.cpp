@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/checks.h"
+#include "core/checks/checks.h"
 
 namespace core_checks_bench {
 

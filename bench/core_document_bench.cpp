@@ -18,7 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench_fixture.h"
-#include "core/clipboard.h"
+#include "core/clipboard/clipboard.h"
 #include "core/host.h"
 #include "core/json_io.h"
 #include "core/main_cubit.h"

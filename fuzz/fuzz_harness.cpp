@@ -17,6 +17,9 @@ namespace {
 
 constexpr const char* kBeforePath = "/site/before.json";
 constexpr const char* kInputPath = "/site/input.json";
+// Where the first save of an imported file puts the project (the folder is the same, so no
+// image path changes).
+constexpr const char* kProjectPath = "/site/input-project.json";
 
 [[noreturn]] void breach(const std::string& what, const std::string& detail = {}) {
   std::fprintf(stderr, "invariant broken: %s\n%s\n", what.c_str(), detail.c_str());
@@ -181,17 +184,25 @@ void runFuzzInput(FuzzCommand command, const std::uint8_t* data, std::size_t siz
   }
   checkFreshState(cubit, command, before);
 
-  // Save what was read, open the saved file in a fresh editor, compare.
+  // Save what was read, open the saved file in a fresh editor, compare. A project saves over
+  // itself; an imported file is left as it is, the save asking for a project file beside it.
   const std::string doc = cubit.docJson();
+  const std::string input = host.files[kInputPath];
+  host.saveFileAnswers = {std::string(kProjectPath)};
   check(cubit.save(), "a document that was read cannot be saved",
         host.errors.empty() ? std::string() : host.errors.front());
+  const std::string saved = cubit.filePath;
+  if (command != FuzzCommand::openProject) {
+    check(saved == kProjectPath, "an import was not saved as a project file of its own", saved);
+    check(host.files[kInputPath] == input, "saving an import wrote over the imported file");
+  }
   FakeHost again;
   MainCubit reread(&again);
-  again.openFileAnswers = {std::string(kInputPath)};
-  again.files[kInputPath] = host.files[kInputPath];
+  again.openFileAnswers = {saved};
+  again.files[saved] = host.files[saved];
   reread.load();
   check(again.errors.empty(), "a saved document cannot be opened again",
-        again.errors.empty() ? std::string() : again.errors.front() + "\n" + host.files[kInputPath]);
+        again.errors.empty() ? std::string() : again.errors.front() + "\n" + host.files[saved]);
   const std::string expected = expectedAfterReread(doc);
   check(reread.docJson() == expected, "saving and opening again changed the document",
         "read:     " + doc + "\nexpected: " + expected + "\nreopened: " + reread.docJson());

@@ -457,6 +457,12 @@ else
   log "--render under Wine against the Linux build"
   linux_pinmap="${PINMAP_LINUX_BUILD_DIR:-$root/build}/src/app/pinmap"
   render_args=(--size 1000x600 --grid --selection 1)
+  # The test command builds only the sanitizers' tree: the Release reference is built here
+  # when it is missing (the default place only; a given PINMAP_LINUX_BUILD_DIR is used as it is).
+  if [ ! -x "$linux_pinmap" ] && [ -z "${PINMAP_LINUX_BUILD_DIR:-}" ]; then
+    log "building the Linux reference (scripts/build.sh)"
+    "$root/scripts/build.sh" >"$run/linux-build.log" 2>&1 || fail "the Linux build failed: $run/linux-build.log"
+  fi
   if [ ! -x "$linux_pinmap" ]; then
     fail "no Linux build at $linux_pinmap (scripts/build.sh; or set PINMAP_LINUX_BUILD_DIR)"
   else

@@ -13,7 +13,7 @@
 #include <unordered_set>
 
 #include "canvas/material_icons.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 namespace {
 

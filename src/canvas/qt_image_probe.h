@@ -11,7 +11,7 @@
 #include <QString>
 #include <mutex>
 
-#include "core/checks.h"
+#include "core/checks/checks.h"
 
 class QtImageProbe : public ImageProbe {
  public:

@@ -2,7 +2,7 @@
 // Files of a folder and their text, for finding robot map descriptions. Plain Qt Core, so it
 // may run on a worker thread.
 
-#include "core/map_meta.h"
+#include "core/map_meta/map_meta.h"
 
 class QtMapFolder : public MapFolder {
  public:

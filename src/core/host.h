@@ -8,13 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "core/storage/file_identity.h"
 
-// The largest text file the editor reads (projects, imports, recovery copies). A project of
-// 200,000 pins is about 40 MB; anything much larger is no project of ours, and a device or an
+// The largest text file the editor reads (projects, imports, names tables; recovery copies,
+// which wrap a project's text in a string, twice this), and so the largest it writes: a save
+// or an export that would write more is refused, so the editor opens every file it wrote.
+// Sized from the largest project it is made for, 250,000 contents pins with four names of 64
+// Hangul characters and image paths of 128 (see tests/robust/largest_project.h): 341 MB as a
+// project file, 425 MB as a contents export, 188 MB as a names table; opening it takes 1.7 GB
+// in the window. 512 MB leaves a fifth more than the largest of them; beyond, a device or an
 // endless file must not fill the memory before that shows.
-inline constexpr std::int64_t kMaxTextFileBytes = 64LL * 1024 * 1024;
+inline constexpr std::int64_t kMaxTextFileBytes = 512LL * 1024 * 1024;
 
 struct ReadResult {
   bool ok = false;

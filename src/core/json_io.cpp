@@ -96,13 +96,14 @@ void writeReal(std::string& out, double v, bool nullForNonFinite) {
 
 void writeText(std::string& out, std::string_view s) {
   out += '"';
-  // Characters that need no escape are appended a run at a time.
-  std::size_t plain = 0;
+  // Characters that need no escape are copied in runs: names and paths are nearly all of a
+  // large project's text, and a character at a time would be most of the time a save takes.
+  std::size_t run = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
     if (static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(s.data() + plain, i - plain);
-    plain = i + 1;
+    out.append(s.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -118,7 +119,7 @@ void writeText(std::string& out, std::string_view s) {
       }
     }
   }
-  out.append(s.data() + plain, s.size() - plain);
+  out.append(s.data() + run, s.size() - run);
   out += '"';
 }
 

@@ -14,7 +14,7 @@
 
 #include "core/document_trial.h"
 #include "core/json_io.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "core/pin_lookup.h"
 #include "core/project_text/project_text.h"
 
@@ -442,7 +442,8 @@ void MainCubit::redo() {
   if (host_) host_->showToast("redo(" + std::to_string(redoCount()) + ")");
 }
 
-bool MainCubit::hasUnsavedChanges() const { return docJson() != savedJson; }
+// Compared run by run: asked on every snapshot, it must not write out a large document whole.
+bool MainCubit::hasUnsavedChanges() const { return !_docText().equals(savedJson); }
 
 // ---- JSON forms ----
 

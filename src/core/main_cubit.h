@@ -45,6 +45,9 @@ class MainCubit {
   Point mapOrgPt;
   double mapZoom = 1.0;
   std::string savedJson;
+  // The largest file a save or an export writes: what the editor reads, so that it opens
+  // every file it wrote. Tests lower it to reach the refusal with small documents.
+  std::int64_t maxWrittenBytes = kMaxTextFileBytes;
   std::vector<UpdateData> undoList;
   std::vector<UpdateData> redoList;
 
@@ -128,6 +131,12 @@ class MainCubit {
   void importContents();
   void exportMiniMap();
   void importMiniMap();
+  // True from an import until the document is first saved: filePath then names the
+  // imported exchange file (images resolve from its folder), and save asks for a project
+  // file as saveAs does, suggesting importedProjectName of the file's name.
+  bool holdsImportedFile() const { return !importedPath_.empty() && importedPath_ == filePath; }
+  // "pins.json" -> "pins-project.json".
+  static std::string importedProjectName(const std::string& exchangeName);
 
   // ---- JSON forms ----
   Json _toJson() const;                  // {"background", "mini_map_pin_list", "contents_pin_list"}
@@ -141,10 +150,8 @@ class MainCubit {
   // the parsed file, so that reading the document does not parse it a second time.
   bool _verifyLoad(const std::string& path, Json* root = nullptr);
   Json _toContentsJson() const;
-  void _fromContentsJson(const std::string& text);
   void _fromContentsTree(const Json& root);
   Json _toMiniMapJson() const;
-  void _fromMiniMapJson(const std::string& text);
   void _fromMiniMapTree(const Json& root);
   bool _verifyImport(const std::string& path, Json* root = nullptr);
 
@@ -152,7 +159,9 @@ class MainCubit {
   void _notify();
 
  private:
-  std::optional<std::string> _showSaveFileDlg(const std::string& title);
+  // Suggests suggestedName, else the open project's file name ("제목없음.json" without one).
+  std::optional<std::string> _showSaveFileDlg(const std::string& title,
+                                              const std::optional<std::string>& suggestedName = std::nullopt);
   std::optional<std::string> _showOpenFileDlg();
   // The part of an open that follows the choice of a file.
   bool _loadFile(const std::string& path);
@@ -168,6 +177,8 @@ class MainCubit {
   // Before a save over the open project's own file: when another program changed it since,
   // asks what to do. nullopt: go on with the write; otherwise the answer of the command.
   std::optional<bool> _guardDiskChange(const std::string& path);
+  // The exchange file the last import read, until a save; see holdsImportedFile.
+  std::string importedPath_;
 
   Host* host_ = nullptr;
   storage::FileIdentity diskIdentity_;

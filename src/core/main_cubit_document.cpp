@@ -8,8 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/document_trial.h"
+#include "core/file_size/written_size.h"
 #include "core/main_cubit.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "core/relocate/relocate.h"
 
 bool MainCubit::closeConfirmAndSave(bool isConfirmDlg) {
@@ -28,14 +29,21 @@ bool MainCubit::closeConfirmAndSave(bool isConfirmDlg) {
 }
 
 bool MainCubit::save() {
-  if (!filePath.empty()) return _save(filePath);
+  // After an import the path names the exchange file, which the older tool could no longer
+  // read once a project was written over it: the first save asks for a project file.
+  if (!filePath.empty() && !holdsImportedFile()) return _save(filePath);
   return saveAs();
 }
 
 bool MainCubit::saveAs() {
-  const std::optional<std::string> path = _showSaveFileDlg("다른이름으로 저장");
+  // An imported file suggests a project file beside it, not itself.
+  std::optional<std::string> suggested;
+  if (holdsImportedFile()) suggested = importedProjectName(path_rules::fileName(filePath));
+  const std::optional<std::string> path = _showSaveFileDlg("다른이름으로 저장", suggested);
   if (!path || path->empty()) return false;
-  return _saveMoved(*path);
+  if (!_saveMoved(*path)) return false;
+  importedPath_.clear();
+  return true;
 }
 
 bool MainCubit::_saveMoved(const std::string& path) {
@@ -70,6 +78,13 @@ bool MainCubit::reset() {
   if (!closeConfirmAndSave(false)) return false;
   const std::optional<std::string> path = _showSaveFileDlg("새로 만들기");
   if (!path || path->empty()) return false;
+  // The dialog suggests the open project's own file: taken with Enter (and the replace
+  // question), the next save would write the empty project over the work.
+  if (!filePath.empty() && host_->isSameFile(*path, filePath)) {
+    host_->showErrorDlg("'" + path_rules::fileName(*path) +
+                        "'은(는) 열려 있는 프로젝트 파일입니다. 새 프로젝트로 덮어쓸 수 없으니 다른 이름을 고르세요.");
+    return false;
+  }
   filePath = *path;
   _reset(true);
   // Whatever lies at the path now (the replace question of the file dialog was answered):
@@ -107,6 +122,7 @@ bool MainCubit::_loadFile(const std::string& path) {
     _reset(true);
     filePath = path;
     _fromJsonTree(root);
+    root = Json();  // the parsed file is done with: freed before the saved text is written
     savedJson = docJson();
   } catch (const std::exception& e) {
     failure = describeFailure(e);
@@ -176,6 +192,11 @@ bool MainCubit::_save(const std::string& path) {
     host_->showErrorDlg(describeFailure(e));
     return false;
   }
+  // A file the next open would refuse is not written: the work stays in the editor, unsaved.
+  if (const std::optional<std::string> tooLarge = written_size::refusal(path, text.size(), maxWrittenBytes)) {
+    host_->showErrorDlg(*tooLarge);
+    return false;
+  }
   if (const std::optional<bool> answer = _guardDiskChange(path)) return *answer;
   // The host writes aside and moves into place: a failed write leaves the old file whole.
   storage::FileIdentity written;
@@ -190,10 +211,18 @@ bool MainCubit::_save(const std::string& path) {
   return true;
 }
 
-std::optional<std::string> MainCubit::_showSaveFileDlg(const std::string& title) {
+std::optional<std::string> MainCubit::_showSaveFileDlg(const std::string& title,
+                                                       const std::optional<std::string>& suggestedName) {
   if (host_ == nullptr) return std::nullopt;
-  const std::string suggested = filePath.empty() ? std::string("제목없음.json") : path_rules::fileName(filePath);
+  std::string suggested = filePath.empty() ? std::string("제목없음.json") : path_rules::fileName(filePath);
+  if (suggestedName) suggested = *suggestedName;
   return host_->showSaveFileDlg(title, {"json"}, suggested, filePath);
+}
+
+std::string MainCubit::importedProjectName(const std::string& exchangeName) {
+  std::string stem = exchangeName;
+  if (const auto dot = stem.rfind('.'); dot != std::string::npos && dot > 0) stem.erase(dot);
+  return stem + "-project.json";
 }
 
 std::optional<std::string> MainCubit::_showOpenFileDlg() {

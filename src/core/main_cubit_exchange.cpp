@@ -9,9 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/document_trial.h"
+#include "core/file_size/written_size.h"
 #include "core/json_io.h"
 #include "core/main_cubit.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ const Json& requireElementArray(const Json& root) {
 // The dialog suggests the project's own file name, so one Enter too many would put the export
 // over the open project; that is refused before anything is written.
 void exportArray(Host* host, const std::optional<std::string>& path, const std::string& projectPath,
-                 const std::function<Json()>& build) {
+                 std::int64_t maxBytes, const std::function<Json()>& build) {
   if (host == nullptr || !path || path->empty()) return;
   if (!projectPath.empty() && host->isSameFile(*path, projectPath)) {
     host->showErrorDlg(exportOverProjectText(*path));
@@ -45,35 +46,44 @@ void exportArray(Host* host, const std::optional<std::string>& path, const std::
     host->showErrorDlg(describeFailure(e));
     return;
   }
+  // An export the import would refuse is not written.
+  if (const std::optional<std::string> tooLarge = written_size::refusal(*path, text.size(), maxBytes)) {
+    host->showErrorDlg(*tooLarge);
+    return;
+  }
   if (const std::optional<std::string> error = host->writeFile(*path, text)) host->showErrorDlg(*error);
 }
 
 }  // namespace
 
 void MainCubit::exportContents() {
-  exportArray(host_, _showSaveFileDlg("내보내기 (콘텐츠)"), filePath, [this] { return _toContentsJson(); });
+  exportArray(host_, _showSaveFileDlg("내보내기 (콘텐츠)"), filePath, maxWrittenBytes,
+              [this] { return _toContentsJson(); });
 }
 
 void MainCubit::exportMiniMap() {
-  exportArray(host_, _showSaveFileDlg("내보내기 (미니맵)"), filePath, [this] { return _toMiniMapJson(); });
+  exportArray(host_, _showSaveFileDlg("내보내기 (미니맵)"), filePath, maxWrittenBytes,
+              [this] { return _toMiniMapJson(); });
 }
 
 namespace {
 
 // Shared by both imports. After the guard, the file dialog and the format test, the pins are
 // read into the live fields; any failure puts everything back and is reported, so a file
-// with a bad element never leaves a half-imported document behind.
+// with a bad element never leaves a half-imported document behind. True when the file was
+// read; the caller then restarts the history.
 template <typename ReadPins>
-void importFile(MainCubit& cubit, Host* host, const std::optional<std::string>& path, ReadPins readPins) {
-  if (!path || path->empty()) return;
+bool importFile(MainCubit& cubit, Host* host, const std::optional<std::string>& path, ReadPins readPins) {
+  if (!path || path->empty()) return false;
   Json root;
-  if (!cubit._verifyImport(*path, &root)) return;
+  if (!cubit._verifyImport(*path, &root)) return false;
   const DocumentTrial before(cubit);
   std::optional<std::string> failure;
   try {
     cubit._reset(false);
     cubit.filePath = *path;
     readPins(root);
+    root = Json();  // the parsed file is done with: freed before the saved text is written
     cubit.savedJson = cubit.docJson();
   } catch (const std::exception& e) {
     failure = describeFailure(e);
@@ -81,23 +91,28 @@ void importFile(MainCubit& cubit, Host* host, const std::optional<std::string>& 
   if (failure) {
     before.restore(cubit);
     host->showErrorDlg(*failure);
-    return;
+    return false;
   }
-  // The imported file is now the open project file, counted as saved.
   cubit._rememberDisk(cubit._lastRead());
-  cubit.update(true);
+  return true;
 }
 
 }  // namespace
 
 void MainCubit::importContents() {
   if (host_ == nullptr || !closeConfirmAndSave(false)) return;
-  importFile(*this, host_, _showOpenFileDlg(), [this](const Json& root) { _fromContentsTree(root); });
+  if (!importFile(*this, host_, _showOpenFileDlg(), [this](const Json& root) { _fromContentsTree(root); })) return;
+  // The imported file is now the open project file, counted as saved; but it is the older
+  // tool's file, which the first save must not overwrite with a project.
+  importedPath_ = filePath;
+  update(true);
 }
 
 void MainCubit::importMiniMap() {
   if (host_ == nullptr || !closeConfirmAndSave(false)) return;
-  importFile(*this, host_, _showOpenFileDlg(), [this](const Json& root) { _fromMiniMapTree(root); });
+  if (!importFile(*this, host_, _showOpenFileDlg(), [this](const Json& root) { _fromMiniMapTree(root); })) return;
+  importedPath_ = filePath;
+  update(true);
 }
 
 Json MainCubit::_toContentsJson() const {
@@ -108,7 +123,6 @@ Json MainCubit::_toContentsJson() const {
   return out;
 }
 
-void MainCubit::_fromContentsJson(const std::string& text) { _fromContentsTree(parseJson(text)); }
 
 void MainCubit::_fromContentsTree(const Json& tree) {
   const Json& root = requireElementArray(tree);
@@ -130,7 +144,6 @@ Json MainCubit::_toMiniMapJson() const {
   return out;
 }
 
-void MainCubit::_fromMiniMapJson(const std::string& text) { _fromMiniMapTree(parseJson(text)); }
 
 void MainCubit::_fromMiniMapTree(const Json& tree) {
   const Json& root = requireElementArray(tree);

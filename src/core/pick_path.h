@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 // What a pick of an image file comes to.
 struct PickResult {

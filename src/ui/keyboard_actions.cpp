@@ -9,7 +9,7 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include "core/clipboard.h"
+#include "core/clipboard/clipboard.h"
 #include "core/main_cubit.h"
 #include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"

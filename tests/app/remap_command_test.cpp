@@ -156,6 +156,10 @@ TEST_F(WillowRemap, RefusalsLeaveEverythingAlone) {
   writeText(path("out/old.json"), "old");
   writeText(path("plain.png"), readAll(path("new/willow_05.png")));  // an image without a description
   const QByteArray projectBefore = readAll(path("site.json"));
+  const QString oldDescription = path("old/willow-2010-02-18-0.10.yaml");
+  const QByteArray oldDescriptionBefore = readAll(oldDescription);
+  const QByteArray oldImageBefore = readAll(path("old/willow-2010-02-18-0.10.png"));
+  const QByteArray newDescriptionBefore = readAll(path("new/willow_05.yaml"));
   const struct {
     QStringList args;
     const char* reason;
@@ -164,6 +168,14 @@ TEST_F(WillowRemap, RefusalsLeaveEverythingAlone) {
       {{"--remap", "site.json", "new/willow_05.yaml", "./old/../site.json"}, "which this command reads"},
       {{"--remap", "site.json", "new/willow_05.yaml", "new/willow_05.yaml"}, "which this command reads"},
       {{"--remap", "site.json", "new/willow_05.yaml", "new/willow_05.png"}, "which this command reads"},
+      // The old map's description and image, and the new map's description found beside its
+      // image, with or without point pairs.
+      {{"--remap", "site.json", "new/willow_05.yaml", "old/willow-2010-02-18-0.10.yaml"}, "which this command reads"},
+      {{"--remap", "site.json", "new/willow_05.yaml", "old/./willow-2010-02-18-0.10.png"}, "which this command reads"},
+      {{"--remap", "site.json", "new/willow_05.png", "new/willow_05.yaml"}, "which this command reads"},
+      {{"--remap", "site.json", "new/willow_05.png", "old/willow-2010-02-18-0.10.yaml", "--pairs",
+        "10,10=60,50;500,40=1040,110"},
+       "which this command reads"},
       {{"--remap", "site.json", "plain.png", "out/old.json"}, "the new map has no description"},
       {{"--remap", "site.json", "new/missing.yaml", "out/old.json"}, "missing.yaml"},
       {{"--remap", "site.json", "new/willow_05.png", "out/old.json", "--pairs", "1,1=2,2"}, "두 개 이상"},
@@ -179,7 +191,9 @@ TEST_F(WillowRemap, RefusalsLeaveEverythingAlone) {
   }
   EXPECT_EQ(readAll(path("site.json")), projectBefore);
   EXPECT_EQ(readAll(path("out/old.json")), "old");
-  EXPECT_FALSE(readAll(path("new/willow_05.yaml")).isEmpty());
+  EXPECT_EQ(readAll(oldDescription), oldDescriptionBefore);
+  EXPECT_EQ(readAll(path("old/willow-2010-02-18-0.10.png")), oldImageBefore);
+  EXPECT_EQ(readAll(path("new/willow_05.yaml")), newDescriptionBefore);
 
   // The project's own map without a description: only pairs can relate it.
   ASSERT_TRUE(QFile::remove(path("old/willow-2010-02-18-0.10.yaml")));

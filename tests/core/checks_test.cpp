@@ -1,4 +1,4 @@
-#include "core/checks.h"
+#include "core/checks/checks.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "core/clipboard.h"
+#include "core/clipboard/clipboard.h"
 #include "core/json_io.h"
 #include "support/fake_host.h"
 #include "support/pin_fixtures.h"

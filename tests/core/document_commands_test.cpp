@@ -205,6 +205,31 @@ TEST_F(DocumentCommandsTest, NewProjectCancelledLeavesEverything) {
   EXPECT_EQ(everything(), before);
 }
 
+// The dialog suggests the open project's own file; taking it (Enter, then the system's
+// replace question) would make the next save write an empty project over the work.
+TEST_F(DocumentCommandsTest, NewProjectRefusesTheOpenProjectsFile) {
+  openNewProject("/maps/site.json");
+  ASSERT_TRUE(cubit.save());
+  edit(300.0);
+  const std::string saved = host.files.at("/maps/site.json");
+  const Everything before = everything();
+  for (const char* answer : {"/maps/site.json", "/maps/./old/../site.json"}) {
+    host.errors.clear();
+    host.saveConfirmAnswers = {0};  // even with the changes given up
+    host.saveFileAnswers = {answer};
+    EXPECT_FALSE(cubit.reset()) << answer;
+    EXPECT_EQ(host.errors, (std::vector<std::string>{"'site.json'은(는) 열려 있는 프로젝트 파일입니다. 새 프로젝트로 "
+                                                     "덮어쓸 수 없으니 다른 이름을 고르세요."}))
+        << answer;
+    EXPECT_EQ(everything(), before) << answer;
+    EXPECT_EQ(host.files.at("/maps/site.json"), saved);
+  }
+  host.saveConfirmAnswers = {0};
+  host.saveFileAnswers = {"/maps/site2.json"};
+  EXPECT_TRUE(cubit.reset());
+  EXPECT_EQ(cubit.filePath, "/maps/site2.json");
+}
+
 TEST_F(DocumentCommandsTest, FileDialogsSuggestTheOpenProjectsName) {
   openNewProject("/maps/site1/project.json");
   host.saveConfirmAnswers = {0, 0, 0};

@@ -375,9 +375,6 @@ TEST_F(ExchangeTest, MiniMapRoundTrip) {
     EXPECT_EQ(pin.imagePath, images[i]);
   }
   expectImportedState("/maps/mini.json");
-  // The imported file is now the project: saving writes the project form over it.
-  ASSERT_TRUE(cubit.save());
-  EXPECT_NE(host.files.at("/maps/mini.json").find(kProjectFormatTag), std::string::npos);
 }
 
 TEST_F(ExchangeTest, MiniMapElementsMayLeaveOutImageAndBound) {
@@ -414,6 +411,90 @@ TEST_F(ExchangeTest, EmptyMiniMapExportIsRefusedOnImport) {
   importMiniMapFrom("/maps/none.json");
   EXPECT_EQ(host.errors, (std::vector<std::string>{
                              "error: unknown format or empty ('none.json': 가져올 핀이 없거나 알 수 없는 형식입니다.)"}));
+}
+
+// ---- saving an imported file ----
+
+// The imported file is the older tool's (or the mini-map file): a save must not write the
+// project form over it. Every way of saving asks for a project file beside it instead, and
+// until one is written, the imported file stays the open file for everything else.
+TEST_F(ExchangeTest, FirstSaveAfterAnImportAsksForAProjectFileAndLeavesTheImportedFileAlone) {
+  cubit.insertContentsPin(0, contentsPin({100, 200, 300, 260}, 0.0, {"안내"}, "img/a.png"));
+  cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(Rect{1, 2, 30, 40}, 0.0, "tiles/t.png"));
+  exportContentsTo("/maps/pins.json");
+  exportMiniMapTo("/maps/tiles.v2.json");
+  const struct {
+    const char* file;
+    const char* suggested;
+    bool contents;
+    const char* image;  // as the project written into another folder names it
+  } imports[] = {
+      {"/maps/pins.json", "pins-project.json", true, "\"../maps/img/a.png\""},
+      {"/maps/tiles.v2.json", "tiles.v2-project.json", false, "\"../maps/tiles/t.png\""},
+  };
+  for (const auto& c : imports) {
+    const std::string exchange = host.files.at(c.file);
+    if (c.contents)
+      importContentsFrom(c.file);
+    else
+      importMiniMapFrom(c.file);
+    ASSERT_TRUE(host.errors.empty()) << host.errors[0];
+    EXPECT_TRUE(cubit.holdsImportedFile());
+    cubit.selectAll();
+    cubit.moveSelPin({5, 0}, true);  // unsaved work
+
+    // Ctrl+S, 다른이름으로 저장 and the close question's "예" each ask; cancelling writes nothing
+    // and stops a close that waited on the save.
+    host.saveDlgCalls.clear();
+    host.saveFileAnswers = {std::nullopt, std::nullopt, std::nullopt};
+    EXPECT_FALSE(cubit.save()) << c.file;
+    EXPECT_FALSE(cubit.saveAs()) << c.file;
+    host.closeConfirmAnswers = {true};
+    host.saveConfirmAnswers = {1};
+    EXPECT_FALSE(cubit.closeConfirmAndSave()) << c.file;
+    ASSERT_EQ(host.saveDlgCalls.size(), 3u) << c.file;
+    for (const auto& call : host.saveDlgCalls) {
+      EXPECT_EQ(call.title, "다른이름으로 저장");
+      EXPECT_EQ(call.suggestedName, c.suggested);
+      EXPECT_EQ(call.startPath, c.file);
+    }
+    EXPECT_EQ(host.files.at(c.file), exchange) << c.file;
+    EXPECT_EQ(cubit.filePath, c.file) << "images still resolve from the imported file's folder";
+    EXPECT_TRUE(cubit.hasUnsavedChanges());
+
+    // Saved into another folder, image paths are rewritten from the imported file's folder.
+    host.saveFileAnswers = {"/projects/site.json"};
+    ASSERT_TRUE(cubit.save()) << c.file;
+    EXPECT_EQ(host.files.at(c.file), exchange) << c.file;
+    EXPECT_EQ(cubit.filePath, "/projects/site.json");
+    EXPECT_FALSE(cubit.holdsImportedFile());
+    const std::string& written = host.files.at("/projects/site.json");
+    EXPECT_EQ(written.rfind(std::string("{\n  \"uuid\": \"") + kProjectFormatTag, 0), 0u);
+    EXPECT_NE(written.find(c.image), std::string::npos) << written;
+
+    // From then on the project saves like any other, without a question.
+    cubit.moveSelPin({1, 0}, true);
+    host.saveDlgCalls.clear();
+    ASSERT_TRUE(cubit.save());
+    EXPECT_TRUE(host.saveDlgCalls.empty());
+    EXPECT_EQ(host.files.at("/projects/site.json"), cubit.projectFileText());
+  }
+}
+
+TEST_F(ExchangeTest, AFailedImportKeepsTheImportedFileProtected) {
+  cubit.insertContentsPin(0, contentsPin({100, 200, 300, 260}, 0.0, {"안내"}, "img/a.png"));
+  exportContentsTo("/maps/pins.json");
+  importContentsFrom("/maps/pins.json");
+  host.files["/maps/bad.json"] = "[1]";
+  importMiniMapFrom("/maps/bad.json");
+  ASSERT_EQ(host.errors.size(), 1u);
+  EXPECT_EQ(cubit.filePath, "/maps/pins.json");
+  EXPECT_TRUE(cubit.holdsImportedFile());
+  // Opening a project ends it.
+  host.files["/maps/p.json"] = cubit.projectFileText();
+  host.openFileAnswers = {"/maps/p.json"};
+  cubit.load();
+  EXPECT_FALSE(cubit.holdsImportedFile());
 }
 
 // ---- export failures ----

@@ -163,4 +163,27 @@ TEST(HistoryStorage, AnEntryWritesOnlyTheRunsAnEditTouched) {
   }
 }
 
+// An entry compared with a whole text (the saved one, for the unsaved-changes test) is
+// compared run by run: equal only to its own text, whichever piece differs.
+TEST(HistoryStorage, AnEntryEqualsOnlyItsOwnText) {
+  MainCubit cubit;
+  fill(cubit, 300, 70);
+  const history::DocText& doc = cubit.undoList.back().docJson;
+  const std::string text = doc.str();
+  ASSERT_GT(doc.contentsRuns().size(), 2u);
+  EXPECT_TRUE(doc.equals(text));
+  EXPECT_TRUE(doc == text);
+  const std::size_t secondRun = text.find(doc.contentsRuns()[1]->text);
+  const std::size_t places[] = {0, 20, text.find("mini_map_pin_list") + 30, secondRun - 1, secondRun + 5,
+                                text.size() - 1};
+  for (std::size_t at : places) {
+    std::string changed = text;
+    changed[at] = changed[at] == '7' ? '8' : '7';
+    EXPECT_FALSE(doc.equals(changed)) << at;
+  }
+  EXPECT_FALSE(doc.equals(text.substr(0, text.size() - 1)));
+  EXPECT_FALSE(doc.equals(text + " "));
+  EXPECT_FALSE(doc.equals(""));
+}
+
 }  // namespace

@@ -8,9 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/checks.h"
+#include "core/checks/checks.h"
+#include "core/file_size/written_size.h"
 #include "core/main_cubit.h"
-#include "core/map_meta.h"
+#include "core/map_meta/map_meta.h"
 #include "core/relocate/relocate.h"
 #include "support/fake_host.h"
 #include "support/pin_fixtures.h"
@@ -115,6 +116,53 @@ TEST_F(KeepWorkTest, FailedSaveAsIntoAnotherFolderLeavesTheDocumentAsItWas) {
   EXPECT_EQ(cubit.docJson(), doc);
   EXPECT_EQ(cubit.filePath, path);
   EXPECT_EQ(cubit.undoList.size(), undo);
+  EXPECT_TRUE(cubit.hasUnsavedChanges());
+}
+
+// The editor writes no file it would refuse to open: such a save would leave the next open
+// refusing the project while the editor believed it saved. The work stays in the editor,
+// unsaved, and a close that waited on the save stops. (The limit is lowered here; at the
+// editor's own it is the reader's, to the byte.)
+TEST_F(KeepWorkTest, NoFileIsWrittenThatTheEditorWouldNotOpen) {
+  EXPECT_EQ(cubit.maxWrittenBytes, kMaxTextFileBytes);
+  EXPECT_EQ(written_size::refusal("/x/a.json", static_cast<std::size_t>(kMaxTextFileBytes)), std::nullopt);
+  EXPECT_EQ(written_size::refusal("/x/a.json", static_cast<std::size_t>(kMaxTextFileBytes) + 1),
+            "'a.json'에 쓰지 않았습니다: 파일이 너무 큽니다 (513 MB, 최대 512 MB). 이보다 큰 파일은 다시 열 수 "
+            "없습니다. 이름이나 이미지 경로를 줄이거나 핀을 나누어 여러 파일로 저장하세요.");
+
+  cubit.maxWrittenBytes = 1 << 20;
+  const std::string project = cubit.filePath;
+  // The first pin's name grown until the project file is `bytes` long.
+  const auto nameProjectTo = [&](std::size_t bytes) {
+    const ContentsPin& first = *(*cubit.contentsPinList)[0];
+    const std::size_t now = cubit.projectFileText().size();
+    std::vector<std::string> names = first.nameArr;
+    names[0] += std::string(bytes - now, 'a');
+    cubit.replacePins({{(*cubit.contentsPinList)[0], first.copyWith({}, {}, names)}});
+    ASSERT_EQ(cubit.projectFileText().size(), bytes);
+  };
+  // Exactly the limit is written.
+  nameProjectTo(1 << 20);
+  ASSERT_TRUE(cubit.save());
+  EXPECT_EQ(host.files.at(project).size(), 1u << 20);
+
+  nameProjectTo((1 << 20) + 1);
+  const std::string saved = host.files.at(project);
+  host.closeConfirmAnswers = {true};
+  host.saveConfirmAnswers = {1};
+  EXPECT_FALSE(cubit.closeConfirmAndSave());
+  nameProjectTo((1 << 20) + 8192);  // the export, without background and mini-map pins, past the limit too
+  host.saveFileAnswers = {"/sites/site A/contents.json"};
+  cubit.exportContents();
+  ASSERT_EQ(host.errors.size(), 2u);
+  EXPECT_EQ(host.errors[0], "'project.json'에 쓰지 않았습니다: 파일이 너무 큽니다 (2 MB, 최대 1 MB). 이보다 큰 "
+                            "파일은 다시 열 수 없습니다. 이름이나 이미지 경로를 줄이거나 핀을 나누어 여러 파일로 "
+                            "저장하세요.");
+  EXPECT_EQ(host.errors[1].rfind("'contents.json'에 쓰지 않았습니다: 파일이 너무 큽니다 (2 MB, 최대 1 MB).", 0), 0u)
+      << host.errors[1];
+  EXPECT_EQ(host.files.at(project), saved);
+  EXPECT_EQ(host.files.count("/sites/site A/contents.json"), 0u);
+  EXPECT_EQ(cubit.filePath, project);
   EXPECT_TRUE(cubit.hasUnsavedChanges());
 }
 

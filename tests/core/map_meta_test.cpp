@@ -1,4 +1,4 @@
-#include "core/map_meta.h"
+#include "core/map_meta/map_meta.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "support/host_path_key.h"
 
 namespace map_meta_test {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 namespace path_rules_test {
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/clipboard.h"
+#include "core/clipboard/clipboard.h"
 #include "core/json_io.h"
 #include "core/main_cubit.h"
 #include "support/fake_host.h"

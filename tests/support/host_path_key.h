@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 inline std::string hostPathKey(const std::string& path) { return path_rules::normalize(path, "/"); }
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 // The platform may report a window active before the application has caught up; clicks
 // give the focus only once it has.

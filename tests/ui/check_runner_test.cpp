@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/checks.h"
+#include "core/checks/checks.h"
 #include "core/main_cubit.h"
 #include "support/fake_host.h"
 #include "support/pin_fixtures.h"

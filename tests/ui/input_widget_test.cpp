@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "support/fake_host.h"
 #include "support/ui_test_helpers.h"
 #include "ui/input_widget/input_widget.h"

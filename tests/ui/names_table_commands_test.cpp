@@ -102,6 +102,23 @@ TEST_F(NamesTableCommandsTest, RefusalsAndTheProjectFile) {
   EXPECT_EQ(host.errors.size(), 3u);
   EXPECT_EQ(host.files.size(), files);
   EXPECT_EQ(host.files.count(native("/site/site.json")), 0u);
+
+  // Nor larger than the import reads (the limit lowered to the table's size, then one byte
+  // below it).
+  cubit.maxWrittenBytes = static_cast<std::int64_t>(table.size());
+  host.saveFileAnswers = {native("/site/fits.csv")};
+  names_table_commands::exportNames(cubit);
+  EXPECT_EQ(host.files.at(native("/site/fits.csv")), table);
+  cubit.maxWrittenBytes -= 1;
+  host.saveFileAnswers = {native("/site/big.csv")};
+  names_table_commands::exportNames(cubit);
+  ASSERT_EQ(host.errors.size(), 4u);
+  EXPECT_EQ(host.errors[3].rfind("'big.csv'에 쓰지 않았습니다: 파일이 너무 큽니다 (" + std::to_string(table.size()) +
+                                     " 바이트, 최대 " + std::to_string(table.size() - 1) + " 바이트).",
+                                 0),
+            0u)
+      << host.errors[3];
+  EXPECT_EQ(host.files.count(native("/site/big.csv")), 0u);
 }
 
 }  // namespace names_table_commands_test

@@ -25,7 +25,7 @@
 
 #include "canvas/center_resource.h"
 #include "core/main_cubit.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "core/pick_path.h"
 #include "support/ui_test_helpers.h"
 #include "ui/input_widget/input_widget.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/main_cubit.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "support/fake_host.h"
 #include "support/ui_test_helpers.h"
 #include "ui/center_widget/center_widget.h"

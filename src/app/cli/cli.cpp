@@ -20,11 +20,11 @@
 #include "app/process_end/process_end.h"
 #include "canvas/occupancy/map_image.h"
 #include "canvas/qt_image_probe.h"
-#include "core/checks.h"
+#include "core/checks/checks.h"
 #include "core/main_cubit.h"
 #include "core/occupancy/obstacle_check.h"
 #include "core/names_table/names_table.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "io/storage/storage.h"
 
 namespace cli {

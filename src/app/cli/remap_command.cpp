@@ -1,12 +1,13 @@
 #include "app/cli/remap_command.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "canvas/remap/map_source.h"
 #include "canvas/qt_map_folder.h"
-#include "core/clipboard.h"
+#include "core/clipboard/clipboard.h"
 #include "core/main_cubit.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "core/remap/carry_pins.h"
 #include "core/remap/similarity.h"
 #include "core/text_number.h"
@@ -38,8 +39,19 @@ RemapOutcome remapProject(MainCubit& cubit, const std::string& newMap, const std
   const MapSourceResult read = readMapSource(newMap, false);
   if (!read.map) return refused(read.error);
   const MapSource& map = *read.map;
-  // Nothing is written over what this command reads.
-  for (const std::string& input : {project, newMap, map.imagePath})
+  QtMapFolder folder;
+  const std::string oldImage =
+      cubit.background->image.empty() ? std::string()
+                                      : path_rules::join(path_rules::folderPart(project), cubit.background->image);
+  const auto oldMeta = oldImage.empty() ? std::nullopt : findMapMeta(oldImage, folder);
+  // Nothing is written over what this command reads or relies on: the project, and both
+  // maps' images and descriptions (a map without its description is no robot map any more),
+  // however the maps are related.
+  std::vector<std::string> inputs = {project, newMap, map.imagePath};
+  if (map.meta) inputs.push_back(map.meta->path);
+  if (!oldImage.empty()) inputs.push_back(oldImage);
+  if (oldMeta) inputs.push_back(oldMeta->path);
+  for (const std::string& input : inputs)
     if (path_rules::normalize(out, cwd) == path_rules::normalize(input, cwd) ||
         (cubit.host() != nullptr && cubit.host()->isSameFile(out, input)))
       return refused("OUT is " + input + ", which this command reads; choose another OUT");
@@ -60,11 +72,6 @@ RemapOutcome remapProject(MainCubit& cubit, const std::string& newMap, const std
       outcome.report += "  쌍 " + std::to_string(i + 1) + ": 잔차 " + formatFixed(fit.fit->residuals[i], 2) +
                         (int(i) == fit.fit->worst ? " (가장 큼)" : "") + "\n";
   } else {
-    QtMapFolder folder;
-    const std::string oldImage =
-        cubit.background->image.empty() ? std::string()
-                                        : path_rules::join(path_rules::folderPart(project), cubit.background->image);
-    const auto oldMeta = oldImage.empty() ? std::nullopt : findMapMeta(oldImage, folder);
     if (!oldMeta) return refused("the project's map has no description (.yaml); give --pairs");
     if (!map.meta) return refused("the new map has no description (.yaml); give --pairs");
     transform = remap::descriptionTransform(oldMeta->meta, double(cubit.background->height), map.meta->meta,

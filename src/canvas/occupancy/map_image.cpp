@@ -6,7 +6,7 @@
 #include <QImageReader>
 
 #include "canvas/qt_map_folder.h"
-#include "core/map_meta.h"
+#include "core/map_meta/map_meta.h"
 
 namespace {
 

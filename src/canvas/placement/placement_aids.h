@@ -46,7 +46,6 @@ class PlacementAids {
   void tapeUp();
   bool tapeDragging() const { return tapeDragging_; }
   const std::optional<Point>& tapeFrom() const { return tapeFrom_; }
-  const std::optional<Point>& tapeTo() const { return tapeTo_; }
   // Forgets the line (Escape, M).
   void clearTape();
 

@@ -8,7 +8,7 @@
 
 #include "canvas/occupancy/map_image.h"
 #include "canvas/qt_map_folder.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 bool isDescriptionFile(const std::string& path) {
   std::string name = path_rules::fileName(path);

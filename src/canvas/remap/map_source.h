@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/map_meta.h"
+#include "core/map_meta/map_meta.h"
 
 struct MapSource {
   std::string imagePath;             // absolute

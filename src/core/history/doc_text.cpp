@@ -239,6 +239,23 @@ std::size_t DocText::size() const {
   return kFrame.size() + background_.size() + listLength(miniMapRuns_) + listLength(contentsRuns_);
 }
 
+bool DocText::equals(std::string_view text) const {
+  if (text.size() != size()) return false;
+  std::size_t at = 0;
+  const auto next = [&](std::string_view piece) {
+    if (text.compare(at, piece.size(), piece) != 0) return false;
+    at += piece.size();
+    return true;
+  };
+  const auto list = [&](const auto& runs) {
+    for (std::size_t i = 0; i < runs.size(); ++i)
+      if ((i > 0 && !next(",")) || !next(runs[i]->text)) return false;
+    return true;
+  };
+  return next("{\"background\":") && next(background_) && next(",\"mini_map_pin_list\":[") && list(miniMapRuns_) &&
+         next("],\"contents_pin_list\":[") && list(contentsRuns_) && next("]}");
+}
+
 bool DocText::operator==(const DocText& other) const {
   return background_ == other.background_ && sameText(miniMapRuns_, other.miniMapRuns_) &&
          sameText(contentsRuns_, other.contentsRuns_);

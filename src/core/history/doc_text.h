@@ -11,6 +11,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/main_state.h"
@@ -59,7 +60,10 @@ class DocText {
 
   // Character-by-character equality of the texts; shared runs are equal without a look.
   bool operator==(const DocText& other) const;
-  friend bool operator==(const DocText& doc, const std::string& text) { return doc.str() == text; }
+  // The same against a whole text, run by run: a large document is not written out whole
+  // (hundreds of megabytes at once) to be compared.
+  bool equals(std::string_view text) const;
+  friend bool operator==(const DocText& doc, const std::string& text) { return doc.equals(text); }
   friend std::string operator+(std::string a, const DocText& b) {
     a += b.str();
     return a;

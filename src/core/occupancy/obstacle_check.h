@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/checks.h"
+#include "core/checks/checks.h"
 #include "core/occupancy/occupancy_grid.h"
 
 namespace occupancy {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/geometry.h"
-#include "core/map_meta.h"
+#include "core/map_meta/map_meta.h"
 
 namespace occupancy {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "core/main_state.h"
 #include "core/pin.h"
 

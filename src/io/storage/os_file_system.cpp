@@ -16,7 +16,7 @@
 #include <unistd.h>
 #endif
 
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 namespace storage {
 

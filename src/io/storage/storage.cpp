@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <random>
 
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "io/storage/os_file_system.h"
 
 namespace storage {

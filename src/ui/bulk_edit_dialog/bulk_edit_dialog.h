@@ -26,7 +26,6 @@ class BulkEditDialog : public ModalDialog {
 
   InputWidget* field(bulk_edit::Field field) const;
   InputWidget* startField() const { return start_; }
-  InputWidget* stepField() const { return step_; }
   QLabel* messageLabel() const { return message_; }
   // What "확인" does: applies and closes, or shows why not and stays open.
   void confirm();

@@ -17,8 +17,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "canvas/material_icons.h"
-#include "core/map_meta.h"
-#include "core/path_rules.h"
+#include "core/map_meta/map_meta.h"
+#include "core/path_rules/path_rules.h"
 #include "core/text_number.h"
 #include "ui/center_widget/map_description_pick.h"
 #include "ui/input_widget/input_widget.h"

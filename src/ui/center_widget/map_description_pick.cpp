@@ -6,8 +6,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "canvas/qt_map_folder.h"
-#include "core/map_meta.h"
-#include "core/path_rules.h"
+#include "core/map_meta/map_meta.h"
+#include "core/path_rules/path_rules.h"
 #include "core/pick_path.h"
 #include "ui/center_widget/background_setting_dialog.h"
 #include "ui/navigator_key.h"

@@ -6,7 +6,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/occupancy/obstacle_check.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 CheckRunner::CheckRunner(MainCubit& mainCubit, std::shared_ptr<ImageProbe> probe, QObject* parent)
     : QObject(parent), mainCubit_(mainCubit), probe_(std::move(probe)) {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "canvas/occupancy/map_image.h"
-#include "core/checks.h"
+#include "core/checks/checks.h"
 #include "core/main_cubit.h"
 #include "core/main_state.h"
 

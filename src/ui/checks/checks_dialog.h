@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/checks.h"
+#include "core/checks/checks.h"
 #include "ui/common/modal_dialog.h"
 
 class CheckRunner;

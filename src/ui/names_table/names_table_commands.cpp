@@ -4,10 +4,11 @@
 #include <QTimer>
 #include <variant>
 
+#include "core/file_size/written_size.h"
 #include "core/host.h"
 #include "core/main_cubit.h"
 #include "core/names_table/names_table.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "ui/common/modal_dialog.h"
 #include "ui/common/qt_text.h"
 #include "ui/main_widget.h"
@@ -35,8 +36,13 @@ void exportNames(MainCubit& mainCubit) {
     host->showErrorDlg(*path + ": 열린 프로젝트 파일에는 이름표를 쓸 수 없습니다.");
     return;
   }
-  if (const auto error = host->writeFile(*path, names_table::write(*mainCubit.contentsPinList)))
-    host->showErrorDlg(*error);
+  const std::string table = names_table::write(*mainCubit.contentsPinList);
+  // A table 이름표 가져오기 would refuse is not written.
+  if (const auto tooLarge = written_size::refusal(*path, table.size(), mainCubit.maxWrittenBytes)) {
+    host->showErrorDlg(*tooLarge);
+    return;
+  }
+  if (const auto error = host->writeFile(*path, table)) host->showErrorDlg(*error);
 }
 
 bool askInWindow(const std::string& text) {

@@ -14,8 +14,9 @@ namespace names_table_commands {
 inline constexpr const char* kExportTitle = "이름표 내보내기";
 inline constexpr const char* kImportTitle = "이름표 가져오기";
 
-// Asks where to write (a .csv beside the project), refuses the open project file itself, and
-// writes the table with the Host's safe write. A failure shows the error dialog.
+// Asks where to write (a .csv beside the project), refuses the open project file itself and a
+// table larger than the import reads, and writes the table with the Host's safe write. A
+// failure shows the error dialog.
 void exportNames(MainCubit& mainCubit);
 
 // A yes/no question with the given text; true for yes.

@@ -6,7 +6,7 @@
 
 #include "core/host.h"
 #include "core/main_cubit.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 ProjectFileWatch::ProjectFileWatch(MainCubit& mainCubit, Host& host, QObject* parent,
                                    std::chrono::milliseconds settle)
@@ -73,7 +73,8 @@ void ProjectFileWatch::checkNow() {
       break;
   }
   const storage::FileIdentity now = host_.fileIdentity(mainCubit_.filePath);
-  if (mainCubit_.hasUnsavedChanges() || now == unreadable_) {
+  // An imported exchange file is the older tool's, not a project: never read back as one.
+  if (mainCubit_.hasUnsavedChanges() || now == unreadable_ || mainCubit_.holdsImportedFile()) {
     setNotice(QString::fromUtf8("다른 프로그램이 '%1'을(를) 바꿨습니다. 저장할 때 어떻게 할지 묻습니다.")
                   .arg(QString::fromStdString(name)));
     return;

@@ -7,7 +7,7 @@
 
 #include "core/host.h"
 #include "core/main_cubit.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 ProjectLock::ProjectLock(MainCubit& mainCubit, Host& host, const QString& folder, QObject* parent)
     : QObject(parent), mainCubit_(mainCubit), host_(host), folder_(folder) {

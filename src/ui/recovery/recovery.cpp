@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "core/main_cubit.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "ui/common/modal_dialog.h"
 #include "ui/navigator_key.h"
 #include "ui/recovery/exit_keeper.h"
@@ -59,7 +59,7 @@ void Recovery::setFailure(const std::string& reason) {
   failure_ = reason;
   // The bar has room for the reason, not for the copy's long path before it.
   std::string shown = reason;
-  for (const std::string prefix : {store_->copyPath().toStdString() + ": ", std::string("저장하지 못했습니다: ")})
+  for (const std::string& prefix : {store_->copyPath().toStdString() + ": ", std::string("저장하지 못했습니다: ")})
     if (shown.rfind(prefix, 0) == 0) shown.erase(0, prefix.size());
   emit failureChanged(reason.empty() ? QString()
                                      : QString::fromUtf8("복구 사본을 쓸 수 없습니다: ") + QString::fromStdString(shown));

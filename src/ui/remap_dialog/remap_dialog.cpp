@@ -14,7 +14,7 @@
 #include "canvas/occupancy/map_image.h"
 #include "canvas/qt_map_folder.h"
 #include "core/main_cubit.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "core/pick_path.h"
 #include "core/remap/carry_pins.h"
 #include "core/text_number.h"

@@ -6,7 +6,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "canvas/qt_map_folder.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 namespace {
 

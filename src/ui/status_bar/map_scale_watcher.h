@@ -9,7 +9,7 @@
 
 #include "core/main_cubit.h"
 #include "core/main_state.h"
-#include "core/map_meta.h"
+#include "core/map_meta/map_meta.h"
 
 class MapScaleWatcher : public QObject {
   Q_OBJECT
@@ -21,8 +21,6 @@ class MapScaleWatcher : public QObject {
   const std::optional<FoundMapMeta>& found() const { return found_; }
   // The pixel height of the background image file itself (read from its header), when known.
   std::optional<int> imageHeight() const { return imageHeight_; }
-  // True while a lookup is running.
-  bool looking() const { return running_ > 0; }
 
  signals:
   void scaleChanged();

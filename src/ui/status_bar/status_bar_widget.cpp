@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "canvas/qt_image_probe.h"
-#include "core/map_meta.h"
+#include "core/map_meta/map_meta.h"
 #include "ui/checks/check_runner.h"
 #include "ui/app_look/app_font.h"
 #include "ui/checks/checks_dialog.h"

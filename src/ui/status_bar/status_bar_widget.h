@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "core/checks.h"
+#include "core/checks/checks.h"
 #include "core/geometry.h"
 #include "core/main_cubit.h"
 #include "core/main_state.h"

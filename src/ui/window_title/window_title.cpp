@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "core/main_cubit.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 QString windowTitleText(const std::string& filePath, bool unsaved) {
   const QString app = QStringLiteral("pinmap");

@@ -1,4 +1,4 @@
-#include "core/clipboard.h"
+#include "core/clipboard/clipboard.h"
 
 #include <algorithm>
 #include <exception>

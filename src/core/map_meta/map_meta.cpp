@@ -1,4 +1,4 @@
-#include "core/map_meta.h"
+#include "core/map_meta/map_meta.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 
 #include <yaml-cpp/yaml.h>
 
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/checks.h"
+#include "core/checks/checks.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -11,7 +11,7 @@
 
 #include "core/geometry.h"
 #include "core/main_cubit.h"
-#include "core/path_rules.h"
+#include "core/path_rules/path_rules.h"
 #include "core/pin.h"
 
 namespace clipboard {

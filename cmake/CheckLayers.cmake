@@ -1,0 +1,47 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a source file includes a header of a layer above its own. The layers, lowest
+# first: core (no Qt at all), io (the storage layer, no Qt), canvas (Qt Gui), ui (Widgets),
+# app (the executable; its command line never reaches into ui).
+# Run as: cmake -DROOT=<repository> -P CheckLayers.cmake
+set(forbidden_core "canvas/;io/;ui/;app/")
+set(forbidden_io "canvas/;ui/;app/")
+set(forbidden_canvas "io/;ui/;app/")
+set(forbidden_ui "app/")
+set(forbidden_app_cli "ui/")
+# Known exceptions, each with the reason it still stands; remove an entry when its reason goes.
+#  - the command line's host is still the window's QtHost with its dialogs answered.
+set(allowed "src/app/cli/headless_host.h:ui/qt_host.h")
+
+set(problems "")
+foreach(layer core io canvas ui app_cli)
+  if(layer STREQUAL "app_cli")
+    set(folder "${ROOT}/src/app/cli")
+  else()
+    set(folder "${ROOT}/src/${layer}")
+  endif()
+  file(GLOB_RECURSE files "${folder}/*.h" "${folder}/*.cpp")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    file(RELATIVE_PATH relative "${ROOT}" "${file}")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*$" "\\1" header "${line}")
+      if(layer STREQUAL "core" OR layer STREQUAL "io")
+        if(header MATCHES "^Q[A-Za-z]*$" OR header MATCHES "^Qt")
+          list(APPEND problems "${relative}: includes Qt (<${header}>), which this layer must not use")
+        endif()
+      endif()
+      foreach(prefix IN LISTS forbidden_${layer})
+        string(FIND "${header}" "${prefix}" at)
+        if(at EQUAL 0 AND NOT "${relative}:${header}" IN_LIST allowed)
+          list(APPEND problems "${relative}: includes ${header}, a layer above its own")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "Includes that run up a layer:\n  ${text}")
+endif()
+message(STATUS "Every include stays within its layer or below")
