@@ -1,14 +1,13 @@
 #include "core/main_cubit.h"
 
 #include <algorithm>
-#include <bit>
-#include <charconv>
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -105,18 +104,12 @@ Json pinArray(const List& pins) {
   return arr;
 }
 
-// The positions of the selected pins in the list, written as a JSON array's members.
 template <typename List>
-void appendSelectedPositions(std::string& out, const List& pins, const PinLookup& selected) {
-  bool first = true;
-  char buf[24];
-  for (std::size_t i = 0; i < pins.size(); ++i) {
-    if (!selected.contains(pins[i].get())) continue;
-    if (!first) out += ',';
-    first = false;
-    const auto r = std::to_chars(buf, buf + sizeof buf, i);
-    out.append(buf, r.ptr);
-  }
+Json selectedPositions(const List& pins, const std::unordered_set<const Pin*>& selected) {
+  Json arr = Json::array();
+  for (std::size_t i = 0; i < pins.size(); ++i)
+    if (selected.count(pins[i].get())) arr.push_back(i);
+  return arr;
 }
 
 template <typename T>
@@ -124,49 +117,58 @@ void requirePin(const T& pin) {
   if (!pin) throw std::invalid_argument("a pin is required");
 }
 
-// Both kinds are final: the exact type tells the kind, cheaper than a dynamic_cast.
+// Both kinds are final: the exact type tells the kind, cheaper than a dynamic_cast (an edit of
+// every pin asks it of each).
 bool isContents(const Pin* pin) { return pin != nullptr && typeid(*pin) == typeid(ContentsPin); }
 
-// Old pin -> its replacement, for edits of many pins: open addressing in one array of small
-// entries (no allocation per pin), the first replacement named for a pin kept.
-class ReplacementIndex {
- public:
-  struct Entry {
-    const Pin* oldPin = nullptr;  // nullptr: a free slot
-    std::uint32_t replacement = 0;  // its place in the list of replacements
-    bool found = false;  // the old pin was found in its list and replaced there
-  };
+using Replacements = std::vector<std::pair<PinPtr, PinPtr>>;
 
-  explicit ReplacementIndex(std::size_t count)
-      : slots_(std::bit_ceil(count + count / 2 + 2)),
-        mask_(slots_.size() - 1),
-        shift_(64 - std::countr_zero(static_cast<std::uint64_t>(slots_.size()))) {}
+// Each old pin with the place of the first replacement that names it.
+PinLookup lookupOfOldPins(const Replacements& replacements) {
+  PinLookup by;
+  by.reserve(replacements.size());
+  for (std::size_t i = 0; i < replacements.size(); ++i) by.insert(replacements[i].first.get(), static_cast<std::uint32_t>(i));
+  return by;
+}
 
-  void add(const Pin* oldPin, std::size_t replacement) {
-    if (oldPin == nullptr) return;  // a list never holds one
-    Entry& e = slot(oldPin);
-    if (e.oldPin == nullptr) e = Entry{oldPin, static_cast<std::uint32_t>(replacement), false};
-  }
-  // The entry of the old pin, or nullptr when it is not replaced.
-  Entry* find(const Pin* pin) {
-    Entry& e = slot(pin);
-    return e.oldPin == nullptr ? nullptr : &e;
-  }
-
- private:
-  // The old pin's slot, or the free slot where it would go.
-  Entry& slot(const Pin* pin) {
-    // Fibonacci hashing: the top bits of the address times 2^64 / golden ratio.
-    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pin));
-    std::size_t i = static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> shift_);
-    while (slots_[i].oldPin != nullptr && slots_[i].oldPin != pin) i = (i + 1) & mask_;
-    return slots_[i];
-  }
-
-  std::vector<Entry> slots_;
-  std::size_t mask_;
-  int shift_;
+// Where each replacement's old pin stands in its list (a list holds a record once), or npos
+// where it is not to be swapped: not in its list, or named by an earlier replacement.
+struct Places {
+  std::vector<std::uint32_t> at;
+  // Every old pin was found, each once, in list order: placed without a lookup.
+  bool inOrder = false;
 };
+
+// Replacements that name their pins in list order (every pin selected, a band, the list
+// clicked down) are placed by walking each list along with them, which costs no lookup;
+// any others through `byOldPin`, which is filled then.
+Places placesOf(const Replacements& replacements, const ContentsPinList& contents, const MiniMapPinList& minis,
+                PinLookup& byOldPin) {
+  std::vector<std::uint32_t> at(replacements.size(), PinLookup::npos);
+  std::size_t nextContents = 0, nextMiniMap = 0;
+  const auto placeAfter = [](const auto& list, std::size_t& next, const Pin* pin) {
+    while (next < list.size() && list[next].get() != pin) ++next;
+    return next < list.size() ? static_cast<std::uint32_t>(next++) : PinLookup::npos;
+  };
+  bool inOrder = true;
+  for (std::size_t i = 0; i < replacements.size() && inOrder; ++i) {
+    const Pin* pin = replacements[i].first.get();
+    at[i] = isContents(pin) ? placeAfter(contents, nextContents, pin) : placeAfter(minis, nextMiniMap, pin);
+    inOrder = at[i] != PinLookup::npos;
+  }
+  if (inOrder) return {std::move(at), true};
+
+  std::fill(at.begin(), at.end(), PinLookup::npos);
+  byOldPin = lookupOfOldPins(replacements);
+  const auto place = [&](const auto& list) {
+    for (std::size_t k = 0; k < list.size(); ++k)
+      if (const std::uint32_t i = byOldPin.find(list[k].get()); i != PinLookup::npos && at[i] == PinLookup::npos)
+        at[i] = static_cast<std::uint32_t>(k);
+  };
+  place(contents);
+  place(minis);
+  return {std::move(at), false};
+}
 
 }  // namespace
 
@@ -226,14 +228,22 @@ void MainCubit::updateMiniMapPin(std::size_t position, MiniMapPinPtr pin, bool i
   if (isUpdate) update();
 }
 
-// One pin through the same door as many: found by identity, swapped silently in its list and
-// in the selection, passed over when it is not in its list.
 void MainCubit::updateContentsPinByPin(const ContentsPinPtr& oldPin, ContentsPinPtr newPin) {
-  replacePins({{oldPin, std::move(newPin)}}, false);
+  for (std::size_t i = 0; i < contentsPinList->size(); ++i) {
+    if ((*contentsPinList)[i].get() == oldPin.get()) {
+      updateContentsPin(i, std::move(newPin), false);
+      return;
+    }
+  }
 }
 
 void MainCubit::updateMiniMapPinByPin(const MiniMapPinPtr& oldPin, MiniMapPinPtr newPin) {
-  replacePins({{oldPin, std::move(newPin)}}, false);
+  for (std::size_t i = 0; i < miniMapPinList->size(); ++i) {
+    if ((*miniMapPinList)[i].get() == oldPin.get()) {
+      updateMiniMapPin(i, std::move(newPin), false);
+      return;
+    }
+  }
 }
 
 void MainCubit::setSelPin(PinPtr pin) {
@@ -264,9 +274,10 @@ PinList MainCubit::getPinList() const {
 }
 
 void MainCubit::deletePin() {
-  const PinLookup selected(*selPinList);
-  std::erase_if(*contentsPinList, [&](const ContentsPinPtr& p) { return selected.contains(p.get()); });
-  std::erase_if(*miniMapPinList, [&](const MiniMapPinPtr& p) { return selected.contains(p.get()); });
+  std::unordered_set<const Pin*> selected;
+  for (const auto& p : *selPinList) selected.insert(p.get());
+  std::erase_if(*contentsPinList, [&](const ContentsPinPtr& p) { return selected.count(p.get()) != 0; });
+  std::erase_if(*miniMapPinList, [&](const MiniMapPinPtr& p) { return selected.count(p.get()) != 0; });
   selPinList->clear();
   update();
 }
@@ -317,35 +328,40 @@ void MainCubit::addPins(const MiniMapPinList& miniMapPins, const ContentsPinList
 }
 
 void MainCubit::replacePins(const std::vector<std::pair<PinPtr, PinPtr>>& replacements, bool isUpdate) {
-  // One walk over each list and one over the selection, with a hashed lookup, so that an edit
-  // of 150,000 pins costs about what a single walk costs. The result is what swapping the
-  // pins one by one with updateContentsPinByPin / updateMiniMapPinByPin gives, whatever the
-  // order of the replacements: an old pin is replaced where it is first found in its list,
-  // and in the selection (every place it holds) only then; an old pin named twice takes its
-  // first replacement.
-  if (replacements.size() > std::numeric_limits<std::uint32_t>::max())
-    throw std::length_error("too many replacements at once");
-  ReplacementIndex by(replacements.size());
-  for (std::size_t i = 0; i < replacements.size(); ++i) {
-    const auto& [oldPin, newPin] = replacements[i];
+  // The result is what swapping the pins one by one with updateContentsPinByPin /
+  // updateMiniMapPinByPin gives, whatever the order of the replacements: an old pin is
+  // replaced where it stands in its list, and in the selection (every place it holds) only
+  // then; an old pin named twice takes its first replacement. It costs about one walk of
+  // each list and of the selection, so that an edit of 150,000 pins stays quick.
+  if (replacements.size() >= PinLookup::npos) throw std::length_error("too many replacements at once");
+  for (const auto& [oldPin, newPin] : replacements) {
     requirePin(newPin);
     if (isContents(oldPin.get()) != isContents(newPin.get()))
       throw std::invalid_argument("a pin is replaced only by a pin of its kind");
-    by.add(oldPin.get(), i);
   }
-  const auto take = [&](const Pin* pin) -> const PinPtr* {
-    ReplacementIndex::Entry* e = by.find(pin);
-    if (e == nullptr || e->found) return nullptr;
-    e->found = true;
-    return &replacements[e->replacement].second;
-  };
-  for (auto& pin : *contentsPinList)
-    if (const PinPtr* newPin = take(pin.get())) pin = std::static_pointer_cast<const ContentsPin>(*newPin);
-  for (auto& pin : *miniMapPinList)
-    if (const PinPtr* newPin = take(pin.get())) pin = std::static_pointer_cast<const MiniMapPin>(*newPin);
-  for (auto& pin : *selPinList)
-    if (const ReplacementIndex::Entry* e = by.find(pin.get()); e != nullptr && e->found)
-      pin = replacements[e->replacement].second;
+  PinLookup byOldPin;
+  const auto [at, inOrder] = placesOf(replacements, *contentsPinList, *miniMapPinList, byOldPin);
+  for (std::size_t i = 0; i < replacements.size(); ++i) {
+    if (at[i] == PinLookup::npos) continue;
+    const PinPtr& newPin = replacements[i].second;
+    if (isContents(newPin.get()))
+      (*contentsPinList)[at[i]] = std::static_pointer_cast<const ContentsPin>(newPin);
+    else
+      (*miniMapPinList)[at[i]] = std::static_pointer_cast<const MiniMapPin>(newPin);
+  }
+  PinList& sel = *selPinList;
+  // Usually the selection is what was replaced, in the same order, every pin found.
+  const bool sameAsSelection = inOrder && sel.size() == replacements.size() &&
+                               std::equal(sel.begin(), sel.end(), replacements.begin(),
+                                          [](const PinPtr& a, const auto& r) { return a.get() == r.first.get(); });
+  if (sameAsSelection) {
+    for (std::size_t i = 0; i < sel.size(); ++i) sel[i] = replacements[i].second;
+  } else {
+    if (inOrder) byOldPin = lookupOfOldPins(replacements);
+    for (auto& pin : sel)
+      if (const std::uint32_t i = byOldPin.find(pin.get()); i != PinLookup::npos && at[i] != PinLookup::npos)
+        pin = replacements[i].second;
+  }
   if (isUpdate) update();
 }
 
@@ -355,6 +371,7 @@ void MainCubit::selectAll() {
 }
 
 void MainCubit::moveSelPin(Point offset, bool isUpdate) {
+  // Every new record first, then one swap of them all.
   std::vector<std::pair<PinPtr, PinPtr>> replacements;
   replacements.reserve(selPinList->size());
   for (const auto& pin : *selPinList) {
@@ -481,21 +498,14 @@ void MainCubit::_fromJsonTree(const Json& root) {
 }
 
 std::string MainCubit::_toExtraJson() const {
-  // Written straight, without a JSON tree: every recording writes one, with as many
-  // positions as there are selected pins.
-  const PinLookup selected(*selPinList);
-  std::string out = "{\"sel_mini_map_pin_list\":[";
-  appendSelectedPositions(out, *miniMapPinList, selected);
-  out += "],\"sel_contents_pin_list\":[";
-  appendSelectedPositions(out, *contentsPinList, selected);
-  out += "],\"map_org_pt\":{\"x\":";
-  appendJsonReal(out, mapOrgPt.x, /*nullForNonFinite=*/true);
-  out += ",\"y\":";
-  appendJsonReal(out, mapOrgPt.y, /*nullForNonFinite=*/true);
-  out += "},\"map_zoom\":";
-  appendJsonReal(out, mapZoom, /*nullForNonFinite=*/true);
-  out += '}';
-  return out;
+  std::unordered_set<const Pin*> selected;
+  for (const auto& p : *selPinList) selected.insert(p.get());
+  Json obj = Json::object();
+  obj["sel_mini_map_pin_list"] = selectedPositions(*miniMapPinList, selected);
+  obj["sel_contents_pin_list"] = selectedPositions(*contentsPinList, selected);
+  obj["map_org_pt"] = Json::object({{"x", mapOrgPt.x}, {"y", mapOrgPt.y}});
+  obj["map_zoom"] = mapZoom;
+  return writeJson(obj, false, /*nullForNonFinite=*/true);
 }
 
 void MainCubit::_fromExtraJson(const std::string& text) {

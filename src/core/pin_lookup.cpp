@@ -1,13 +1,18 @@
 #include "core/pin_lookup.h"
 
 #include <bit>
+#include <stdexcept>
 
 PinLookup::PinLookup(const PinList& pins) {
-  // Room for all of them at most half full: no growing on the way.
-  const std::size_t slots = std::bit_ceil(pins.size() * 2 + 2);
-  slots_.assign(slots, nullptr);
-  shift_ = 64 - std::countr_zero(static_cast<std::uint64_t>(slots));
-  for (const auto& pin : pins) insert(pin.get());
+  if (pins.size() >= npos) throw std::length_error("too many pins for one lookup");
+  reserve(pins.size());
+  for (std::size_t i = 0; i < pins.size(); ++i) insert(pins[i].get(), static_cast<std::uint32_t>(i));
+}
+
+void PinLookup::reserve(std::size_t count) {
+  // At most half full: probes stay short.
+  const std::size_t slots = std::bit_ceil(count * 2 + 2);
+  if (slots > slots_.size()) rehash(slots);
 }
 
 std::size_t PinLookup::slotOf(const Pin* pin) const {
@@ -15,30 +20,30 @@ std::size_t PinLookup::slotOf(const Pin* pin) const {
   const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pin));
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> shift_) & mask;
-  while (slots_[i] != nullptr && slots_[i] != pin) i = (i + 1) & mask;
+  while (slots_[i].pin != nullptr && slots_[i].pin != pin) i = (i + 1) & mask;
   return i;
 }
 
-void PinLookup::grow() {
-  std::vector<const Pin*> old = std::move(slots_);
-  const std::size_t slots = old.empty() ? 16 : old.size() * 2;
-  slots_.assign(slots, nullptr);
+void PinLookup::rehash(std::size_t slots) {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(slots, Slot{});
   shift_ = 64 - std::countr_zero(static_cast<std::uint64_t>(slots));
-  for (const Pin* pin : old)
-    if (pin != nullptr) slots_[slotOf(pin)] = pin;
+  for (const Slot& s : old)
+    if (s.pin != nullptr) slots_[slotOf(s.pin)] = s;
 }
 
-void PinLookup::insert(const Pin* pin) {
-  if (pin == nullptr) return;  // no list holds one
-  if ((size_ + 1) * 2 > slots_.size()) grow();
-  const Pin*& slot = slots_[slotOf(pin)];
-  if (slot == nullptr) {
-    slot = pin;
-    ++size_;
-  }
+bool PinLookup::insert(const Pin* pin, std::uint32_t number) {
+  if (pin == nullptr) return false;  // no list holds one
+  if ((size_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 16 : slots_.size() * 2);
+  Slot& slot = slots_[slotOf(pin)];
+  if (slot.pin != nullptr) return false;
+  slot = Slot{pin, number};
+  ++size_;
+  return true;
 }
 
-bool PinLookup::contains(const Pin* pin) const {
-  if (pin == nullptr || slots_.empty()) return false;
-  return slots_[slotOf(pin)] == pin;
+std::uint32_t PinLookup::find(const Pin* pin) const {
+  if (pin == nullptr || slots_.empty()) return npos;
+  const Slot& slot = slots_[slotOf(pin)];
+  return slot.pin == pin ? slot.number : npos;
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -88,7 +91,15 @@ bool apartAlong(const std::array<Point, 4>& a, const std::array<Point, 4>& b, Po
   return aHi - bLo <= kTouchTolerance || bHi - aLo <= kTouchTolerance;
 }
 
-bool boxesApart(const Outline& a, const Outline& b) {
+// The axis-parallel box around an outline.
+struct Box {
+  double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+};
+
+Box boxOf(const Outline& o) { return {o.minX, o.minY, o.maxX, o.maxY}; }
+
+template <typename A, typename B>
+bool boxesApart(const A& a, const B& b) {
   return a.maxX - b.minX <= kTouchTolerance || b.maxX - a.minX <= kTouchTolerance ||
          a.maxY - b.minY <= kTouchTolerance || b.maxY - a.minY <= kTouchTolerance;
 }
@@ -135,6 +146,50 @@ CheckProblem pinProblem(CheckKind kind, CheckPinKind pinKind, int index, const s
   return p;
 }
 
+// The first contents pin that has each primary name. Open addressing over the names'
+// hashes, the names themselves read from the pins: no allocation per name, and a lookup
+// touches one slot of a small array mostly (a document of 150,000 pins is checked after
+// every edit).
+class FirstWithName {
+ public:
+  explicit FirstWithName(const std::vector<ContentsPinPtr>& pins)
+      : pins_(pins), slots_(std::bit_ceil(pins.size() * 2 + 2)), mask_(slots_.size() - 1) {}
+
+  static std::uint64_t hashOf(const std::string& name) { return std::hash<std::string_view>{}(name); }
+
+  // Asks for the slot of a name looked up a little later, so that the lookups do not wait
+  // for memory one after the other.
+  void prefetch(std::uint64_t hash) const {
+#if defined(__GNUC__)
+    __builtin_prefetch(&slots_[hash & mask_]);
+#else
+    (void)hash;
+#endif
+  }
+
+  // The first pin before `index` named `name` (whose hash is `hash`), or -1 when there is
+  // none (`index` is then taken as the first).
+  int earlier(const std::string& name, std::uint64_t hash, int index) {
+    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+      Slot& slot = slots_[i];
+      if (slot.index < 0) {
+        slot = Slot{hash, index};
+        return -1;
+      }
+      if (slot.hash == hash && primaryName(*pins_[static_cast<std::size_t>(slot.index)]) == name) return slot.index;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    int index = -1;  // -1: free
+  };
+  const std::vector<ContentsPinPtr>& pins_;
+  std::vector<Slot> slots_;
+  std::size_t mask_;
+};
+
 // For every contents pin, the earliest contents pin before it in the list whose outline
 // overlaps its own, or -1. Pins go into a uniform grid of cells about the size of a pin, so
 // each pin is tested against its neighbours only.
@@ -157,11 +212,14 @@ std::vector<int> earliestOverlaps(const std::vector<Outline>& outlines, const st
   }
   if (count < 2) return result;
 
-  // Cells twice the mean pin size, but never so many cells that the grid outweighs the pins.
+  // Cells of the mean pin size, but never so many cells that the grid outweighs the pins.
+  // Larger cells cost little when pins lie apart, but where rows of pins are packed (a grid
+  // aligned to one column) a cell holds rows that do not touch, and each pin is tested
+  // against all of them.
   const double extentX = maxX - minX;
   const double extentY = maxY - minY;
   if (!std::isfinite(extentX) || !std::isfinite(extentY) || !std::isfinite(sizeSum)) return result;
-  double cell = std::max(2.0 * sizeSum / count, 1e-9);
+  double cell = std::max(sizeSum / count, 1e-9);
   const double maxCells = 4.0 * count + 16.0;
   auto cellsFor = [&](double c) { return (std::floor(extentX / c) + 1.0) * (std::floor(extentY / c) + 1.0); };
   while (cellsFor(cell) > maxCells) cell *= 1.5;
@@ -189,20 +247,55 @@ std::vector<int> earliestOverlaps(const std::vector<Outline>& outlines, const st
         members[fill[static_cast<std::size_t>(cy) * nx + cx]++] = i;
   }
 
+  // The boxes alone, side by side: most pins of a cell are turned down by their boxes, and
+  // reading those from the whole outlines would cost several times the memory traffic.
+  std::vector<Box> boxes(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) boxes[i] = boxOf(outlines[i]);
+
+  // Each cell's list in blocks of kBlock pins with the box around them all: a block whose box
+  // is apart from a pin's is passed over whole. Where a cell holds whole rows of pins that do
+  // not touch the one tested (a packed grid aligned to one column), that is most of them.
+  constexpr int kBlock = 16;
+  const std::size_t cells = start.size() - 1;
+  std::vector<int> blockStart(cells + 1, 0);
+  for (std::size_t c = 0; c < cells; ++c) blockStart[c + 1] = blockStart[c] + (start[c + 1] - start[c] + kBlock - 1) / kBlock;
+  std::vector<Box> blockBox(static_cast<std::size_t>(blockStart.back()));
+  for (std::size_t c = 0; c < cells; ++c) {
+    for (int k = start[c]; k < start[c + 1]; ++k) {
+      const Box& b = boxes[members[k]];
+      Box& block = blockBox[blockStart[c] + (k - start[c]) / kBlock];
+      if ((k - start[c]) % kBlock == 0) {
+        block = b;
+      } else {
+        block.minX = std::min(block.minX, b.minX);
+        block.minY = std::min(block.minY, b.minY);
+        block.maxX = std::max(block.maxX, b.maxX);
+        block.maxY = std::max(block.maxY, b.maxY);
+      }
+    }
+  }
+
   for (int i = 0; i < n; ++i) {
     if (!usable[i]) continue;
     const Outline& o = outlines[i];
+    const Box& box = boxes[i];
     int best = i;  // only earlier pins count
     for (int cy = cellY(o.minY); cy <= cellY(o.maxY); ++cy) {
       for (int cx = cellX(o.minX); cx <= cellX(o.maxX); ++cx) {
         const std::size_t c = static_cast<std::size_t>(cy) * nx + cx;
-        for (int k = start[c]; k < start[c + 1]; ++k) {
+        for (int k = start[c]; k < start[c + 1];) {
+          const int offset = k - start[c];
+          if (offset % kBlock == 0 && boxesApart(box, blockBox[blockStart[c] + offset / kBlock])) {
+            k += kBlock;
+            continue;
+          }
           const int j = members[k];
           if (j >= best) break;  // lists are in list order
-          if (outlinesOverlap(o, outlines[j])) {
+          if (!boxesApart(box, boxes[j]) && outlinesOverlap(o, outlines[j])) {
             best = j;
             break;
           }
+          ++k;
         }
       }
     }
@@ -263,19 +356,21 @@ std::vector<CheckProblem> checkDocument(const CheckInput& input) {
   const std::vector<int> overlapWith = earliestOverlaps(outlines, usable);
 
   // Names are looked up in place: the pins hold them for as long as this runs.
-  std::unordered_map<std::string_view, int> firstWithName;
-  firstWithName.reserve(n);
+  FirstWithName firstWithName(contents);
+  std::vector<std::uint64_t> nameHash(n);
+  for (std::size_t i = 0; i < n; ++i) nameHash[i] = FirstWithName::hashOf(primaryName(*contents[i]));
+  constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) firstWithName.prefetch(nameHash[i + kAhead]);
     const ContentsPin& pin = *contents[i];
     const int index = static_cast<int>(i);
     const std::string& name = primaryName(pin);
     if (blank(name)) {
       out.push_back(pinProblem(CheckKind::nameEmpty, CheckPinKind::contents, index, name));
     } else {
-      const auto [it, first] = firstWithName.emplace(name, index);
-      if (!first) {
+      if (const int earlier = firstWithName.earlier(name, nameHash[i], index); earlier >= 0) {
         CheckProblem p = pinProblem(CheckKind::nameDuplicate, CheckPinKind::contents, index, name);
-        p.otherIndex = it->second;
+        p.otherIndex = earlier;
         p.otherName = name;
         out.push_back(std::move(p));
       }
