@@ -161,9 +161,12 @@ Places placesOf(const Replacements& replacements, const ContentsPinList& content
   std::fill(at.begin(), at.end(), PinLookup::npos);
   byOldPin = lookupOfOldPins(replacements);
   const auto place = [&](const auto& list) {
-    for (std::size_t k = 0; k < list.size(); ++k)
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      if (k + kAhead < list.size()) byOldPin.prefetch(list[k + kAhead].get());
       if (const std::uint32_t i = byOldPin.find(list[k].get()); i != PinLookup::npos && at[i] == PinLookup::npos)
         at[i] = static_cast<std::uint32_t>(k);
+    }
   };
   place(contents);
   place(minis);

@@ -2,7 +2,9 @@
 // The document records: immutable values shared by pointer. Identity is pointer identity;
 // a change builds a new record with copyWith and the editor swaps it in.
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +38,38 @@ class Pin {
   Pin(Rect bound, double angle) : bound(bound), angle(angle) {}
 };
 
+// The names of a contents pin, in an immutable list that the records copied from one another
+// share: a move copies every moved record, and a move of 150,000 pins would otherwise copy
+// 600,000 names. It reads like the std::vector it holds and converts to one.
+class PinNames {
+ public:
+  using value_type = std::string;
+  using const_iterator = std::vector<std::string>::const_iterator;
+  using iterator = const_iterator;
+
+  PinNames();
+  PinNames(std::vector<std::string> names);  // NOLINT: a list of names is a PinNames
+  PinNames(std::initializer_list<std::string> names) : PinNames(std::vector<std::string>(names)) {}
+
+  operator const std::vector<std::string>&() const { return *list_; }  // NOLINT: reads as the list
+  const std::vector<std::string>& list() const { return *list_; }
+
+  std::size_t size() const { return list_->size(); }
+  bool empty() const { return list_->empty(); }
+  const std::string& operator[](std::size_t i) const { return (*list_)[i]; }
+  const std::string& at(std::size_t i) const { return list_->at(i); }
+  const std::string& front() const { return list_->front(); }
+  const std::string& back() const { return list_->back(); }
+  const_iterator begin() const { return list_->begin(); }
+  const_iterator end() const { return list_->end(); }
+
+  friend bool operator==(const PinNames& a, const PinNames& b) { return a.list_ == b.list_ || *a.list_ == *b.list_; }
+  friend bool operator==(const PinNames& a, const std::vector<std::string>& b) { return *a.list_ == b; }
+
+ private:
+  std::shared_ptr<const std::vector<std::string>> list_;
+};
+
 class ContentsPin;
 class MiniMapPin;
 struct Background;
@@ -46,8 +80,8 @@ using BackgroundPtr = std::shared_ptr<const Background>;
 
 class ContentsPin final : public Pin {
  public:
-  ContentsPin(Rect bound, double angle, std::vector<std::string> nameArr, std::string imagePath,
-              std::string serviceRank, std::int64_t remainTime)
+  ContentsPin(Rect bound, double angle, PinNames nameArr, std::string imagePath, std::string serviceRank,
+              std::int64_t remainTime)
       : Pin(bound, angle),
         nameArr(std::move(nameArr)),
         imagePath(std::move(imagePath)),
@@ -57,7 +91,7 @@ class ContentsPin final : public Pin {
   // A new pin as the pin list creates it: angle 0, four empty names, rank "A", 5 seconds.
   static ContentsPinPtr create(Rect bound);
 
-  const std::vector<std::string> nameArr;  // [0] primary, [1] English, [2] Chinese, [3] Japanese
+  const PinNames nameArr;  // [0] primary, [1] English, [2] Chinese, [3] Japanese
   const std::string imagePath;
   const std::string serviceRank;
   const std::int64_t remainTime;  // seconds

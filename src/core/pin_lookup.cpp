@@ -6,7 +6,21 @@
 PinLookup::PinLookup(const PinList& pins) {
   if (pins.size() >= npos) throw std::length_error("too many pins for one lookup");
   reserve(pins.size());
-  for (std::size_t i = 0; i < pins.size(); ++i) insert(pins[i].get(), static_cast<std::uint32_t>(i));
+  // The slots of consecutive pins lie anywhere in a large array: each is asked for a few pins
+  // ahead, so that the inserts do not wait for memory one after the other.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < pins.size(); ++i) {
+    if (i + kAhead < pins.size()) prefetch(pins[i + kAhead].get());
+    insert(pins[i].get(), static_cast<std::uint32_t>(i));
+  }
+}
+
+void PinLookup::prefetch(const Pin* pin) const {
+#if defined(__GNUC__)
+  if (!slots_.empty()) __builtin_prefetch(&slots_[homeOf(pin)]);
+#else
+  (void)pin;
+#endif
 }
 
 void PinLookup::reserve(std::size_t count) {
@@ -15,11 +29,15 @@ void PinLookup::reserve(std::size_t count) {
   if (slots > slots_.size()) rehash(slots);
 }
 
-std::size_t PinLookup::slotOf(const Pin* pin) const {
+std::size_t PinLookup::homeOf(const Pin* pin) const {
   // Fibonacci hashing: the top bits of the address times 2^64 / golden ratio.
   const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pin));
+  return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> shift_) & (slots_.size() - 1);
+}
+
+std::size_t PinLookup::slotOf(const Pin* pin) const {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t i = static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> shift_) & mask;
+  std::size_t i = homeOf(pin);
   while (slots_[i].pin != nullptr && slots_[i].pin != pin) i = (i + 1) & mask;
   return i;
 }

@@ -26,6 +26,10 @@ class PinLookup {
   bool contains(const Pin* pin) const { return find(pin) != npos; }
   // The number the pin was added with, or npos when it was not.
   std::uint32_t find(const Pin* pin) const;
+  // Asks for the memory where the pin's entry lies, for a lookup or insert a little later:
+  // a loop over many pins asks a few pins ahead, so that its lookups do not wait for memory
+  // one after the other.
+  void prefetch(const Pin* pin) const;
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
 
@@ -34,6 +38,7 @@ class PinLookup {
     const Pin* pin = nullptr;  // nullptr: free
     std::uint32_t number = 0;
   };
+  std::size_t homeOf(const Pin* pin) const;  // where the search for the pin starts
   std::size_t slotOf(const Pin* pin) const;
   void rehash(std::size_t slots);
 
