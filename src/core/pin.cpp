@@ -95,7 +95,9 @@ double Pin::toFixedDouble(double value, int n) {
 PinNames::PinNames() : PinNames(std::vector<std::string>{}) {}
 
 PinNames::PinNames(std::vector<std::string> names)
-    : list_(std::make_shared<const std::vector<std::string>>(std::move(names))) {}
+    : list_(std::make_shared<const std::vector<std::string>>(std::move(names))),
+      data_(list_->data()),
+      size_(list_->size()) {}
 
 ContentsPinPtr ContentsPin::create(Rect bound) {
   return std::make_shared<const ContentsPin>(bound, 0.0, std::vector<std::string>{"", "", "", ""}, "", "A", 5);

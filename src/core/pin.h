@@ -40,34 +40,40 @@ class Pin {
 
 // The names of a contents pin, in an immutable list that the records copied from one another
 // share: a move copies every moved record, and a move of 150,000 pins would otherwise copy
-// 600,000 names. It reads like the std::vector it holds and converts to one.
+// 600,000 names. It reads like the std::vector it holds and converts to one; reading a name
+// goes from the record straight to the names, as with a vector of its own.
 class PinNames {
  public:
   using value_type = std::string;
-  using const_iterator = std::vector<std::string>::const_iterator;
+  using const_iterator = const std::string*;
   using iterator = const_iterator;
 
   PinNames();
   PinNames(std::vector<std::string> names);  // NOLINT: a list of names is a PinNames
   PinNames(std::initializer_list<std::string> names) : PinNames(std::vector<std::string>(names)) {}
+  // Copies only: a moved-from list would leave data_ pointing into names it no longer holds.
+  PinNames(const PinNames&) = default;
+  PinNames& operator=(const PinNames&) = default;
 
   operator const std::vector<std::string>&() const { return *list_; }  // NOLINT: reads as the list
   const std::vector<std::string>& list() const { return *list_; }
 
-  std::size_t size() const { return list_->size(); }
-  bool empty() const { return list_->empty(); }
-  const std::string& operator[](std::size_t i) const { return (*list_)[i]; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const std::string& operator[](std::size_t i) const { return data_[i]; }
   const std::string& at(std::size_t i) const { return list_->at(i); }
-  const std::string& front() const { return list_->front(); }
-  const std::string& back() const { return list_->back(); }
-  const_iterator begin() const { return list_->begin(); }
-  const_iterator end() const { return list_->end(); }
+  const std::string& front() const { return data_[0]; }
+  const std::string& back() const { return data_[size_ - 1]; }
+  const_iterator begin() const { return data_; }
+  const_iterator end() const { return data_ + size_; }
 
   friend bool operator==(const PinNames& a, const PinNames& b) { return a.list_ == b.list_ || *a.list_ == *b.list_; }
   friend bool operator==(const PinNames& a, const std::vector<std::string>& b) { return *a.list_ == b; }
 
  private:
   std::shared_ptr<const std::vector<std::string>> list_;
+  const std::string* data_;  // list_'s names
+  std::size_t size_;
 };
 
 class ContentsPin;

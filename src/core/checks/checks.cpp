@@ -112,6 +112,47 @@ bool outlinesOverlap(const Outline& a, const Outline& b) {
          !apartAlong(a.corner, b.corner, b.axisU) && !apartAlong(a.corner, b.corner, b.axisV);
 }
 
+// The outlines of the contents pins, kept small: every pin's box, and the whole outline only
+// for the turned pins (an upright pin's outline is its box), which are few. After an edit of
+// every pin of a large document this is read whole, so its size is what it costs.
+class Outlines {
+ public:
+  explicit Outlines(std::size_t n) : box_(n), turnedAt_(n, kUpright) {}
+
+  void set(std::size_t i, const Outline& o) {
+    box_[i] = boxOf(o);
+    if (o.turned) {
+      turnedAt_[i] = static_cast<std::uint32_t>(turned_.size());
+      turned_.push_back(o);
+    }
+  }
+  const std::vector<Box>& boxes() const { return box_; }
+  bool overlap(std::size_t i, std::size_t j) const {
+    if (boxesApart(box_[i], box_[j])) return false;
+    if (turnedAt_[i] == kUpright && turnedAt_[j] == kUpright) return true;
+    return outlinesOverlap(outline(i), outline(j));
+  }
+
+ private:
+  static constexpr std::uint32_t kUpright = UINT32_MAX;
+  // As outlineOf gives it: the corners of an upright pin are those of its box.
+  Outline outline(std::size_t i) const {
+    if (turnedAt_[i] != kUpright) return turned_[turnedAt_[i]];
+    const Box& b = box_[i];
+    Outline o;
+    o.corner = {Point{b.minX, b.minY}, Point{b.maxX, b.minY}, Point{b.maxX, b.maxY}, Point{b.minX, b.maxY}};
+    o.minX = b.minX;
+    o.minY = b.minY;
+    o.maxX = b.maxX;
+    o.maxY = b.maxY;
+    return o;
+  }
+
+  std::vector<Box> box_;
+  std::vector<std::uint32_t> turnedAt_;  // into turned_, or kUpright
+  std::vector<Outline> turned_;
+};
+
 bool outsideBackground(const Outline& o, const Background& bg) {
   Outline map;
   map.corner = {Point{0.0, 0.0}, Point{double(bg.width), 0.0}, Point{double(bg.width), double(bg.height)},
@@ -193,8 +234,9 @@ class FirstWithName {
 // For every contents pin, the earliest contents pin before it in the list whose outline
 // overlaps its own, or -1. Pins go into a uniform grid of cells about the size of a pin, so
 // each pin is tested against its neighbours only.
-std::vector<int> earliestOverlaps(const std::vector<Outline>& outlines, const std::vector<bool>& usable) {
-  const int n = static_cast<int>(outlines.size());
+std::vector<int> earliestOverlaps(const Outlines& outlines, const std::vector<bool>& usable) {
+  const std::vector<Box>& boxes = outlines.boxes();
+  const int n = static_cast<int>(boxes.size());
   std::vector<int> result(n, -1);
   double minX = std::numeric_limits<double>::infinity(), minY = minX;
   double maxX = -minX, maxY = -minX;
@@ -202,7 +244,7 @@ std::vector<int> earliestOverlaps(const std::vector<Outline>& outlines, const st
   int count = 0;
   for (int i = 0; i < n; ++i) {
     if (!usable[i]) continue;
-    const Outline& o = outlines[i];
+    const Box& o = boxes[i];
     minX = std::min(minX, o.minX);
     minY = std::min(minY, o.minY);
     maxX = std::max(maxX, o.maxX);
@@ -232,7 +274,7 @@ std::vector<int> earliestOverlaps(const std::vector<Outline>& outlines, const st
   std::vector<int> start(static_cast<std::size_t>(nx) * ny + 1, 0);
   for (int i = 0; i < n; ++i) {
     if (!usable[i]) continue;
-    const Outline& o = outlines[i];
+    const Box& o = boxes[i];
     for (int cy = cellY(o.minY); cy <= cellY(o.maxY); ++cy)
       for (int cx = cellX(o.minX); cx <= cellX(o.maxX); ++cx) ++start[static_cast<std::size_t>(cy) * nx + cx + 1];
   }
@@ -241,16 +283,11 @@ std::vector<int> earliestOverlaps(const std::vector<Outline>& outlines, const st
   std::vector<int> fill(start.begin(), start.end() - 1);
   for (int i = 0; i < n; ++i) {
     if (!usable[i]) continue;
-    const Outline& o = outlines[i];
+    const Box& o = boxes[i];
     for (int cy = cellY(o.minY); cy <= cellY(o.maxY); ++cy)
       for (int cx = cellX(o.minX); cx <= cellX(o.maxX); ++cx)
         members[fill[static_cast<std::size_t>(cy) * nx + cx]++] = i;
   }
-
-  // The boxes alone, side by side: most pins of a cell are turned down by their boxes, and
-  // reading those from the whole outlines would cost several times the memory traffic.
-  std::vector<Box> boxes(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) boxes[i] = boxOf(outlines[i]);
 
   // Each cell's list in blocks of kBlock pins with the box around them all: a block whose box
   // is apart from a pin's is passed over whole. Where a cell holds whole rows of pins that do
@@ -277,11 +314,10 @@ std::vector<int> earliestOverlaps(const std::vector<Outline>& outlines, const st
 
   for (int i = 0; i < n; ++i) {
     if (!usable[i]) continue;
-    const Outline& o = outlines[i];
     const Box& box = boxes[i];
     int best = i;  // only earlier pins count
-    for (int cy = cellY(o.minY); cy <= cellY(o.maxY); ++cy) {
-      for (int cx = cellX(o.minX); cx <= cellX(o.maxX); ++cx) {
+    for (int cy = cellY(box.minY); cy <= cellY(box.maxY); ++cy) {
+      for (int cx = cellX(box.minX); cx <= cellX(box.maxX); ++cx) {
         const std::size_t c = static_cast<std::size_t>(cy) * nx + cx;
         for (int k = start[c]; k < start[c + 1];) {
           const int offset = k - start[c];
@@ -291,7 +327,7 @@ std::vector<int> earliestOverlaps(const std::vector<Outline>& outlines, const st
           }
           const int j = members[k];
           if (j >= best) break;  // lists are in list order
-          if (!boxesApart(box, boxes[j]) && outlinesOverlap(o, outlines[j])) {
+          if (outlines.overlap(static_cast<std::size_t>(i), static_cast<std::size_t>(j))) {
             best = j;
             break;
           }
@@ -346,12 +382,14 @@ std::vector<CheckProblem> checkDocument(const CheckInput& input) {
   // are then written pin by pin.
   const auto& contents = input.contentsPins;
   const std::size_t n = contents.size();
-  std::vector<Outline> outlines(n);
+  Outlines outlines(n);
   std::vector<Shape> shapes(n);
   std::vector<bool> usable(n);
   for (std::size_t i = 0; i < n; ++i) {
-    shapes[i] = shapeOf(*contents[i], outlines[i]);
+    Outline outline;
+    shapes[i] = shapeOf(*contents[i], outline);
     usable[i] = shapes[i] == Shape::inside || shapes[i] == Shape::outside;
+    if (usable[i]) outlines.set(i, outline);
   }
   const std::vector<int> overlapWith = earliestOverlaps(outlines, usable);
 
