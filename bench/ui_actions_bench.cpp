@@ -1,7 +1,8 @@
 // What the operator's actions cost in the real main window (offscreen, 1920 x 1080) with
-// 200, 2,000 and 20,000 contents pins (the edits of every pin at once with 2,000, 20,000 and
-// 150,000): from the input event until the window has settled
-// (snapshots, panels, the painted frame). Process CPU time, worker threads included.
+// 200, 2,000 and 20,000 contents pins, and the edits of every pin at once (all selected) with
+// 2,000, 20,000 and 150,000: from the input event until the window has settled (snapshots,
+// panels, the painted frame, and the checks the change started on worker threads). The time
+// reported is the CPU time of the whole process (getrusage), every thread included.
 //
 //   build/bench/pinmap_bench_ui --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //   build/bench/pinmap_bench_ui --benchmark_filter=/2000/
@@ -24,7 +25,10 @@
 #include <QTest>
 #include <QAbstractScrollArea>
 #include <QScrollBar>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
 #include <QImageReader>
 #include <QWheelEvent>
 #include <algorithm>
@@ -38,8 +42,9 @@
 #include <string>
 #include <vector>
 
-#include "core/main_cubit.h"
 #include "core/host.h"
+#include "core/main_cubit.h"
+#include "process_cpu.h"
 #include "ui/center_widget/center_widget.h"
 #include "ui/checks/check_runner.h"
 #include "ui/center_widget/obj_widget.h"
@@ -119,13 +124,33 @@ struct Editor {
   }
   ~Editor() { navigator_key::bind(nullptr, nullptr); }
 
-  // Until the window has nothing left to do: snapshots handled, frame painted.
-  // Widgets handed to deleteLater are destroyed here too, as the event loop would.
+  // Until the window has nothing left to do: snapshots handled, frame painted, and the work
+  // they started on worker threads (the checks of a changed document, image decoding) ended
+  // and its answer handled. A measurement then holds all the CPU its action cost, and none
+  // of it is left over for the next one. Widgets handed to deleteLater are destroyed here
+  // too, as the event loop would.
   static void settle() {
-    for (int i = 0; i < 3; ++i) {
-      QApplication::processEvents();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+      for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+      if (!workersBusy()) return;
+      if (waited.elapsed() > 120000) {
+        qWarning("the worker threads did not end within two minutes");
+        return;
+      }
+      QThread::msleep(1);
     }
+  }
+  static bool workersBusy() {
+    if (QThreadPool::globalInstance()->activeThreadCount() > 0) return true;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (const CheckRunner* checks : top->findChildren<CheckRunner*>())
+        if (checks->filesPending()) return true;
+    return false;
   }
   ObjWidget* canvas() { return window.centerWidget()->objWidget(); }
   // The contents pin list: the left panel's scroll area that scrolls furthest.
@@ -195,6 +220,7 @@ void BM_SelectClick(benchmark::State& state) {
   showFirstPins(e);
   std::size_t i = 0;
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     e.clickPin(i++ % 2);
     Editor::settle();
   }
@@ -207,6 +233,7 @@ void BM_ArrowNudge(benchmark::State& state) {
   Editor::settle();
   bool right = true;
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     e.key(right ? Qt::Key_Right : Qt::Key_Left);
     right = !right;
     // The press moves at once; the hold is recorded a moment after the release. The wait
@@ -230,10 +257,11 @@ void BM_PropertyCommit(benchmark::State& state) {
   }
   int n = 0;
   for (auto _ : state) {
-    state.PauseTiming();
+    process_cpu::Iteration cpu(state);
+    cpu.pause();
     name->lineEdit()->setFocus();
     name->lineEdit()->setText(QString("room %1").arg(n++));
-    state.ResumeTiming();
+    cpu.resume();
     QTest::keyClick(name->lineEdit(), Qt::Key_Return);
     Editor::settle();
   }
@@ -249,13 +277,14 @@ void BM_SelectAll(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
   showFirstPins(e);
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     e.key(Qt::Key_A, Qt::ControlModifier);
     Editor::settle();
-    state.PauseTiming();
+    cpu.pause();
     e.cubit.clearSelPin();
     e.cubit.update();
     Editor::settle();
-    state.ResumeTiming();
+    cpu.resume();
   }
 }
 
@@ -263,16 +292,17 @@ void BM_DeleteAll(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
   showFirstPins(e);
   for (auto _ : state) {
-    state.PauseTiming();
+    process_cpu::Iteration cpu(state);
+    cpu.pause();
     e.key(Qt::Key_A, Qt::ControlModifier);
     Editor::settle();
-    state.ResumeTiming();
+    cpu.resume();
     e.key(Qt::Key_Delete);
     Editor::settle();
-    state.PauseTiming();
+    cpu.pause();
     e.key(Qt::Key_Z, Qt::ControlModifier);
     Editor::settle();
-    state.ResumeTiming();
+    cpu.resume();
   }
 }
 
@@ -280,11 +310,12 @@ void BM_UndoDeleteAll(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
   showFirstPins(e);
   for (auto _ : state) {
-    state.PauseTiming();
+    process_cpu::Iteration cpu(state);
+    cpu.pause();
     e.key(Qt::Key_A, Qt::ControlModifier);
     e.key(Qt::Key_Delete);
     Editor::settle();
-    state.ResumeTiming();
+    cpu.resume();
     e.key(Qt::Key_Z, Qt::ControlModifier);
     Editor::settle();
   }
@@ -294,6 +325,7 @@ void BM_Save(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
   showFirstPins(e);
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     e.key(Qt::Key_S, Qt::ControlModifier);
     QTest::qWait(0);  // the save starts once the key has been handled
     Editor::settle();
@@ -307,7 +339,8 @@ void BM_DragRelease(benchmark::State& state) {
   showFirstPins(e);
   int step = 20;
   for (auto _ : state) {
-    state.PauseTiming();
+    process_cpu::Iteration cpu(state);
+    cpu.pause();
     const QPoint from = e.pinPoint(0, 10, 10);
     const QPoint to = from + QPoint(step, 0);
     e.hover(from);
@@ -315,7 +348,7 @@ void BM_DragRelease(benchmark::State& state) {
     e.hover(from + QPoint(step / 2, 0), Qt::LeftButton);
     e.hover(to, Qt::LeftButton);
     Editor::settle();
-    state.ResumeTiming();
+    cpu.resume();
     QTest::mouseRelease(e.canvas(), Qt::LeftButton, Qt::NoModifier, to);
     Editor::settle();
     step = -step;
@@ -324,27 +357,18 @@ void BM_DragRelease(benchmark::State& state) {
 
 // ---- edits of every pin at once ----
 
-// The work a measured action started on the worker threads (the checks of the new document)
-// ends before the next one is measured, or it would be counted twice; waited for untimed.
-void settleWorkers(Editor& e) {
-  CheckRunner* checks = e.window.findChild<CheckRunner*>();
-  for (int waited = 0; waited < 60000 && (waited < 100 || (checks && checks->filesPending())); waited += 20)
-    QTest::qWait(20);
-  Editor::settle();
-}
-
 // Every pin selected (Ctrl+A), pin 0 at least 60 pixels wide on screen near the middle of
-// the canvas, and the checks of the opened document done, so that their work is not counted.
+// the canvas, and everything that started settled, so that none of it is counted.
 bool selectEveryPin(Editor& e, benchmark::State& state) {
   MainWidget::hotKeyFocusNode()->setFocus();
   const Rect b = (*e.cubit.state().contentsPinList)[0]->bound;
   const double zoom = std::max(1.0, 60.0 / b.width());
   e.cubit.updateMapZoom(zoom);
   e.cubit.updateMapOrgPt({b.left + 200 / zoom, b.top + 150 / zoom}, true);
-  e.key(Qt::Key_A, Qt::ControlModifier);
+  if (e.cubit.state().selPinList->size() != e.cubit.state().contentsPinList->size()) e.key(Qt::Key_A, Qt::ControlModifier);
   Editor::settle();
   e.canvas()->repaint();
-  settleWorkers(e);
+  Editor::settle();
   if (e.cubit.state().selPinList->size() != e.cubit.state().contentsPinList->size()) {
     state.SkipWithError("not every pin is selected");
     return false;
@@ -352,48 +376,49 @@ bool selectEveryPin(Editor& e, benchmark::State& state) {
   return true;
 }
 
-// One arrow press with every pin selected, recorded when the hold ends.
+// One arrow press with every pin selected: shown at once, recorded when the hold ends, the
+// checks of each new document done.
 void BM_ArrowNudgeAll(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
   if (!selectEveryPin(e, state)) return;
   const std::size_t last = e.cubit.state().contentsPinList->size() - 1;
-  const double before = (*e.cubit.state().contentsPinList)[last]->bound.left;
+  const std::size_t entries = e.cubit.undoList().size();
   bool right = true;
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
+    const double before = (*e.cubit.state().contentsPinList)[last]->bound.left;
     e.key(right ? Qt::Key_Right : Qt::Key_Left);
+    // The wait for the end of the hold costs next to no CPU; the recording after it counts.
     QTest::qWait(KeyboardActions::kHoldGapMs + 50);
     Editor::settle();
-    state.PauseTiming();
-    if (right && (*e.cubit.state().contentsPinList)[last]->bound.left == before) {
-      state.SkipWithError("the last pin did not move");
+    cpu.pause();
+    if ((*e.cubit.state().contentsPinList)[last]->bound.left == before || e.cubit.undoList().size() <= entries) {
+      state.SkipWithError("the last pin did not move, or the move was not recorded");
       break;
     }
     right = !right;
-    settleWorkers(e);
-    state.ResumeTiming();
   }
 }
 
-// Alt+A (align left) with every pin selected; its undo is not measured.
+// Alt+A (align left) with every pin selected; its undo, and the selection taken again, are
+// not measured.
 void BM_AlignAll(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
   if (!selectEveryPin(e, state)) return;
-  const std::size_t entries = e.cubit.undoList().size();
+  const std::size_t last = e.cubit.state().contentsPinList->size() - 1;
+  const double before = (*e.cubit.state().contentsPinList)[last]->bound.left;
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     e.key(Qt::Key_A, Qt::AltModifier);
     Editor::settle();
-    state.PauseTiming();
-    if (e.cubit.undoList().size() != entries + 1) {
-      state.SkipWithError("the alignment made no history entry");
+    cpu.pause();
+    if ((*e.cubit.state().contentsPinList)[last]->bound.left == before) {
+      state.SkipWithError("the alignment did not move the last pin");
       break;
     }
     e.key(Qt::Key_Z, Qt::ControlModifier);
     Editor::settle();
-    // The undo brings back the selection of the entry before, which may be none.
-    if (e.cubit.state().selPinList->size() != e.cubit.state().contentsPinList->size()) e.key(Qt::Key_A, Qt::ControlModifier);
-    Editor::settle();
-    settleWorkers(e);
-    state.ResumeTiming();
+    if (!selectEveryPin(e, state)) break;
   }
 }
 
@@ -405,7 +430,8 @@ void BM_DragReleaseAll(benchmark::State& state) {
   const std::size_t last = e.cubit.state().contentsPinList->size() - 1;
   int step = 20;
   for (auto _ : state) {
-    state.PauseTiming();
+    process_cpu::Iteration cpu(state);
+    cpu.pause();
     const Rect b = (*e.cubit.state().contentsPinList)[0]->bound;
     const double before = (*e.cubit.state().contentsPinList)[last]->bound.left;
     const QPoint from = e.pinPoint(0, b.width() / 2, b.height() / 2);
@@ -415,17 +441,15 @@ void BM_DragReleaseAll(benchmark::State& state) {
     e.hover(from + QPoint(step / 2, 0), Qt::LeftButton);
     e.hover(to, Qt::LeftButton);
     Editor::settle();
-    state.ResumeTiming();
+    cpu.resume();
     QTest::mouseRelease(e.canvas(), Qt::LeftButton, Qt::NoModifier, to);
     Editor::settle();
-    state.PauseTiming();
+    cpu.pause();
     if ((*e.cubit.state().contentsPinList)[last]->bound.left == before ||
         e.cubit.state().selPinList->size() != e.cubit.state().contentsPinList->size()) {
       state.SkipWithError("the drag did not move every pin");
       break;
     }
-    settleWorkers(e);
-    state.ResumeTiming();
     step = -step;
   }
 }
@@ -441,13 +465,14 @@ void BM_DragFrameAll(benchmark::State& state) {
   Editor::settle();
   int step = 0;
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     e.hover(from + QPoint(10 + step % 20, 5), Qt::LeftButton);
     Editor::settle();
     ++step;
   }
+  // Released where it was pressed: nothing changes.
   QTest::mouseRelease(e.canvas(), Qt::LeftButton, Qt::NoModifier, from);
   Editor::settle();
-  settleWorkers(e);
 }
 
 // Undo and redo of a one-pin edit, alternately.
@@ -461,6 +486,7 @@ void BM_UndoRedoOne(benchmark::State& state) {
   Editor::settle();
   bool undo = true;
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     e.key(undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
     Editor::settle();
     undo = !undo;
@@ -482,6 +508,7 @@ void BM_ListScroll(benchmark::State& state) {
   int steps = 0;
   const int top = list->verticalScrollBar()->value();
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     QWheelEvent wheel(QPointF(at), port->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, direction), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(port, &wheel);
@@ -503,14 +530,15 @@ void BM_PasteAll(benchmark::State& state) {
   Editor::settle();
   const std::size_t pins = e.cubit.state().contentsPinList->size();
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     e.key(Qt::Key_V, Qt::ControlModifier);
     QTest::qWait(0);
     Editor::settle();
-    state.PauseTiming();
+    cpu.pause();
     if (e.cubit.state().contentsPinList->size() != 2 * pins) state.SkipWithError("the paste added no pins");
     e.key(Qt::Key_Z, Qt::ControlModifier);
     Editor::settle();
-    state.ResumeTiming();
+    cpu.resume();
   }
 }
 
@@ -519,6 +547,7 @@ void BM_Open(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
   showFirstPins(e);
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     e.cubit.loadPath(e.project);
     Editor::settle();
   }
@@ -604,11 +633,11 @@ void registerAll() {
     if (pins <= 20000) {
       benchmark::RegisterBenchmark("BM_Memory", BM_Memory)->Arg(pins)->Iterations(1)->Unit(benchmark::kMillisecond);
       for (const auto& [name, action] : actions)
-        benchmark::RegisterBenchmark(name, action)->Arg(pins)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+        benchmark::RegisterBenchmark(name, action)->Arg(pins)->Unit(benchmark::kMillisecond)->UseManualTime();
     }
     if (pins >= 2000)
       for (const auto& [name, action] : everyPin)
-        benchmark::RegisterBenchmark(name, action)->Arg(pins)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+        benchmark::RegisterBenchmark(name, action)->Arg(pins)->Unit(benchmark::kMillisecond)->UseManualTime();
   }
 }
 

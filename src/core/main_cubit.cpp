@@ -1,15 +1,13 @@
 #include "core/main_cubit.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <charconv>
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -68,46 +66,69 @@ void requirePin(const T& pin) {
 // Both kinds are final: the exact type tells the kind, cheaper than a dynamic_cast.
 bool isContents(const Pin* pin) { return pin != nullptr && typeid(*pin) == typeid(ContentsPin); }
 
-// Old pin -> its replacement, for edits of many pins: open addressing in one array of small
-// entries (no allocation per pin), the first replacement named for a pin kept.
-class ReplacementIndex {
- public:
-  struct Entry {
-    const Pin* oldPin = nullptr;  // nullptr: a free slot
-    std::uint32_t replacement = 0;  // its place in the list of replacements
-    bool found = false;  // the old pin was found in its list and replaced there
-  };
+using Replacements = std::vector<std::pair<PinPtr, PinPtr>>;
 
-  explicit ReplacementIndex(std::size_t count)
-      : slots_(std::bit_ceil(count + count / 2 + 2)),
-        mask_(slots_.size() - 1),
-        shift_(64 - std::countr_zero(static_cast<std::uint64_t>(slots_.size()))) {}
+// Each old pin with the place of the first replacement that names it.
+PinLookup lookupOfOldPins(const Replacements& replacements) {
+  PinLookup by;
+  by.reserve(replacements.size());
+  for (std::size_t i = 0; i < replacements.size(); ++i) by.insert(replacements[i].first.get(), static_cast<std::uint32_t>(i));
+  return by;
+}
 
-  void add(const Pin* oldPin, std::size_t replacement) {
-    if (oldPin == nullptr) return;  // a list never holds one
-    Entry& e = slot(oldPin);
-    if (e.oldPin == nullptr) e = Entry{oldPin, static_cast<std::uint32_t>(replacement), false};
-  }
-  // The entry of the old pin, or nullptr when it is not replaced.
-  Entry* find(const Pin* pin) {
-    Entry& e = slot(pin);
-    return e.oldPin == nullptr ? nullptr : &e;
-  }
-
- private:
-  // The old pin's slot, or the free slot where it would go.
-  Entry& slot(const Pin* pin) {
-    // Fibonacci hashing: the top bits of the address times 2^64 / golden ratio.
-    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pin));
-    std::size_t i = static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> shift_);
-    while (slots_[i].oldPin != nullptr && slots_[i].oldPin != pin) i = (i + 1) & mask_;
-    return slots_[i];
-  }
-
-  std::vector<Entry> slots_;
-  std::size_t mask_;
-  int shift_;
+// Where each replacement's old pin stands in its list (a list holds a record once), or npos
+// where it is not to be swapped: not in its list, or named by an earlier replacement.
+struct Places {
+  std::vector<std::uint32_t> at;
+  // Every old pin was found, each once, in list order: placed without a lookup.
+  bool inOrder = false;
 };
+
+// Replacements that name their pins in list order (every pin selected, a band, the list
+// clicked down) are placed by walking each list along with them, which costs no lookup;
+// any others through `byOldPin`, which is filled then.
+Places placesOf(const Replacements& replacements, const ContentsPinList& contents, const MiniMapPinList& minis,
+                PinLookup& byOldPin) {
+  std::vector<std::uint32_t> at(replacements.size(), PinLookup::npos);
+  // A walk along a list: where it stands and its place there.
+  struct Walk {
+    std::size_t place = 0;
+  };
+  Walk inContents, inMinis;
+  auto contentsAt = contents.begin();
+  auto minisAt = minis.begin();
+  const auto placeAfter = [](const auto& list, auto& it, Walk& walk, const Pin* pin) {
+    while (it != list.end() && it->get() != pin) {
+      ++it;
+      ++walk.place;
+    }
+    if (it == list.end()) return PinLookup::npos;
+    ++it;
+    return static_cast<std::uint32_t>(walk.place++);
+  };
+  bool inOrder = true;
+  for (std::size_t i = 0; i < replacements.size() && inOrder; ++i) {
+    const Pin* pin = replacements[i].first.get();
+    at[i] = isContents(pin) ? placeAfter(contents, contentsAt, inContents, pin) : placeAfter(minis, minisAt, inMinis, pin);
+    inOrder = at[i] != PinLookup::npos;
+  }
+  if (inOrder) return {std::move(at), true};
+
+  std::fill(at.begin(), at.end(), PinLookup::npos);
+  byOldPin = lookupOfOldPins(replacements);
+  const auto place = [&](const auto& list) {
+    constexpr std::ptrdiff_t kAhead = 8;
+    auto ahead = list.begin() + std::min<std::ptrdiff_t>(kAhead, static_cast<std::ptrdiff_t>(list.size()));
+    std::uint32_t k = 0;
+    for (auto it = list.begin(); it != list.end(); ++it, ++k) {
+      if (ahead != list.end()) byOldPin.prefetch((ahead++)->get());
+      if (const std::uint32_t i = byOldPin.find(it->get()); i != PinLookup::npos && at[i] == PinLookup::npos) at[i] = k;
+    }
+  };
+  place(contents);
+  place(minis);
+  return {std::move(at), false};
+}
 
 // The selection with every place that holds `old` given to `now`; the same list when it
 // holds none.
@@ -331,50 +352,56 @@ void MainCubit::replacePins(const std::vector<std::pair<PinPtr, PinPtr>>& replac
 }
 
 void MainCubit::_replacePins(const std::vector<std::pair<PinPtr, PinPtr>>& replacements, Commit how) {
-  // One walk over each list and one over the selection, with a hashed lookup, so that an edit
-  // of 150,000 pins costs about what a single walk costs. The result is what swapping the
-  // pins one by one with updateContentsPinByPin / updateMiniMapPinByPin gives, whatever the
-  // order of the replacements: an old pin is replaced where it is first found in its list,
-  // and in the selection (every place it holds) only then; an old pin named twice takes its
-  // first replacement. Chunks of the lists without a replaced pin stay shared.
-  if (replacements.size() > std::numeric_limits<std::uint32_t>::max())
-    throw std::length_error("too many replacements at once");
-  ReplacementIndex by(replacements.size());
-  for (std::size_t i = 0; i < replacements.size(); ++i) {
-    const auto& [oldPin, newPin] = replacements[i];
+  // The result is what swapping the pins one by one with updateContentsPinByPin /
+  // updateMiniMapPinByPin gives, whatever the order of the replacements: an old pin is
+  // replaced where it stands in its list, and in the selection (every place it holds) only
+  // then; an old pin named twice takes its first replacement. It costs about one walk of
+  // each list and of the selection, so that an edit of 150,000 pins stays quick; chunks of
+  // the lists without a replaced pin stay shared with the state before.
+  if (replacements.size() >= PinLookup::npos) throw std::length_error("too many replacements at once");
+  for (const auto& [oldPin, newPin] : replacements) {
     requirePin(newPin);
     if (isContents(oldPin.get()) != isContents(newPin.get()))
       throw std::invalid_argument("a pin is replaced only by a pin of its kind");
-    by.add(oldPin.get(), i);
   }
-  const auto take = [&](const Pin* pin) -> const PinPtr* {
-    ReplacementIndex::Entry* e = by.find(pin);
-    if (e == nullptr || e->found) return nullptr;
-    e->found = true;
-    return &replacements[e->replacement].second;
-  };
+  PinLookup byOldPin;
+  const auto [at, inOrder] = placesOf(replacements, *state_.contentsPinList, *state_.miniMapPinList, byOldPin);
   MainState next = state_;
-  auto contents = std::make_shared<ContentsPinList>(*state_.contentsPinList);
-  contents->replaceWhere([&](const ContentsPinPtr& pin) -> ContentsPinPtr {
-    const PinPtr* newPin = take(pin.get());
-    return newPin ? std::static_pointer_cast<const ContentsPin>(*newPin) : nullptr;
-  });
-  auto miniMaps = std::make_shared<MiniMapPinList>(*state_.miniMapPinList);
-  miniMaps->replaceWhere([&](const MiniMapPinPtr& pin) -> MiniMapPinPtr {
-    const PinPtr* newPin = take(pin.get());
-    return newPin ? std::static_pointer_cast<const MiniMapPin>(*newPin) : nullptr;
-  });
-  next.contentsPinList = std::move(contents);
-  next.miniMapPinList = std::move(miniMaps);
-  const auto replaced = [&](const PinPtr& pin) {
-    const ReplacementIndex::Entry* e = by.find(pin.get());
-    return e != nullptr && e->found;
-  };
-  if (std::any_of(state_.selPinList->begin(), state_.selPinList->end(), replaced)) {
-    PinList selection = *state_.selPinList;
-    for (auto& pin : selection)
-      if (replaced(pin)) pin = replacements[by.find(pin.get())->replacement].second;
+  std::shared_ptr<ContentsPinList> contents;
+  std::shared_ptr<MiniMapPinList> miniMaps;
+  for (std::size_t i = 0; i < replacements.size(); ++i) {
+    if (at[i] == PinLookup::npos) continue;
+    const PinPtr& newPin = replacements[i].second;
+    if (isContents(newPin.get())) {
+      if (!contents) contents = std::make_shared<ContentsPinList>(*state_.contentsPinList);
+      contents->set(at[i], std::static_pointer_cast<const ContentsPin>(newPin));
+    } else {
+      if (!miniMaps) miniMaps = std::make_shared<MiniMapPinList>(*state_.miniMapPinList);
+      miniMaps->set(at[i], std::static_pointer_cast<const MiniMapPin>(newPin));
+    }
+  }
+  if (contents) next.contentsPinList = std::move(contents);
+  if (miniMaps) next.miniMapPinList = std::move(miniMaps);
+  const PinList& sel = *state_.selPinList;
+  // Usually the selection is what was replaced, in the same order, every pin found.
+  const bool sameAsSelection = inOrder && sel.size() == replacements.size() &&
+                               std::equal(sel.begin(), sel.end(), replacements.begin(),
+                                          [](const PinPtr& a, const auto& r) { return a.get() == r.first.get(); });
+  if (sameAsSelection) {
+    PinList selection;
+    selection.reserve(replacements.size());
+    for (const auto& r : replacements) selection.push_back(r.second);
     next.selPinList = selectionOf(std::move(selection));
+  } else if (!sel.empty()) {
+    if (inOrder) byOldPin = lookupOfOldPins(replacements);
+    PinList selection = sel;
+    bool changed = false;
+    for (auto& pin : selection)
+      if (const std::uint32_t i = byOldPin.find(pin.get()); i != PinLookup::npos && at[i] != PinLookup::npos) {
+        pin = replacements[i].second;
+        changed = true;
+      }
+    if (changed) next.selPinList = selectionOf(std::move(selection));
   }
   _commit(std::move(next), how);
 }

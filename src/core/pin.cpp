@@ -92,6 +92,13 @@ double Pin::toFixedDouble(double value, int n) {
   return roundExactDigits(buf, exact.ptr, n);
 }
 
+PinNames::PinNames() : PinNames(std::vector<std::string>{}) {}
+
+PinNames::PinNames(std::vector<std::string> names)
+    : list_(std::make_shared<const std::vector<std::string>>(std::move(names))),
+      data_(list_->data()),
+      size_(list_->size()) {}
+
 ContentsPinPtr ContentsPin::create(Rect bound) {
   return std::make_shared<const ContentsPin>(bound, 0.0, std::vector<std::string>{"", "", "", ""}, "", "A", 5);
 }
@@ -100,7 +107,8 @@ ContentsPinPtr ContentsPin::copyWith(std::optional<Rect> bound_, std::optional<s
                                      std::optional<std::vector<std::string>> nameArr_,
                                      std::optional<std::int64_t> remainTime_,
                                      std::optional<std::string> serviceRank_) const {
-  return std::make_shared<const ContentsPin>(bound_.value_or(bound), angle, nameArr_ ? std::move(*nameArr_) : nameArr,
+  // Names not given are shared with this record, not copied.
+  return std::make_shared<const ContentsPin>(bound_.value_or(bound), angle, nameArr_ ? PinNames(std::move(*nameArr_)) : nameArr,
                                              imagePath_ ? std::move(*imagePath_) : imagePath,
                                              serviceRank_ ? std::move(*serviceRank_) : serviceRank,
                                              remainTime_.value_or(remainTime));

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "core/json_io.h"
@@ -28,18 +29,50 @@ RoundedShape roundedShape(const Pin& p) {
           round2(p.bound.bottom - p.bound.top), round2(p.angle)};
 }
 
-void appendBoundAndAngle(std::string& out, const RoundedShape& r) {
-  out += "\"bound\":{\"x\":";
-  appendJsonReal(out, r.x);
-  out += ",\"y\":";
-  appendJsonReal(out, r.y);
-  out += ",\"w\":";
-  appendJsonReal(out, r.w);
-  out += ",\"h\":";
-  appendJsonReal(out, r.h);
-  out += "},\"angle\":";
-  appendJsonReal(out, r.angle);
-}
+// A record's text written straight into the end of `out`, with room for the most it can take
+// made first and the rest given back at the end: std::string's own appends are calls into
+// the library, a dozen and more for each record, and after an edit of every pin the history
+// writes every record again.
+class RecordWriter {
+ public:
+  // `textRoom`: the room the record's texts may take (jsonTextBound of each), the only room
+  // that is not fixed.
+  RecordWriter(std::string& out, std::size_t textRoom) : out_(out), start_(out.size()) {
+    out_.resize(start_ + kFixedRoom + textRoom);
+    p_ = out_.data() + start_;
+  }
+  ~RecordWriter() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
+  void raw(std::string_view s) {
+    std::memcpy(p_, s.data(), s.size());
+    p_ += s.size();
+  }
+  void text(std::string_view s) { p_ = writeJsonText(p_, s); }
+  void integer(std::int64_t v) { p_ = std::to_chars(p_, p_ + 24, v).ptr; }
+  void real(double v) { p_ = writeJsonReal(p_, v); }
+
+  void boundAndAngle(const RoundedShape& r) {
+    raw("\"bound\":{\"x\":");
+    real(r.x);
+    raw(",\"y\":");
+    real(r.y);
+    raw(",\"w\":");
+    real(r.w);
+    raw(",\"h\":");
+    real(r.h);
+    raw("},\"angle\":");
+    real(r.angle);
+  }
+
+ private:
+  // Keys, punctuation, an integer and five reals: well below this.
+  static constexpr std::size_t kFixedRoom = 256 + 5 * kMaxJsonRealChars;
+  std::string& out_;
+  std::size_t start_;
+  char* p_;
+};
 
 bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
@@ -123,28 +156,32 @@ void appendBackgroundText(std::string& out, const Background& background) {
 namespace {
 
 void appendText(std::string& out, const MiniMapPin& pin, const RoundedShape& shape) {
-  out += "{\"image_path\":";
-  appendJsonText(out, pin.imagePath);
-  out += ',';
-  appendBoundAndAngle(out, shape);
-  out += '}';
+  RecordWriter w(out, jsonTextBound(pin.imagePath));
+  w.raw("{\"image_path\":");
+  w.text(pin.imagePath);
+  w.raw(",");
+  w.boundAndAngle(shape);
+  w.raw("}");
 }
 
 void appendText(std::string& out, const ContentsPin& pin, const RoundedShape& shape) {
-  out += "{\"name_list\":[";
+  std::size_t textRoom = jsonTextBound(pin.imagePath) + jsonTextBound(pin.serviceRank);
+  for (const auto& name : pin.nameArr) textRoom += jsonTextBound(name) + 1;  // and its comma
+  RecordWriter w(out, textRoom);
+  w.raw("{\"name_list\":[");
   for (std::size_t i = 0; i < pin.nameArr.size(); ++i) {
-    if (i) out += ',';
-    appendJsonText(out, pin.nameArr[i]);
+    if (i) w.raw(",");
+    w.text(pin.nameArr[i]);
   }
-  out += "],\"image_path\":";
-  appendJsonText(out, pin.imagePath);
-  out += ",\"service_rank\":";
-  appendJsonText(out, pin.serviceRank);
-  out += ",\"remain_time\":";
-  appendInt(out, pin.remainTime);
-  out += ',';
-  appendBoundAndAngle(out, shape);
-  out += '}';
+  w.raw("],\"image_path\":");
+  w.text(pin.imagePath);
+  w.raw(",\"service_rank\":");
+  w.text(pin.serviceRank);
+  w.raw(",\"remain_time\":");
+  w.integer(pin.remainTime);
+  w.raw(",");
+  w.boundAndAngle(shape);
+  w.raw("}");
 }
 
 bool textsReadBack(const MiniMapPin& pin) { return wellFormedUtf8(pin.imagePath); }

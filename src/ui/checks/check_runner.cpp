@@ -37,16 +37,20 @@ void CheckRunner::onState(const MainState& state) {
   minis_ = state.miniMapPinList;
   if (!documentDirty_) {
     documentDirty_ = true;
-    QTimer::singleShot(0, this, [this] { flush(); });
+    // Started, not waited for: the edit that changed the document goes on at once.
+    QTimer::singleShot(0, this, [this] { startIfChanged(); });
   }
 }
 
+void CheckRunner::startIfChanged() {
+  if (!documentDirty_) return;
+  documentDirty_ = false;
+  startFileChecks();
+  startEvaluation();
+}
+
 void CheckRunner::flush() {
-  if (documentDirty_) {
-    documentDirty_ = false;
-    startFileChecks();
-    startEvaluation();
-  }
+  startIfChanged();
   // Each answer dropped as stale starts the next evaluation; the last one is kept.
   while (evaluationPending()) {
     const std::uint64_t id = evaluationId_;

@@ -53,6 +53,8 @@ class CheckRunner : public QObject {
   };
 
   void onState(const MainState& state);
+  // Starts the checks of the current document if it changed since they last started.
+  void startIfChanged();
   void startFileChecks();
   void fileChecksDone(FileResult result);
   // Checks the current document on a worker, with what the last file checks found.

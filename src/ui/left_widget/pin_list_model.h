@@ -72,7 +72,8 @@ class PinListModel : public QAbstractListModel {
   // Changes the rows; returns the rows changed in place and sets inserted_ to the new rows.
   template <class List>
   Span diff(const List& pins);
-  Span marked(const MarkChange& changed) const;
+  // The rows whose marks changed, as far as they lie outside `told` (rows told of anyway).
+  Span marked(const MarkChange& changed, Span told) const;
   template <class List>
   void update(const List& pins, const PinMarks& marks, const MarkChange& changed);
   void emitChanged(Span a, Span b);
