@@ -344,6 +344,10 @@ std::vector<int> earliestOverlaps(const Outlines& outlines, const std::vector<bo
 
 std::vector<CheckProblem> checkDocument(const CheckInput& input) {
   std::vector<CheckProblem> out;
+  // Room for a problem per pin, taken up front: after an edit that leaves every pin on top of
+  // another (all aligned to one side), the list would otherwise be moved problem by problem
+  // each time it grows. Room not written to costs next to nothing.
+  out.reserve(4 + input.miniMapPins.size() + input.contentsPins.size());
   const Background& bg = input.background;
   const bool bgHasArea = bg.width > 0 && bg.height > 0;
 
