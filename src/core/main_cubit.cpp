@@ -15,6 +15,7 @@
 #include "core/json_io.h"
 #include "core/path_rules/path_rules.h"
 #include "core/pin_lookup.h"
+#include "core/prefetch.h"
 #include "core/project_text/project_text.h"
 
 namespace {
@@ -161,7 +162,7 @@ Places placesOf(const Replacements& replacements, const ContentsPinList& content
   std::fill(at.begin(), at.end(), PinLookup::npos);
   byOldPin = lookupOfOldPins(replacements);
   const auto place = [&](const auto& list) {
-    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kAhead = memory_ahead::kAhead;
     for (std::size_t k = 0; k < list.size(); ++k) {
       if (k + kAhead < list.size()) byOldPin.prefetch(list[k + kAhead].get());
       if (const std::uint32_t i = byOldPin.find(list[k].get()); i != PinLookup::npos && at[i] == PinLookup::npos)
