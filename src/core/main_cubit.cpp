@@ -14,6 +14,7 @@
 #include "core/json_io.h"
 #include "core/path_rules/path_rules.h"
 #include "core/pin_lookup.h"
+#include "core/prefetch.h"
 #include "core/project_text/project_text.h"
 
 namespace {
@@ -117,7 +118,7 @@ Places placesOf(const Replacements& replacements, const ContentsPinList& content
   std::fill(at.begin(), at.end(), PinLookup::npos);
   byOldPin = lookupOfOldPins(replacements);
   const auto place = [&](const auto& list) {
-    constexpr std::ptrdiff_t kAhead = 8;
+    constexpr std::ptrdiff_t kAhead = memory_ahead::kAhead;
     auto ahead = list.begin() + std::min<std::ptrdiff_t>(kAhead, static_cast<std::ptrdiff_t>(list.size()));
     std::uint32_t k = 0;
     for (auto it = list.begin(); it != list.end(); ++it, ++k) {

@@ -3,12 +3,14 @@
 #include <bit>
 #include <stdexcept>
 
+#include "core/prefetch.h"
+
 PinLookup::PinLookup(const PinList& pins) {
   if (pins.size() >= npos) throw std::length_error("too many pins for one lookup");
   reserve(pins.size());
   // The slots of consecutive pins lie anywhere in a large array: each is asked for a few pins
   // ahead, so that the inserts do not wait for memory one after the other.
-  constexpr std::size_t kAhead = 8;
+  constexpr std::size_t kAhead = memory_ahead::kAhead;
   for (std::size_t i = 0; i < pins.size(); ++i) {
     if (i + kAhead < pins.size()) prefetch(pins[i + kAhead].get());
     insert(pins[i].get(), static_cast<std::uint32_t>(i));
@@ -16,11 +18,7 @@ PinLookup::PinLookup(const PinList& pins) {
 }
 
 void PinLookup::prefetch(const Pin* pin) const {
-#if defined(__GNUC__)
-  if (!slots_.empty()) __builtin_prefetch(&slots_[homeOf(pin)]);
-#else
-  (void)pin;
-#endif
+  if (!slots_.empty()) memory_ahead::prefetch(&slots_[homeOf(pin)]);
 }
 
 void PinLookup::reserve(std::size_t count) {

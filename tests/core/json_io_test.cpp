@@ -123,6 +123,31 @@ TEST(JsonWriter, TextsEscapeOnlyQuoteBackslashAndControlCharacters) {
   EXPECT_EQ(parseJson(writeJson(Json(raw), false)).get<std::string>(), raw);
 }
 
+// Long texts go through the writer a piece at a time: escapes and characters of several
+// bytes on either side of where a piece ends come out as the JSON library writes them, through
+// the string and the buffer forms alike.
+TEST(JsonWriter, LongTextsAreWrittenAsTheLibraryWritesThem) {
+  const std::string specials[] = {"\"", "\\", "\n", std::string(1, '\x01'), "한", "é"};
+  for (const std::size_t length : {511u, 512u, 513u, 1024u, 1537u, 4000u}) {
+    for (const std::string& special : specials) {
+      // Around each place where a piece of 512 bytes could end.
+      for (const std::size_t at : {0u, 509u, 510u, 511u, 512u, 1023u, 1024u, 1535u, 1536u}) {
+        if (at + special.size() > length) continue;
+        std::string text(length, 'x');
+        text.replace(at, special.size(), special);
+        SCOPED_TRACE(std::to_string(length) + " at " + std::to_string(at) + ": " + special);
+        const std::string expected = Json(text).dump();
+        std::string appended = "[";
+        appendJsonText(appended, text);
+        EXPECT_EQ(appended, "[" + expected);
+        std::string buffer(jsonTextBound(text), '?');
+        buffer.resize(static_cast<std::size_t>(writeJsonText(buffer.data(), text) - buffer.data()));
+        EXPECT_EQ(buffer, expected);
+      }
+    }
+  }
+}
+
 TEST(JsonWriter, IndentedAndCompactLayouts) {
   Json v = Json::object();
   v["a"] = 1;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/main_cubit.h"
+#include "core/pin_lookup.h"
 #include "core/placement/arrange.h"
 #include "support/cubit_seam.h"
 
@@ -63,17 +65,19 @@ std::vector<std::string> selectionByPlace(const Editor& e) {
   return out;
 }
 
+// One pin swapped silently the way a single edit swaps it.
+void swapByPin(MainCubit& cubit, const PinPtr& old, const PinPtr& next) {
+  if (auto contents = std::dynamic_pointer_cast<const ContentsPin>(old))
+    cubit.updateContentsPinByPin(contents, std::static_pointer_cast<const ContentsPin>(next));
+  else
+    cubit.updateMiniMapPinByPin(std::static_pointer_cast<const MiniMapPin>(old),
+                                std::static_pointer_cast<const MiniMapPin>(next));
+}
+
 // The new record of each selected pin, then the one-by-one swaps.
 void swapOneByOne(MainCubit& cubit, const std::function<PinPtr(const PinPtr&, std::size_t)>& newRecord) {
   const PinList selected = *cubit.state().selPinList;
-  for (std::size_t i = 0; i < selected.size(); ++i) {
-    const PinPtr next = newRecord(selected[i], i);
-    if (auto old = std::dynamic_pointer_cast<const ContentsPin>(selected[i]))
-      cubit.updateContentsPinByPin(old, std::static_pointer_cast<const ContentsPin>(next));
-    else
-      cubit.updateMiniMapPinByPin(std::static_pointer_cast<const MiniMapPin>(selected[i]),
-                                  std::static_pointer_cast<const MiniMapPin>(next));
-  }
+  for (std::size_t i = 0; i < selected.size(); ++i) swapByPin(cubit, selected[i], newRecord(selected[i], i));
 }
 
 PinPtr withBound(const PinPtr& pin, Rect bound) {
@@ -99,6 +103,9 @@ TEST(ManyPinsTest, EditsOfTheSelectionMatchSwappingPinByPin) {
       {"everything, contents first", [](const Editor& e) {
          return PinList{e.c(0), e.c(1), e.c(2), e.c(3), e.c(4), e.m(0), e.m(1), e.m(2)};
        }},
+      {"everything as select all gives it", [](const Editor& e) {
+         return PinList{e.m(0), e.m(1), e.m(2), e.c(0), e.c(1), e.c(2), e.c(3), e.c(4)};
+       }},
       {"a pin listed twice", [](const Editor& e) { return PinList{e.c(2), e.m(1), e.c(2), e.c(0)}; }},
       {"a selected pin gone from the document", [](const Editor& e) { return PinList{e.m(2), e.stray, e.c(3), e.c(1)}; }},
   };
@@ -113,6 +120,12 @@ TEST(ManyPinsTest, EditsOfTheSelectionMatchSwappingPinByPin) {
   const auto arrangeCase = [](const char* what, placement::Arrange command) {
     return EditCase{what, [command](MainCubit& c) { placement::arrangeSelection(c, command); },
                     [command](MainCubit& c) { arrangeOneByOne(c, command); }};
+  };
+  // Every other selected pin, in the order of the selection.
+  const auto everyOther = [](const PinList& sel) {
+    std::vector<std::pair<PinPtr, PinPtr>> replacements;
+    for (std::size_t i = 0; i < sel.size(); i += 2) replacements.emplace_back(sel[i], withBound(sel[i], Rect{1.0 * i, 5, 7, 9}));
+    return replacements;
   };
   const std::vector<EditCase> edits = {
       {"arrow press, shown at once, recorded when the hold ends",
@@ -135,6 +148,12 @@ TEST(ManyPinsTest, EditsOfTheSelectionMatchSwappingPinByPin) {
       arrangeCase("align vertical middles", placement::Arrange::alignMiddleY),
       arrangeCase("distribute vertically", placement::Arrange::distributeY),
       arrangeCase("same width", placement::Arrange::sameWidth),
+      {"replacements for part of the selection",
+       [everyOther](MainCubit& c) { c.replacePins(everyOther(*c.state().selPinList)); },
+       [everyOther](MainCubit& c) {
+         for (const auto& [oldPin, newPin] : everyOther(*c.state().selPinList)) swapByPin(c, oldPin, newPin);
+         c.update();
+       }},
       {"replacements in an order of their own",
        [](MainCubit& c) {
          std::vector<std::pair<PinPtr, PinPtr>> replacements;
@@ -149,13 +168,7 @@ TEST(ManyPinsTest, EditsOfTheSelectionMatchSwappingPinByPin) {
          const PinList sel = *c.state().selPinList;
          std::vector<PinPtr> next(sel.size());
          for (std::size_t i = sel.size(); i-- > 0;) next[i] = withBound(sel[i], Rect{1.0 * i, 2, 3.0 + i, 4});
-         for (std::size_t i = sel.size(); i-- > 0;) {
-           if (auto old = std::dynamic_pointer_cast<const ContentsPin>(sel[i]))
-             c.updateContentsPinByPin(old, std::static_pointer_cast<const ContentsPin>(next[i]));
-           else
-             c.updateMiniMapPinByPin(std::static_pointer_cast<const MiniMapPin>(sel[i]),
-                                     std::static_pointer_cast<const MiniMapPin>(next[i]));
-         }
+         for (std::size_t i = sel.size(); i-- > 0;) swapByPin(c, sel[i], next[i]);
          c.update();
        }},
   };
@@ -214,6 +227,31 @@ TEST(ManyPinsTest, ABadReplacementChangesNothing) {
   EXPECT_EQ(e.cubit.docJson(), before);
   EXPECT_EQ(e.c(0), c0);
   EXPECT_EQ(e.emitted, 0);
+}
+
+// The lookup the edits of many pins stand on: the number a pin was first added with, through
+// collisions and growth, for pins that lie next to each other in memory as records do.
+TEST(PinLookupTest, FindsEveryPinWithItsFirstNumberAndNothingElse) {
+  std::vector<PinPtr> pins;
+  for (int i = 0; i < 5000; ++i) pins.push_back(contents("p" + std::to_string(i), {0, 0, 1, 1}));
+  const PinPtr outsider = contents("outsider", {0, 0, 1, 1});
+
+  PinLookup grown;  // from empty, growing on the way
+  for (std::size_t i = 0; i < pins.size(); ++i) EXPECT_TRUE(grown.insert(pins[i].get(), static_cast<std::uint32_t>(i)));
+  EXPECT_FALSE(grown.insert(pins[7].get(), 99));  // the first number stays
+  EXPECT_FALSE(grown.insert(nullptr, 1));
+  const PinLookup listed(PinList(pins.begin(), pins.end()));  // sized for the list at once
+  for (const PinLookup* lookup : {static_cast<const PinLookup*>(&grown), &listed}) {
+    EXPECT_EQ(lookup->size(), pins.size());
+    for (std::size_t i = 0; i < pins.size(); ++i) ASSERT_EQ(lookup->find(pins[i].get()), i);
+    EXPECT_FALSE(lookup->contains(outsider.get()));
+    EXPECT_FALSE(lookup->contains(nullptr));
+  }
+  EXPECT_FALSE(PinLookup().contains(pins[0].get()));
+  // A list holding a pin twice: its first place.
+  const PinLookup twice(PinList{pins[3], pins[4], pins[3]});
+  EXPECT_EQ(twice.size(), 2u);
+  EXPECT_EQ(twice.find(pins[3].get()), 0u);
 }
 
 }  // namespace many_pins_test

@@ -509,6 +509,14 @@ TEST_F(LeftWidgetTest, SnapshotsTellTheViewOnlyWhatChanged) {
       {"select another", [&] { cubit.setSelPin(contents(20)); }, {"changed 10-20"}},
       {"rename the selected pin", [&] { cubit.updateContentsPin(20, renamed(20, "Q"), true); }, {"changed 20-20"}},
       {"rename another pin", [&] { cubit.updateContentsPin(150, renamed(150, "R"), true); }, {"changed 150-150"}},
+      {"rename one pin as the selection moves to either side of it",
+       [&] {
+         cubit.updateContentsPin(25, renamed(25, names.substr(25, 1)), false);
+         cubit.selPinList->assign({contents(10), contents(30)});
+         cubit.update();
+       },
+       {"changed 10-30"}},
+      {"select the one pin again", [&] { cubit.setSelPin(contents(20)); }, {"changed 10-30"}},
       {"insert", [&] { cubit.insertContentsPin(50, ContentsPin::create({0, 0, 1, 1})); },
        {"inserted 50-50", "changed 20-20"}},
       {"delete it", [&] { cubit.deletePin(); }, {"removed 50-50"}},
@@ -521,6 +529,8 @@ TEST_F(LeftWidgetTest, SnapshotsTellTheViewOnlyWhatChanged) {
          cubit.deletePin();
        },
        {"removed 99-100", "changed 5-98"}},
+      {"select all", [&] { cubit.selectAll(); }, {"changed 0-297"}},
+      {"move every pin", [&] { cubit.moveSelPin({1, 0}, true); }, {"changed 0-297"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "core/path_rules/path_rules.h"
+#include "core/prefetch.h"
 
 namespace {
 
@@ -200,13 +201,7 @@ class FirstWithName {
 
   // Asks for the slot of a name looked up a little later, so that the lookups do not wait
   // for memory one after the other.
-  void prefetch(std::uint64_t hash) const {
-#if defined(__GNUC__)
-    __builtin_prefetch(&slots_[hash & mask_]);
-#else
-    (void)hash;
-#endif
-  }
+  void prefetch(std::uint64_t hash) const { memory_ahead::prefetch(&slots_[hash & mask_]); }
 
   // The first pin before `index` named `name` (whose hash is `hash`), or -1 when there is
   // none (`index` is then taken as the first).
@@ -344,6 +339,10 @@ std::vector<int> earliestOverlaps(const Outlines& outlines, const std::vector<bo
 
 std::vector<CheckProblem> checkDocument(const CheckInput& input) {
   std::vector<CheckProblem> out;
+  // Room for a problem per pin, taken up front: after an edit that leaves every pin on top of
+  // another (all aligned to one side), the list would otherwise be moved problem by problem
+  // each time it grows. Room not written to costs next to nothing.
+  out.reserve(4 + input.miniMapPins.size() + input.contentsPins.size());
   const Background& bg = input.background;
   const bool bgHasArea = bg.width > 0 && bg.height > 0;
 
@@ -386,6 +385,7 @@ std::vector<CheckProblem> checkDocument(const CheckInput& input) {
   std::vector<Shape> shapes(n);
   std::vector<bool> usable(n);
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + memory_ahead::kAhead < n) memory_ahead::prefetch(contents[i + memory_ahead::kAhead].get());
     Outline outline;
     shapes[i] = shapeOf(*contents[i], outline);
     usable[i] = shapes[i] == Shape::inside || shapes[i] == Shape::outside;
@@ -396,8 +396,12 @@ std::vector<CheckProblem> checkDocument(const CheckInput& input) {
   // Names are looked up in place: the pins hold them for as long as this runs.
   FirstWithName firstWithName(contents);
   std::vector<std::uint64_t> nameHash(n);
-  for (std::size_t i = 0; i < n; ++i) nameHash[i] = FirstWithName::hashOf(primaryName(*contents[i]));
-  constexpr std::size_t kAhead = 8;
+  constexpr std::size_t kAhead = memory_ahead::kAhead;
+  for (std::size_t i = 0; i < n; ++i) {
+    // The pin's names lie apart from the pin: asked for once the pin itself is at hand.
+    if (i + kAhead < n) memory_ahead::prefetch(contents[i + kAhead]->nameArr.begin());
+    nameHash[i] = FirstWithName::hashOf(primaryName(*contents[i]));
+  }
   for (std::size_t i = 0; i < n; ++i) {
     if (i + kAhead < n) firstWithName.prefetch(nameHash[i + kAhead]);
     const ContentsPin& pin = *contents[i];
