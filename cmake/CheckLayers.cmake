@@ -1,25 +1,31 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a source file includes a header of a layer above its own. The layers, lowest
 # first: core (no Qt at all), io (the storage layer, no Qt), canvas (Qt Gui), ui (Widgets),
-# app (the executable; its command line never reaches into ui).
+# app (the executable; its command-line library, all of app but main.cpp, never reaches
+# into ui).
 # Run as: cmake -DROOT=<repository> -P CheckLayers.cmake
 set(forbidden_core "canvas/;io/;ui/;app/")
 set(forbidden_io "canvas/;ui/;app/")
 set(forbidden_canvas "io/;ui/;app/")
 set(forbidden_ui "app/")
 set(forbidden_app_cli "ui/")
-# Known exceptions, each with the reason it still stands; remove an entry when its reason goes.
-#  - the command line's host is still the window's QtHost with its dialogs answered.
-set(allowed "src/app/cli/headless_host.h:ui/qt_host.h")
+# Known exceptions, each as "file:header" with the reason it still stands; remove an entry
+# when its reason goes. None today.
+set(allowed "")
 
 set(problems "")
 foreach(layer core io canvas ui app_cli)
   if(layer STREQUAL "app_cli")
-    set(folder "${ROOT}/src/app/cli")
+    # The command-line library: everything of app but main(), which alone picks the window.
+    set(folders "${ROOT}/src/app/cli" "${ROOT}/src/app/console" "${ROOT}/src/app/process_end")
   else()
-    set(folder "${ROOT}/src/${layer}")
+    set(folders "${ROOT}/src/${layer}")
   endif()
-  file(GLOB_RECURSE files "${folder}/*.h" "${folder}/*.cpp")
+  set(files "")
+  foreach(folder IN LISTS folders)
+    file(GLOB_RECURSE found "${folder}/*.h" "${folder}/*.cpp")
+    list(APPEND files ${found})
+  endforeach()
   foreach(file IN LISTS files)
     file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     file(RELATIVE_PATH relative "${ROOT}" "${file}")

@@ -4,25 +4,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "core/json_io.h"
-#include "core/main_cubit.h"
 #include "core/pin.h"
-#include "support/cubit_seam.h"
-#include "support/fake_host.h"
+#include "core/project_io/exchange_files.h"
+#include "core/project_io/project_file.h"
 
 namespace {
 
-constexpr const char* kBeforePath = "/site/before.json";
-constexpr const char* kInputPath = "/site/input.json";
-// Where the first save of an imported file puts the project (the folder is the same, so no
-// image path changes).
-constexpr const char* kProjectPath = "/site/input-project.json";
+constexpr const char* kFileName = "input.json";
+// The background the exchange files are read on (the contents file counts from its bottom).
+constexpr std::int64_t kWidth = 1200;
+constexpr std::int64_t kHeight = 800;
 
 [[noreturn]] void breach(const std::string& what, const std::string& detail = {}) {
   std::fprintf(stderr, "invariant broken: %s\n%s\n", what.c_str(), detail.c_str());
@@ -34,99 +31,17 @@ void check(bool ok, const char* what, const std::string& detail = {}) {
   if (!ok) breach(what, detail);
 }
 
-// Everything a failed read must leave alone. Pins and the background are compared by
-// identity: a failed read may not even swap in equal copies.
-struct EditorFields {
-  std::string filePath;
-  std::string docJson;
-  std::string savedJson;
-  const Background* background = nullptr;
-  std::vector<const Pin*> contents;
-  std::vector<const Pin*> miniMaps;
-  std::vector<const Pin*> selection;
-  Point mapOrgPt;
-  double mapZoom = 0.0;
-  std::vector<std::string> undo;
-  std::vector<std::string> redo;
-  Document document;
-  std::optional<Document> saved;
-  std::shared_ptr<const PinList> selectionList;
-
-  explicit EditorFields(const MainCubit& c)
-      : filePath(c.filePath()),
-        docJson(c.docJson()),
-        savedJson(cubit_seam::savedText(c)),
-        background(c.state().background.get()),
-        mapOrgPt(c.state().mapOrgPt),
-        mapZoom(c.state().mapZoom),
-        document(c.document()),
-        saved(c.savedDocument()),
-        selectionList(c.state().selPinList) {
-    for (const auto& p : *c.state().contentsPinList) contents.push_back(p.get());
-    for (const auto& p : *c.state().miniMapPinList) miniMaps.push_back(p.get());
-    for (const auto& p : *c.state().selPinList) selection.push_back(p.get());
-    for (const auto& e : c.undoList()) undo.push_back(cubit_seam::entryText(e));
-    for (const auto& e : c.redoList()) redo.push_back(cubit_seam::entryText(e));
-  }
-};
-
-void checkUnchanged(const EditorFields& before, const MainCubit& c) {
-  const EditorFields after(c);
-  check(after.filePath == before.filePath, "failed read changed the file path", after.filePath);
-  check(after.docJson == before.docJson, "failed read changed the document", after.docJson);
-  check(after.savedJson == before.savedJson, "failed read changed the saved text", after.savedJson);
-  check(after.document.isSame(before.document) && isSame(after.saved, before.saved) &&
-            after.selectionList == before.selectionList,
-        "failed read put in another document, saved document or selection, even if equal");
-  check(after.background == before.background, "failed read replaced the background");
-  check(after.contents == before.contents, "failed read replaced contents pins");
-  check(after.miniMaps == before.miniMaps, "failed read replaced mini-map pins");
-  check(after.selection == before.selection, "failed read changed the selection");
-  // Bit for bit, so that -0.0 and 0.0 count as different.
-  check(std::signbit(after.mapOrgPt.x) == std::signbit(before.mapOrgPt.x) && after.mapOrgPt == before.mapOrgPt &&
-            std::signbit(after.mapOrgPt.y) == std::signbit(before.mapOrgPt.y) && after.mapZoom == before.mapZoom,
-        "failed read changed the view");
-  check(after.undo == before.undo, "failed read changed the undo history");
-  check(after.redo == before.redo, "failed read changed the redo history");
+// A reader's or writer's answer: a value, or a failure with a description.
+template <typename T>
+bool answered(const project_io::Outcome<T>& outcome, const char* what) {
+  check(outcome.ok() || !outcome.error.empty(), what, "failed without a description");
+  return outcome.ok();
 }
 
-// An editor in the middle of work: a named project, saved once and edited since, a pin
-// undone (so redo has an entry), two pins selected and the view zoomed and panned silently.
-void prepare(FakeHost& host, MainCubit& cubit) {
-  host.saveFileAnswers = {std::string(kBeforePath)};
-  cubit.reset();
-  cubit.updateBackground(cubit.state().background->copyWith(1200, 800, std::string("map.png")));
-  auto first = std::make_shared<const ContentsPin>(Rect{10.0, 20.0, 110.0, 70.0}, 15.0,
-                                                   std::vector<std::string>{"입구", "Entrance", "入口", "入口"},
-                                                   "img/entrance.png", "B", 12);
-  cubit.insertContentsPin(0, first);
-  cubit.insertContentsPin(1, ContentsPin::create(Rect{300.5, 200.25, 340.0, 260.0}));
-  auto tile = std::make_shared<const MiniMapPin>(Rect{0.0, 0.0, 64.0, 64.0}, -30.0, "tiles/a.png");
-  cubit.addMiniMapContentsPin(tile);
-  cubit.save();
-  cubit.insertContentsPin(2, ContentsPin::create(Rect{500.0, 500.0, 520.0, 530.0}));
-  cubit.insertContentsPin(3, ContentsPin::create(Rect{600.0, 500.0, 620.0, 530.0}));
-  cubit.undo();
-  cubit.setSelPin(tile);
-  cubit.addSelPin((*cubit.state().contentsPinList)[1]);
-  cubit.updateMapZoom(2.5);
-  cubit.updateMapOrgPt({321.5, -12.25});
-  host.shown.clear();
-  host.toasts.clear();
-  check(cubit.hasUnsavedChanges() && cubit.undoList().size() > 2 && cubit.redoList().size() == 1 &&
-            cubit.state().selPinList->size() == 2,
-        "the starting editor is not what the harness means to build");
-}
+// The compact document text, as the history and the unsaved-changes test compare it.
+std::string docText(const Document& doc) { return writeJson(project_io::documentTree(doc), false, true); }
 
-void run(MainCubit& cubit, FuzzCommand command) {
-  switch (command) {
-    case FuzzCommand::openProject: cubit.load(); return;
-    case FuzzCommand::importContents: cubit.importContents(); return;
-    case FuzzCommand::importMiniMap: cubit.importMiniMap(); return;
-  }
-}
-
-// The document text that opening a saved copy of `doc` must give. The file keeps every value
+// The document text that reading a written copy of `doc` must give. The file keeps every value
 // but two number effects change some on the way back:
 // - a real that is not finite (a sum that overflowed) has no JSON form and is written null,
 //   which reads back as 0.0;
@@ -155,67 +70,86 @@ std::string expectedAfterReread(const std::string& doc) {
   return writeJson(root, false);
 }
 
-void checkFreshState(const MainCubit& c, FuzzCommand command, const EditorFields& before) {
-  const std::string doc = c.docJson();
-  check(c.filePath() == kInputPath, "the read file is not the open project file", c.filePath());
-  check(c.undoList().size() == 1 && c.redoList().empty() && compactText(c.undoList().front().document) == doc,
-        "the history did not restart at the read document");
-  check(cubit_seam::savedText(c) == doc, "the read document does not count as saved");
-  check(c.state().selPinList->empty(), "something is selected after a read");
-  check(c.state().mapZoom == 1.0 && c.state().mapOrgPt == Point{static_cast<double>(c.state().background->width) / 2.0,
-                                                static_cast<double>(c.state().background->height) / 2.0},
-        "the view is not centred after a read");
-  if (command == FuzzCommand::importContents) {
-    check(c.state().background.get() == before.background, "a contents import changed the background");
-    check(c.state().miniMapPinList->empty(), "a contents import kept mini-map pins");
+// Written as a project file and read back: the same document.
+void checkProjectRoundTrip(const Document& doc) {
+  const project_io::Outcome<std::string> written = project_io::writeProject(doc);
+  check(written.ok(), "a document that was read cannot be written as a project", written.error);
+  const project_io::Outcome<Document> reread = project_io::readProject(*written.value, kFileName);
+  check(reread.ok(), "a written project cannot be read again", reread.error + "\n" + *written.value);
+  const std::string expected = expectedAfterReread(docText(doc));
+  check(docText(*reread.value) == expected, "writing and reading again changed the document",
+        "read:     " + docText(doc) + "\nexpected: " + expected + "\nreread:   " + docText(*reread.value));
+}
+
+// Exported and imported again on the same background: every pin back in its place, its
+// corners within the rounding of the older tool's units, its angle at three decimals, its
+// names and image; rank and time are the older tool's one value.
+void checkContentsRoundTrip(const ContentsPinList& pins) {
+  const double height = static_cast<double>(kHeight);
+  const project_io::Outcome<std::string> written = project_io::writeContents(pins, height);
+  // Pins whose circle or centre no number can hold (a width and a height near the largest
+  // real) have no export; that is said, not written.
+  if (!answered(written, "writing a contents file")) return;
+  const project_io::Outcome<ContentsPinList> reread = project_io::readContents(*written.value, height, kFileName);
+  check(reread.ok(), "a written contents file cannot be read again", reread.error);
+  check(reread.value->size() == pins.size(), "reading a contents file again changed the number of pins");
+  for (std::size_t i = 0; i < pins.size(); ++i) {
+    const ContentsPin& before = *pins[i];
+    const ContentsPin& after = *(*reread.value)[i];
+    const auto near = [](double a, double b) {
+      return std::fabs(a - b) <= 0.01 + 1e-12 * (std::fabs(a) + std::fabs(b) + kHeight);
+    };
+    const std::string which = "pin " + std::to_string(i + 1);
+    check(near(before.bound.left, after.bound.left) && near(before.bound.top, after.bound.top) &&
+              near(before.bound.right, after.bound.right) && near(before.bound.bottom, after.bound.bottom),
+          "reading a contents file again moved a pin", which);
+    check(after.angle == Pin::toFixedDouble(before.angle, 3), "reading a contents file again turned a pin", which);
+    check(after.nameArr == before.nameArr && after.imagePath == before.imagePath,
+          "reading a contents file again changed a name or an image", which);
+    check(after.serviceRank == "A" && after.remainTime == 5, "the older tool's rank and time did not come back", which);
   }
-  if (command == FuzzCommand::importMiniMap) {
-    check(c.state().background.get() == before.background, "a mini-map import changed the background");
-    check(c.state().contentsPinList->empty(), "a mini-map import kept contents pins");
-  }
+}
+
+Document onBackground(ContentsPinList contents, MiniMapPinList miniMaps) {
+  return {std::make_shared<const Background>(kWidth, kHeight, "map.png"),
+          std::make_shared<const ContentsPinList>(std::move(contents)),
+          std::make_shared<const MiniMapPinList>(std::move(miniMaps))};
 }
 
 }  // namespace
 
-void runFuzzInput(FuzzCommand command, const std::uint8_t* data, std::size_t size) {
-  FakeHost host;
-  MainCubit cubit(&host);
-  prepare(host, cubit);
-  const EditorFields before(cubit);
-
-  // The open asks to save the edits first: "아니오" drops them and goes on.
-  host.saveConfirmAnswers = {0};
-  host.openFileAnswers = {std::string(kInputPath)};
-  host.files[kInputPath] = std::string(reinterpret_cast<const char*>(data), size);
-  run(cubit, command);
-
-  if (!host.errors.empty()) {
-    check(host.errors.size() == 1, "more than one error dialog for one read");
-    checkUnchanged(before, cubit);
-    return;
+void runFuzzInput(FuzzFormat format, const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  switch (format) {
+    case FuzzFormat::project: {
+      const project_io::Outcome<Document> read = project_io::readProject(text, kFileName);
+      if (answered(read, "reading a project")) checkProjectRoundTrip(*read.value);
+      return;
+    }
+    case FuzzFormat::contents: {
+      const project_io::Outcome<ContentsPinList> read =
+          project_io::readContents(text, static_cast<double>(kHeight), kFileName);
+      if (!answered(read, "reading a contents file")) return;
+      // What a save after the import writes.
+      checkProjectRoundTrip(onBackground(*read.value, {}));
+      checkContentsRoundTrip(*read.value);
+      return;
+    }
+    case FuzzFormat::miniMap: {
+      const project_io::Outcome<MiniMapPinList> read = project_io::readMiniMap(text, kFileName);
+      if (!answered(read, "reading a mini-map file")) return;
+      const Document doc = onBackground({}, *read.value);
+      // The file holds the project's own objects: through itself as through a project.
+      const project_io::Outcome<std::string> written = project_io::writeMiniMap(*read.value);
+      check(written.ok(), "mini-map pins that were read cannot be written", written.error);
+      const project_io::Outcome<MiniMapPinList> reread = project_io::readMiniMap(*written.value, kFileName);
+      check(reread.ok(), "a written mini-map file cannot be read again", reread.error + "\n" + *written.value);
+      const std::string expected = expectedAfterReread(docText(doc));
+      const std::string again = docText(onBackground({}, *reread.value));
+      check(again == expected, "writing and reading a mini-map file again changed the pins",
+            "read:     " + docText(doc) + "\nexpected: " + expected + "\nreread:   " + again);
+      checkProjectRoundTrip(doc);
+      return;
+    }
   }
-  checkFreshState(cubit, command, before);
-
-  // Save what was read, open the saved file in a fresh editor, compare. A project saves over
-  // itself; an imported file is left as it is, the save asking for a project file beside it.
-  const std::string doc = cubit.docJson();
-  const std::string input = host.files[kInputPath];
-  host.saveFileAnswers = {std::string(kProjectPath)};
-  check(cubit.save(), "a document that was read cannot be saved",
-        host.errors.empty() ? std::string() : host.errors.front());
-  const std::string saved = cubit.filePath();
-  if (command != FuzzCommand::openProject) {
-    check(saved == kProjectPath, "an import was not saved as a project file of its own", saved);
-    check(host.files[kInputPath] == input, "saving an import wrote over the imported file");
-  }
-  FakeHost again;
-  MainCubit reread(&again);
-  again.openFileAnswers = {saved};
-  again.files[saved] = host.files[saved];
-  reread.load();
-  check(again.errors.empty(), "a saved document cannot be opened again",
-        again.errors.empty() ? std::string() : again.errors.front() + "\n" + host.files[saved]);
-  const std::string expected = expectedAfterReread(doc);
-  check(reread.docJson() == expected, "saving and opening again changed the document",
-        "read:     " + doc + "\nexpected: " + expected + "\nreopened: " + reread.docJson());
 }

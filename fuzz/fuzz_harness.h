@@ -1,17 +1,17 @@
 #pragma once
-// What the three file readers share under the fuzzer: an editor with an open project that
-// has unsaved edits, a selection, a moved view and both undo and redo entries; the fuzzer's
-// bytes are the file that the command opens. After the command:
-// - a failed read (the error dialog showed) leaves the path, the document, the saved text,
-//   the selection, the view and the history exactly as they were, pin for pin;
-// - a successful read holds a consistent fresh state (history restarted, counted as saved,
-//   nothing selected, view centred), and saving it and opening what was saved gives the
-//   same document text, apart from the number effects described at `expectedAfterReread`.
+// What the three file readers share under the fuzzer: the bytes are a file's text, read by
+// the plain function of its format. Whatever the bytes:
+// - the reader answers, with the pins or document or with a description of why not (no
+//   crash, no exception, no empty description);
+// - what it read is written again without failing and reads back to the same document,
+//   apart from the number effects described at `expectedAfterReread`: a project through the
+//   project file, a mini-map file through itself; a contents file through the project file,
+//   and through itself within the older tool's rounding (three decimals of 10 map pixels).
 // Any breach prints what broke and aborts, which the fuzzer records as a crash.
 
 #include <cstddef>
 #include <cstdint>
 
-enum class FuzzCommand { openProject, importContents, importMiniMap };
+enum class FuzzFormat { project, contents, miniMap };
 
-void runFuzzInput(FuzzCommand command, const std::uint8_t* data, std::size_t size);
+void runFuzzInput(FuzzFormat format, const std::uint8_t* data, std::size_t size);

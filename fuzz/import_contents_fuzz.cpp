@@ -6,6 +6,6 @@
 #include "fuzz_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  runFuzzInput(FuzzCommand::importContents, data, size);
+  runFuzzInput(FuzzFormat::contents, data, size);
   return 0;
 }

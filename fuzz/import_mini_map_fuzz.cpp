@@ -6,6 +6,6 @@
 #include "fuzz_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  runFuzzInput(FuzzCommand::importMiniMap, data, size);
+  runFuzzInput(FuzzFormat::miniMap, data, size);
   return 0;
 }

@@ -6,6 +6,6 @@
 #include "fuzz_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  runFuzzInput(FuzzCommand::openProject, data, size);
+  runFuzzInput(FuzzFormat::project, data, size);
   return 0;
 }

@@ -278,6 +278,15 @@ const Json* member(const Json& obj, const char* key) {
 
 }  // namespace
 
+std::string describeFailure(const std::exception& e) {
+  std::string s = e.what();
+  if (s.rfind("[json.exception.", 0) == 0) {
+    const auto close = s.find("] ");
+    if (close != std::string::npos) s.erase(0, close + 2);
+  }
+  return s;
+}
+
 void appendJsonReal(std::string& out, double value, bool nullForNonFinite) { writeReal(out, value, nullForNonFinite); }
 
 void appendJsonText(std::string& out, std::string_view text) { writeText(out, text); }
@@ -326,6 +335,12 @@ Json parseJson(std::string_view text) {
   } catch (const nlohmann::json::exception& e) {
     throw FormatError(describe(e));
   }
+}
+
+Json parseJsonAndFree(std::string& text) {
+  Json root = parseJson(text);
+  std::string().swap(text);
+  return root;
 }
 
 bool isWideInteger(const Json& value) {
@@ -386,4 +401,16 @@ const Json& requireObject(const Json& value, const char* what) {
     throw FormatError(std::string("type error: ") + what + " must be an object, but is " +
                       (value.is_number_integer() || isWideInteger(value) ? "an integer" : jsonTypeName(value)));
   return value;
+}
+
+const Json& requireArray(const Json& value, const char* key) {
+  if (!value.is_array())
+    throw FormatError(std::string("type error: \"") + key + "\" must be an array, but is " + jsonTypeName(value));
+  return value;
+}
+
+const Json* presentMember(const Json& obj, const char* key) {
+  auto it = obj.find(key);
+  if (it == obj.end() || it->is_null()) return nullptr;
+  return &*it;
 }

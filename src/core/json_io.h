@@ -20,17 +20,6 @@ class FormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The text of a reading failure for the error dialog, without the library's bracketed id
-// ("[json.exception.type_error.302] ").
-inline std::string describeFailure(const std::exception& e) {
-  std::string s = e.what();
-  if (s.rfind("[json.exception.", 0) == 0) {
-    const auto close = s.find("] ");
-    if (close != std::string::npos) s.erase(0, close + 2);
-  }
-  return s;
-}
-
 // Integers in digits; reals in the shortest round-trip form, always with a fraction part
 // (100.0), in exponent form at or above 1e21 and below 1e-6 (1e+21, 1.5e-7); texts with the
 // escapes for quote, backslash and control characters, everything else as UTF-8.
@@ -52,9 +41,16 @@ constexpr std::size_t jsonTextBound(std::string_view text) { return text.size() 
 char* writeJsonReal(char* out, double value, bool nullForNonFinite = true);
 char* writeJsonText(char* out, std::string_view text);
 
+// The text of a reading or writing failure for the error dialog, without the JSON library's
+// bracketed id ("[json.exception.type_error.302] ").
+std::string describeFailure(const std::exception& e);
+
 // Parses a whole text. Throws FormatError with a description for text that is not UTF-8 or
 // not JSON. Never crashes on hostile input (deep nesting is refused with an error).
 Json parseJson(std::string_view text);
+// The same, and `text` is emptied and its memory freed once parsed: a reader of a large file
+// then never holds the text and what it builds from the tree at once.
+Json parseJsonAndFree(std::string& text);
 
 // A whole number written without fraction or exponent that does not fit in 64 bits. The
 // parser keeps it apart from the reals, so that readReal refuses it as the integer it is.
@@ -73,3 +69,7 @@ std::string readRequiredText(const Json& obj, const char* key);
 std::string readText(const Json& obj, const char* key, const std::string& whenAbsentOrNull);
 // Requires obj to be an object; throws FormatError naming `what` otherwise.
 const Json& requireObject(const Json& value, const char* what);
+// Requires the value of member `key` to be an array; throws FormatError otherwise.
+const Json& requireArray(const Json& value, const char* key);
+// The member `key` of an object, or nullptr when it is absent or null.
+const Json* presentMember(const Json& obj, const char* key);

@@ -15,49 +15,10 @@
 #include "core/path_rules/path_rules.h"
 #include "core/pin_lookup.h"
 #include "core/prefetch.h"
-#include "core/project_text/project_text.h"
+#include "core/project_io/project_file.h"
+#include "core/project_io/project_text.h"
 
 namespace {
-
-// A document read completely into temporaries. Nothing of the editor changes until every
-// member has been read, so a failing text leaves the open document exactly as it was.
-struct DocRead {
-  BackgroundPtr background;
-  std::optional<MiniMapPinList> miniMapPins;
-  std::optional<ContentsPinList> contentsPins;
-};
-
-const Json* presentMember(const Json& obj, const char* key) {
-  auto it = obj.find(key);
-  if (it == obj.end() || it->is_null()) return nullptr;
-  return &*it;
-}
-
-const Json& requireArray(const Json& value, const char* key) {
-  if (!value.is_array())
-    throw FormatError(std::string("type error: \"") + key + "\" must be an array, but is " + jsonTypeName(value));
-  return value;
-}
-
-DocRead readDoc(const Json& root, const BackgroundPtr& currentBackground) {
-  requireObject(root, "the top level");
-  DocRead doc;
-  doc.background = currentBackground;
-  if (const Json* bg = presentMember(root, "background")) doc.background = Background::fromJson(*bg);
-  if (const Json* list = presentMember(root, "mini_map_pin_list")) {
-    MiniMapPinList pins;
-    pins.reserve(requireArray(*list, "mini_map_pin_list").size());
-    for (const auto& e : *list) pins.push_back(MiniMapPin::fromJson(e));
-    doc.miniMapPins = std::move(pins);
-  }
-  if (const Json* list = presentMember(root, "contents_pin_list")) {
-    ContentsPinList pins;
-    pins.reserve(requireArray(*list, "contents_pin_list").size());
-    for (const auto& e : *list) pins.push_back(ContentsPin::fromJson(e));
-    doc.contentsPins = std::move(pins);
-  }
-  return doc;
-}
 
 template <typename T>
 void requirePin(const T& pin) {
@@ -502,42 +463,13 @@ std::string MainCubit::projectFileText() const {
 }
 
 void MainCubit::_fromJsonTree(const Json& root, MainState& next) {
-  DocRead doc = readDoc(root, next.background);
+  const Document doc = project_io::documentFromTree(root, next.document());
   next.background = doc.background;
-  if (doc.miniMapPins) next.miniMapPinList = std::make_shared<const MiniMapPinList>(std::move(*doc.miniMapPins));
-  if (doc.contentsPins) next.contentsPinList = std::make_shared<const ContentsPinList>(std::move(*doc.contentsPins));
+  next.miniMapPinList = doc.miniMapPinList;
+  next.contentsPinList = doc.contentsPinList;
   next.mapOrgPt = {static_cast<double>(next.background->width) / 2.0,
                    static_cast<double>(next.background->height) / 2.0};
   next.mapZoom = 1.0;
-}
-
-bool MainCubit::_verifyFile(const std::string& path, const std::function<void(const Json&)>& check, Json* root) {
-  if (host_ == nullptr) return false;
-  const ReadResult file = host_->readFile(path);
-  if (!file.ok) {
-    host_->showErrorDlg(file.error);
-    return false;
-  }
-  lastRead_ = file.identity;
-  try {
-    Json parsed = parseJson(file.data);
-    check(parsed);
-    if (root != nullptr) *root = std::move(parsed);
-  } catch (const std::exception& e) {
-    host_->showErrorDlg(describeFailure(e));
-    return false;
-  }
-  return true;
-}
-
-bool MainCubit::_verifyLoad(const std::string& path, Json* parsed) {
-  return _verifyFile(path, [&path](const Json& root) {
-    requireObject(root, "the top level");
-    auto tag = root.find("uuid");
-    if (tag == root.end() || !tag->is_string() || tag->get_ref<const std::string&>() != kProjectFormatTag)
-      throw FormatError("error: unknown format ('" + path_rules::fileName(path) +
-                        "': pinmap 프로젝트 파일이 아닙니다.)");
-  }, parsed);
 }
 
 void MainCubit::_reset(bool newBackground, MainState& next) {

@@ -16,10 +16,9 @@
 #include "core/host.h"
 #include "core/main_state.h"
 #include "core/pin.h"
+#include "core/project_io/project_file.h"
 #include "core/storage/file_identity.h"
 #include "core/update_data.h"
-
-inline constexpr const char* kProjectFormatTag = "d90b1cd6-e5c1-4e7a-af98-029327d9130a";
 
 class MainCubit {
  public:
@@ -171,18 +170,19 @@ class MainCubit {
   // Reads a project text's document (members absent or null keep those of `next`, the view
   // goes to the centre) into next; throws, leaving next as it was, on failure.
   static void _fromJsonTree(const Json& root, MainState& next);
-  static void _fromContentsTree(const Json& root, MainState& next);
-  static void _fromMiniMapTree(const Json& root, MainState& next);
   void _replacePins(const std::vector<std::pair<PinPtr, PinPtr>>& replacements, Commit how);
   void _moveSelPin(Point offset, Commit how);
   // The state an entry gives back: its document as reading its text gives it, its selection
   // (mini-map pins first, each list in order) and its view; the path stays. Throws, with
   // nothing changed, when a record cannot be read back.
   MainState _restored(const UpdateData& entry) const;
-  // The tests an open and an import begin with. When they pass and root is given, it receives
-  // the parsed file, so that reading the document does not parse it a second time.
-  bool _verifyLoad(const std::string& path, Json* root = nullptr);
-  bool _verifyImport(const std::string& path, Json* root = nullptr);
+  // An open and the imports begin with these: the whole file read, then every test and the
+  // reading of its format (the project's document; the exchange file's pins, contents pins on
+  // the current background). Any failure shows the error dialog with its description and
+  // gives nothing; the editor is not touched either way.
+  std::optional<Document> _verifyLoad(const std::string& path);
+  std::optional<ContentsPinList> _verifyImportContents(const std::string& path);
+  std::optional<MiniMapPinList> _verifyImportMiniMap(const std::string& path);
 
   // Writes the document of `next` to path; when that succeeded, next with that path becomes
   // the state (shown, not recorded) and its document the saved one.
@@ -196,12 +196,15 @@ class MainCubit {
   std::optional<std::string> _showOpenFileDlg();
   // The part of an open that follows the choice of a file.
   bool _loadFile(const std::string& path);
-  // Shared by both imports: the guard, the file dialog, the format test and the reading
-  // (readPins turns the parsed file into the next state); nothing changes unless all passed.
-  void _importFile(const std::function<void(const Json&, MainState&)>& readPins);
-  // Reads and parses a whole file and runs `check` on its top level; any failure shows the
-  // error dialog with its description. True when everything passed.
-  bool _verifyFile(const std::string& path, const std::function<void(const Json&)>& check, Json* root);
+  // Shared by both imports, after the guard: the file dialog, the file's tests and reading
+  // (verify), then the next state with the read pins in place of the document's (takePins);
+  // nothing changes unless all of it passed.
+  template <typename Pins>
+  void _importFile(std::optional<Pins> (MainCubit::*verify)(const std::string&),
+                   void (*takePins)(Pins pins, MainState& next));
+  // The whole text of a file, its identity kept for the open or import that reads it;
+  // nothing after the error dialog showed why it could not be read.
+  std::optional<std::string> _readFile(const std::string& path);
   // Before a save over the open project's own file: when another program changed it since,
   // asks what to do. nullopt: go on with the write; otherwise the answer of the command.
   std::optional<bool> _guardDiskChange(const std::string& path);

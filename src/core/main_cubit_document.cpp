@@ -1,17 +1,17 @@
-// New, open, save and the unsaved-changes guard of the open project.
+// New, open, save and the unsaved-changes guard of the open project; the reading of the
+// files an open and the imports begin with.
 
 #include <exception>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
 #include "core/file_size/written_size.h"
 #include "core/json_io.h"
 #include "core/main_cubit.h"
 #include "core/path_rules/path_rules.h"
-#include "core/project_text/project_text.h"
+#include "core/project_io/exchange_files.h"
+#include "core/project_io/project_file.h"
 #include "core/relocate/relocate.h"
 
 bool MainCubit::closeConfirmAndSave(bool isConfirmDlg) {
@@ -115,30 +115,71 @@ void MainCubit::loadPath(const std::string& path) {
 }
 
 bool MainCubit::_loadFile(const std::string& path) {
-  Json root;
-  if (!_verifyLoad(path, &root)) return false;
-
-  // The tag was right, but the content may still be unreadable. The document is read into
-  // the next state, which is committed only when all of it was read: the operator never
-  // works on (and later saves over the file) a document that holds only part of it.
+  std::optional<Document> doc = _verifyLoad(path);
+  if (!doc) return false;
+  // The document was read whole; the next state takes it over and is committed only when
+  // all of it is in place: the operator never works on (and later saves over the file) a
+  // document that holds only part of it.
   MainState next = state_;
-  std::optional<std::string> failure;
   try {
     _reset(true, next);
     next.filePath = path;
-    _fromJsonTree(root, next);
-    root = Json();  // the parsed file is done with
+    next.background = std::move(doc->background);
+    next.miniMapPinList = std::move(doc->miniMapPinList);
+    next.contentsPinList = std::move(doc->contentsPinList);
+    next.mapOrgPt = {static_cast<double>(next.background->width) / 2.0,
+                     static_cast<double>(next.background->height) / 2.0};
+    next.mapZoom = 1.0;
   } catch (const std::exception& e) {
-    failure = describeFailure(e);
-  }
-  if (failure) {
-    host_->showErrorDlg(*failure);
+    host_->showErrorDlg(describeFailure(e));
     return false;
   }
   saved_ = next.document();
   diskIdentity_ = lastRead_;
   _commit(std::move(next), Commit::restart);
   return true;
+}
+
+std::optional<std::string> MainCubit::_readFile(const std::string& path) {
+  if (host_ == nullptr) return std::nullopt;
+  ReadResult file = host_->readFile(path);
+  if (!file.ok) {
+    host_->showErrorDlg(file.error);
+    return std::nullopt;
+  }
+  lastRead_ = file.identity;
+  return std::move(file.data);
+}
+
+namespace {
+
+// What a file format read, or nothing after the error dialog showed why not.
+template <typename T>
+std::optional<T> shownOnFailure(Host& host, project_io::Outcome<T> read) {
+  if (!read.ok()) host.showErrorDlg(read.error);
+  return std::move(read.value);
+}
+
+}  // namespace
+
+std::optional<Document> MainCubit::_verifyLoad(const std::string& path) {
+  std::optional<std::string> text = _readFile(path);
+  if (!text) return std::nullopt;
+  return shownOnFailure(*host_, project_io::readProject(std::move(*text), path_rules::fileName(path)));
+}
+
+std::optional<ContentsPinList> MainCubit::_verifyImportContents(const std::string& path) {
+  std::optional<std::string> text = _readFile(path);
+  if (!text) return std::nullopt;
+  return shownOnFailure(*host_, project_io::readContents(std::move(*text),
+                                                        static_cast<double>(state_.background->height),
+                                                        path_rules::fileName(path)));
+}
+
+std::optional<MiniMapPinList> MainCubit::_verifyImportMiniMap(const std::string& path) {
+  std::optional<std::string> text = _readFile(path);
+  if (!text) return std::nullopt;
+  return shownOnFailure(*host_, project_io::readMiniMap(std::move(*text), path_rules::fileName(path)));
 }
 
 MainCubit::DiskChange MainCubit::diskChange() const {
@@ -183,14 +224,12 @@ void MainCubit::recover(const std::string& path, const std::string& projectText)
 
 bool MainCubit::_save(const std::string& path, MainState next) {
   if (host_ == nullptr) return false;
-  std::string text;
-  try {
-    text = project_text::projectFile(kProjectFormatTag, *next.background, *next.miniMapPinList,
-                                     *next.contentsPinList);
-  } catch (const std::exception& e) {
-    host_->showErrorDlg(describeFailure(e));
+  const project_io::Outcome<std::string> project = project_io::writeProject(next.document());
+  if (!project.ok()) {
+    host_->showErrorDlg(project.error);
     return false;
   }
+  const std::string& text = *project.value;
   // A file the next open would refuse is not written: the work stays in the editor, unsaved.
   if (const std::optional<std::string> tooLarge = written_size::refusal(path, text.size(), maxWrittenBytes_)) {
     host_->showErrorDlg(*tooLarge);

@@ -2,16 +2,14 @@
 // layout, and mini-map pins as the project file's own objects.
 
 #include <exception>
-#include <functional>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "core/file_size/written_size.h"
 #include "core/json_io.h"
 #include "core/main_cubit.h"
 #include "core/path_rules/path_rules.h"
+#include "core/project_io/exchange_files.h"
 
 namespace {
 
@@ -20,71 +18,60 @@ std::string exportOverProjectText(const std::string& path) {
          "'은(는) 열려 있는 프로젝트 파일입니다. 내보내기로 프로젝트를 덮어쓸 수 없으니 다른 이름을 고르세요.";
 }
 
-// Checks the shape every element of an exchange file must have before any pin is built.
-const Json& requireElementArray(const Json& root) {
-  if (!root.is_array())
-    throw FormatError(std::string("type error: the top level must be an array, but is ") + jsonTypeName(root));
-  for (const Json& element : root) requireObject(element, "an element of the top-level array");
-  return root;
-}
-
 // Shared by both exports: ask for the path, write, report a failure. The document is never touched.
 // The dialog suggests the project's own file name, so one Enter too many would put the export
 // over the open project; that is refused before anything is written.
-void exportArray(Host* host, const std::optional<std::string>& path, const std::string& projectPath,
-                 std::int64_t maxBytes, const std::function<Json()>& build) {
+template <typename Write>
+void exportFile(Host* host, const std::optional<std::string>& path, const std::string& projectPath,
+                std::int64_t maxBytes, Write write) {
   if (host == nullptr || !path || path->empty()) return;
   if (!projectPath.empty() && host->isSameFile(*path, projectPath)) {
     host->showErrorDlg(exportOverProjectText(*path));
     return;
   }
-  std::string text;
-  try {
-    text = writeJson(build(), true);
-  } catch (const std::exception& e) {
-    host->showErrorDlg(describeFailure(e));
+  const project_io::Outcome<std::string> text = write();
+  if (!text.ok()) {
+    host->showErrorDlg(text.error);
     return;
   }
   // An export the import would refuse is not written.
-  if (const std::optional<std::string> tooLarge = written_size::refusal(*path, text.size(), maxBytes)) {
+  if (const std::optional<std::string> tooLarge = written_size::refusal(*path, text.value->size(), maxBytes)) {
     host->showErrorDlg(*tooLarge);
     return;
   }
-  if (const std::optional<std::string> error = host->writeFile(*path, text)) host->showErrorDlg(*error);
+  if (const std::optional<std::string> error = host->writeFile(*path, *text.value)) host->showErrorDlg(*error);
 }
 
 }  // namespace
 
 void MainCubit::exportContents() {
-  exportArray(host_, _showSaveFileDlg("내보내기 (콘텐츠)"), state_.filePath, maxWrittenBytes_,
-              [this] { return contentsExchangeJson(); });
+  // The state as it is now: the dialog may run events, but the document it exports is this one.
+  const MainState now = state_;
+  exportFile(host_, _showSaveFileDlg("내보내기 (콘텐츠)"), now.filePath, maxWrittenBytes_, [&now] {
+    return project_io::writeContents(*now.contentsPinList, static_cast<double>(now.background->height));
+  });
 }
 
 void MainCubit::exportMiniMap() {
-  exportArray(host_, _showSaveFileDlg("내보내기 (미니맵)"), state_.filePath, maxWrittenBytes_,
-              [this] { return miniMapExchangeJson(); });
+  const MainState now = state_;
+  exportFile(host_, _showSaveFileDlg("내보내기 (미니맵)"), now.filePath, maxWrittenBytes_,
+             [&now] { return project_io::writeMiniMap(*now.miniMapPinList); });
 }
 
-// Shared by both imports. After the guard, the file dialog and the format test, the pins are
-// read into the next state, which is committed only when all of them were read: a file with
-// a bad element never leaves a half-imported document behind. The history restarts.
-void MainCubit::_importFile(const std::function<void(const Json&, MainState&)>& readPins) {
+template <typename Pins>
+void MainCubit::_importFile(std::optional<Pins> (MainCubit::*verify)(const std::string&),
+                            void (*takePins)(Pins pins, MainState& next)) {
   const std::optional<std::string> path = _showOpenFileDlg();
   if (!path || path->empty()) return;
-  Json root;
-  if (!_verifyImport(*path, &root)) return;
+  std::optional<Pins> pins = (this->*verify)(*path);
+  if (!pins) return;
   MainState next = state_;
-  std::optional<std::string> failure;
   try {
     _reset(false, next);
     next.filePath = *path;
-    readPins(root, next);
-    root = Json();  // the parsed file is done with
+    takePins(std::move(*pins), next);
   } catch (const std::exception& e) {
-    failure = describeFailure(e);
-  }
-  if (failure) {
-    host_->showErrorDlg(*failure);
+    host_->showErrorDlg(describeFailure(e));
     return;
   }
   saved_ = next.document();
@@ -97,64 +84,20 @@ void MainCubit::_importFile(const std::function<void(const Json&, MainState&)>& 
 
 void MainCubit::importContents() {
   if (host_ == nullptr || !closeConfirmAndSave(false)) return;
-  _importFile(&MainCubit::_fromContentsTree);
+  _importFile<ContentsPinList>(&MainCubit::_verifyImportContents, [](ContentsPinList pins, MainState& next) {
+    next.contentsPinList = std::make_shared<const ContentsPinList>(std::move(pins));
+  });
 }
 
 void MainCubit::importMiniMap() {
   if (host_ == nullptr || !closeConfirmAndSave(false)) return;
-  _importFile(&MainCubit::_fromMiniMapTree);
+  _importFile<MiniMapPinList>(&MainCubit::_verifyImportMiniMap, [](MiniMapPinList pins, MainState& next) {
+    next.miniMapPinList = std::make_shared<const MiniMapPinList>(std::move(pins));
+  });
 }
 
 Json MainCubit::contentsExchangeJson() const {
-  Json out = Json::array();
-  const double height = static_cast<double>(state_.background->height);
-  int i = 0;
-  for (const ContentsPinPtr& pin : *state_.contentsPinList) out.push_back(pin->toOldToolJson(i++, height));
-  return out;
+  return project_io::contentsTree(*state_.contentsPinList, static_cast<double>(state_.background->height));
 }
 
-
-void MainCubit::_fromContentsTree(const Json& tree, MainState& next) {
-  const Json& root = requireElementArray(tree);
-  const double height = static_cast<double>(next.background->height);
-  // Build every pin first: a bad element throws before anything is replaced.
-  ContentsPinList pins;
-  pins.reserve(root.size());
-  for (const Json& element : root) pins.push_back(ContentsPin::fromOldToolJson(element, height));
-  next.selPinList = std::make_shared<const PinList>();
-  next.miniMapPinList = std::make_shared<const MiniMapPinList>();
-  next.contentsPinList = std::make_shared<const ContentsPinList>(std::move(pins));
-  next.mapOrgPt = {static_cast<double>(next.background->width) / 2.0, height / 2.0};
-  next.mapZoom = 1.0;
-}
-
-Json MainCubit::miniMapExchangeJson() const {
-  Json out = Json::array();
-  for (const MiniMapPinPtr& pin : *state_.miniMapPinList) out.push_back(pin->toJson());
-  return out;
-}
-
-
-void MainCubit::_fromMiniMapTree(const Json& tree, MainState& next) {
-  const Json& root = requireElementArray(tree);
-  MiniMapPinList pins;
-  pins.reserve(root.size());
-  for (const Json& element : root) pins.push_back(MiniMapPin::fromJson(element));
-  next.selPinList = std::make_shared<const PinList>();
-  next.miniMapPinList = std::make_shared<const MiniMapPinList>(std::move(pins));
-  next.contentsPinList = std::make_shared<const ContentsPinList>();
-  next.mapOrgPt = {static_cast<double>(next.background->width) / 2.0,
-                   static_cast<double>(next.background->height) / 2.0};
-  next.mapZoom = 1.0;
-}
-
-bool MainCubit::_verifyImport(const std::string& path, Json* parsed) {
-  // Only the top level is tested here; the elements are read by the import itself.
-  return _verifyFile(path, [&path](const Json& root) {
-    if (!root.is_array())
-      throw FormatError(std::string("type error: the top level must be an array, but is ") + jsonTypeName(root));
-    if (root.empty())
-      throw FormatError("error: unknown format or empty ('" + path_rules::fileName(path) +
-                        "': 가져올 핀이 없거나 알 수 없는 형식입니다.)");
-  }, parsed);
-}
+Json MainCubit::miniMapExchangeJson() const { return project_io::miniMapTree(*state_.miniMapPinList); }

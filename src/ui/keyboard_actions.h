@@ -1,70 +1,67 @@
 #pragma once
-// The editing keys of the main window, beside Ctrl+Z / Ctrl+Y: delete, move by the arrow
-// keys, select all, Escape, the clipboard (copy, cut, paste, duplicate) and the document
-// commands of the menu. None of them acts while a text field is being edited: the field
-// keeps its own meaning of these keys.
+// The one place where keys are bound: every key of the command table becomes a shortcut of
+// the main window (or, for the find bar's keys, of its field), and the held keys (the arrows)
+// go through one event filter, which needs their releases. A press runs the command when it
+// can run; otherwise it stays quiet or, for the commands that say so, shows why in a toast.
+//
+// The rules every key follows: none acts while no project is open, but for the few that make
+// or open one or only show something; the main window's keys are off while a text field is
+// being edited (the field keeps its own meaning of them) except those whose scope says
+// otherwise; a dialog over the window takes the keys (the shortcuts are the main window's).
 
+#include <QKeyCombination>
 #include <QObject>
-#include <functional>
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
 
-#include "core/geometry.h"
+#include "core/commands/command_registry.h"
 
 class MainCubit;
 class MainWidget;
 class QShortcut;
 class QTimer;
-class QKeySequence;
 
 class KeyboardActions : public QObject {
   Q_OBJECT
  public:
-  // Arrow steps in map units: plain and with Shift.
-  static constexpr double kStep = 1.0;
-  static constexpr double kShiftStep = 10.0;
-  // A hold of the arrow keys ends only when no arrow press follows its last release within
-  // this time. X11 under load often reports an automatic repeat as a real release and press;
-  // the repeat flag alone would cut one hold into dozens of history entries.
+  // A hold of a held key ends only when no press of one follows its last release within this
+  // time. X11 under load often reports an automatic repeat as a real release and press; the
+  // repeat flag alone would cut one hold into dozens of history entries.
   static constexpr int kHoldGapMs = 300;
 
-  KeyboardActions(MainCubit& mainCubit, MainWidget& window);
+  // Binds every key of `commands`, which must be complete by now. A command is looked up by
+  // its id at each press.
+  KeyboardActions(MainCubit& mainCubit, MainWidget& window, const CommandRegistry& commands);
   ~KeyboardActions() override;
 
-  // The actions themselves, as the keys run them.
-  void deleteSelection();
-  void selectAll();
-  void escape();
-  void copy();
-  void cut();
-  void paste();
-  void duplicate();
+  // The key presses one key text stands for ("Ctrl+Shift+S"; "Enter" is the main and the
+  // keypad's Enter). Empty when the text names no key this binder knows.
+  static std::vector<QKeyCombination> combinations(const std::string& keyText);
+
+  // What a press of a command's key does (the shortcuts call it).
+  void press(const std::string& id);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QShortcut* bind(const QKeySequence& keys, bool autoRepeat, std::function<void()> action);
-  // Pins can be edited only with a project open. A canvas gesture held meanwhile gives way
-  // to the key: the canvas drops it once the key's command changes what it works on.
-  bool canEdit() const;
+  void bind(const Command& command);
   bool projectOpen() const;
-  bool editingText() const;
   void updateEnabled();
-  // Ctrl+S and Ctrl+Shift+S also work from a text field: its text is committed first.
-  void saveCommand(bool saveAs);
-  // One press (or repeat) of an arrow key; false when the key is not one of ours.
-  bool arrowPressed(int key, Qt::KeyboardModifiers modifiers);
-  // Ends a hold of the arrow keys: the moves so far become one history entry.
+  // One press (or repeat) of a held key; false when it is none of the table's.
+  bool heldPressed(QKeyCombination combination);
+  // Ends a hold: its steps so far become one history entry.
   void endHold();
-  void runLater(std::function<void()> command);
 
   MainCubit& mainCubit_;
   MainWidget& window_;
-  std::set<int> heldArrows_;
-  bool moved_ = false;     // the current hold has moved pins not yet recorded
-  int pasteCount_ = 0;     // pastes since the clipboard last changed
-  std::vector<QShortcut*> shortcuts_;
-  std::vector<QShortcut*> saveShortcuts_;  // stay on while a text field is edited
+  const CommandRegistry& commands_;
+  std::vector<QShortcut*> offWhileEditing_;    // the main window's keys that a text field keeps
+  std::map<int, std::string> held_;  // a held key (combined with its modifiers) -> command id
+  std::set<int> heldKeys_;                      // the keys (without modifiers) of held_
+  std::set<int> down_;                          // held keys down now
+  bool moved_ = false;  // the current hold has steps not yet recorded
   QTimer* holdGap_;
 };

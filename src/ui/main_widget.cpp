@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QShortcut>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -13,9 +12,7 @@
 #include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"
 #include "ui/checks/reveal_problem.h"
-#include "ui/bulk_edit_dialog/bulk_edit_dialog.h"
-#include "ui/find_bar/find_bar.h"
-#include "ui/names_table/names_table_commands.h"
+#include "ui/edit_commands/edit_commands.h"
 #include "ui/input_widget/press_commits_field.h"
 #include "ui/keyboard_actions.h"
 #include "ui/left_widget/left_widget.h"
@@ -64,7 +61,7 @@ MainWidget::MainWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
   focusNode->show();
   column->addWidget(focusNode);
 
-  topWidget_ = new TopWidget(mainCubit_, this);
+  topWidget_ = new TopWidget(mainCubit_, commands_, this);
   column->addWidget(topWidget_);
 
   auto* workHolder = new QWidget(this);
@@ -85,30 +82,16 @@ MainWidget::MainWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
     if (revealProblem(mainCubit_, problem) && leftWidget_) leftWidget_->locateButton()->click();
   });
 
-  // Exactly Control plus the letter: QKeySequence matches the modifiers exactly, so
-  // Ctrl+Shift+Z and Alt+Z pass by, and auto-repeat is on so holding the keys steps on.
-  undoShortcut_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
-  undoShortcut_->setContext(Qt::WindowShortcut);
-  undoShortcut_->setAutoRepeat(true);
-  // A canvas gesture held meanwhile gives way: the canvas drops it once the undo changes
-  // what it works on, so its release writes nothing over the restored document.
-  connect(undoShortcut_, &QShortcut::activated, this, [this] { mainCubit_.undo(); });
-  redoShortcut_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this);
-  redoShortcut_->setContext(Qt::WindowShortcut);
-  redoShortcut_->setAutoRepeat(true);
-  connect(redoShortcut_, &QShortcut::activated, this, [this] { mainCubit_.redo(); });
-
   new PressCommitsField(this);
-
   new ProjectDropFilter(mainCubit_, this);
-  new KeyboardActions(mainCubit_, *this);
-  installFindKey(mainCubit_, *this);
-  installBulkEditKey(mainCubit_, *this);
-  names_table_commands::installNamesTableKeys(mainCubit_, *this);
-  // Every command in one searchable list; later capabilities register theirs with it too.
-  auto* palette = new CommandPalette(mainCubit_, *this);
-  registerAppCommands(*palette, mainCubit_, *this);
-  new PlacementTools(*palette, mainCubit_, *this);
+
+  // The parts the commands work through, the table of every command, and the keys bound
+  // from it (last: the table is complete by then).
+  editCommands_ = new EditCommands(mainCubit_, *this);
+  new CommandPalette(mainCubit_, *this, commands_);
+  placementTools_ = new PlacementTools(mainCubit_, *this);
+  registerAppCommands(commands_, mainCubit_, *this);
+  new KeyboardActions(mainCubit_, *this, commands_);
 
   subscription_ = mainCubit_.subscribe([this](const MainState& state) { setState(state); });
   setState(mainCubit_.state());

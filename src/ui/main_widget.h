@@ -1,16 +1,19 @@
 #pragma once
 // The main window: the top bar, the work area (an empty dark area until a project is open,
 // then the pin list, the canvas and the property panel side by side) and the bottom bar.
-// It carries the undo/redo keys and answers the window's close request.
+// It holds the window's command table (every command, its key, the menu's entries), binds
+// the keys from it and answers the window's close request.
 
 #include <QWidget>
 
+#include "core/commands/command_registry.h"
 #include "core/main_cubit.h"
 #include "core/main_state.h"
 
 class CenterWidget;
+class EditCommands;
 class LeftWidget;
-class QShortcut;
+class PlacementTools;
 class QStackedLayout;
 class RightWidget;
 class StatusBarWidget;
@@ -24,7 +27,7 @@ class MainWidget : public QWidget {
   explicit MainWidget(MainCubit& mainCubit, QWidget* parent = nullptr);
   ~MainWidget() override;
 
-  // The focus holder that carries the Ctrl+Z / Ctrl+Y keys.
+  // The focus holder that carries the window's keys.
   static QWidget* hotKeyFocusNode();
   // A pointer gesture on the canvas (band, move, resize, rotate, pan, tape) is between its
   // press and its release. Commands do not wait for it: one that changes the document or the
@@ -41,6 +44,11 @@ class MainWidget : public QWidget {
   RightWidget* rightWidget() const { return rightWidget_; }
   QWidget* bottomBar() const { return bottomBar_; }
   StatusBarWidget* statusBar() const { return statusBar_; }
+  EditCommands* editCommands() const { return editCommands_; }
+  PlacementTools* placementTools() const { return placementTools_; }
+
+  // Every command of the window: the menu, the palette, the key sheet and the keys use it.
+  CommandRegistry& commands() { return commands_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -64,6 +72,7 @@ class MainWidget : public QWidget {
   RightWidget* rightWidget_ = nullptr;
   QWidget* bottomBar_;
   StatusBarWidget* statusBar_;
-  QShortcut* undoShortcut_;
-  QShortcut* redoShortcut_;
+  EditCommands* editCommands_;
+  PlacementTools* placementTools_;
+  CommandRegistry commands_;
 };

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "canvas/qt_paths.h"
 #include "io/storage/storage.h"
 #include "ui/common/modal_dialog.h"
 #include "ui/common/qt_text.h"
@@ -50,13 +51,6 @@ void setStartLocation(QFileDialog& dialog, const std::string& startPath) {
 QWidget* dialogOwner(QWidget* window) {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   return window;
-}
-
-// Paths are made absolute where they enter the storage layer: a relative one would follow
-// whatever the current folder has become meanwhile.
-std::string absolutePath(const std::string& path) {
-  if (path.empty()) return path;
-  return s(QDir::toNativeSeparators(QFileInfo(q(path)).absoluteFilePath()));
 }
 
 }  // namespace
@@ -146,30 +140,17 @@ void QtHost::showToast(const std::string& text) {
   toast_ = new Toast(q(text), w);
 }
 
-ReadResult QtHost::readFile(const std::string& path) { return storage_->read(absolutePath(path)); }
+ReadResult QtHost::readFile(const std::string& path) { return storage_->read(qt_paths::absolutePath(path)); }
 
-bool QtHost::isSameFile(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  const QFileInfo first(q(a));
-  const QFileInfo second(q(b));
-  // Existing files by their resolved paths (links followed, "." and ".." gone); a file that
-  // does not exist yet by its absolute, cleaned path.
-  const QString pa = first.exists() ? first.canonicalFilePath() : QDir::cleanPath(first.absoluteFilePath());
-  const QString pb = second.exists() ? second.canonicalFilePath() : QDir::cleanPath(second.absoluteFilePath());
-#ifdef Q_OS_WIN
-  return pa.compare(pb, Qt::CaseInsensitive) == 0;
-#else
-  return pa == pb;
-#endif
-}
+bool QtHost::isSameFile(const std::string& a, const std::string& b) { return qt_paths::isSameFile(a, b); }
 
 std::optional<std::string> QtHost::writeFile(const std::string& path, const std::string& data,
                                              storage::FileIdentity* written) {
-  return storage_->write(absolutePath(path), data, written);
+  return storage_->write(qt_paths::absolutePath(path), data, written);
 }
 
 storage::FileIdentity QtHost::fileIdentity(const std::string& path) {
-  return storage_->identity(absolutePath(path));
+  return storage_->identity(qt_paths::absolutePath(path));
 }
 
 std::optional<int> QtHost::showFileChangedDlg(const std::string& path) {
@@ -194,4 +175,4 @@ void QtHost::openWithSystem(const std::string& path) {
 
 void QtHost::openUrl(const std::string& url) { QDesktopServices::openUrl(QUrl(q(url))); }
 
-std::string QtHost::currentDir() { return s(QDir::toNativeSeparators(QDir::currentPath())); }
+std::string QtHost::currentDir() { return qt_paths::currentDir(); }

@@ -24,6 +24,7 @@
 #include "io/storage/storage.h"
 #include "support/run_pinmap.h"
 #include "ui/names_table/names_table_commands.h"
+#include "ui/main_widget.h"
 #include "ui/qt_host.h"
 #include "ui/top_widget/top_widget.h"
 
@@ -335,9 +336,9 @@ TEST_F(CommandLineTest, ExportsAreTheMenuCommandsFilesByteForByte) {
   for (const auto& c : cases) {
     AnsweringHost host;
     MainCubit cubit(&host);
-    TopWidget bar(cubit);
-    cubit.subscribe([&bar](const MainState& state) { bar.setState(state); });
-    bar.show();
+    MainWidget window(cubit);
+    window.show();
+    TopWidget& bar = *window.topWidget();
     host.openAnswer = path("good.json").toStdString();
     chooseMenuEntry(bar, u("불러오기"));
     ASSERT_EQ(cubit.state().contentsPinList->size(), 2u);

@@ -208,7 +208,7 @@ TEST(Checks, GridFindsTheSameOverlapsAsTestingEveryPair) {
 
   for (const auto& [what, pins] : layouts) {
     SCOPED_TRACE(what);
-    Doc d = withContents(pins);
+    Doc d = withContents(ContentsPinList(pins));
     d.background = std::make_shared<const Background>(3000, 3000, "map.png");
     std::vector<int> fromGrid(pins.size(), -1);
     for (const CheckProblem& p : checkDocument(d.input()))
@@ -249,7 +249,7 @@ TEST(Checks, EveryRepeatedNameNamesItsFirstHolder) {
     const auto [it, isFirst] = first.emplace(name, i);
     if (!isFirst) expected.emplace_back(i, it->second);
   }
-  Doc d = withContents(pins);
+  Doc d = withContents(ContentsPinList(pins));
   d.background = std::make_shared<const Background>(10000, 100, "map.png");
   std::vector<std::pair<int, int>> found;
   for (const CheckProblem& p : checkDocument(d.input()))

@@ -5,6 +5,7 @@
 
 #include "core/commands/command_registry.h"
 #include "core/commands/hangul_initials.h"
+#include "core/commands/key_table.h"
 
 namespace command_registry_test {
 
@@ -66,6 +67,44 @@ TEST_F(CommandRegistryTest, RunsOnlyWhenItCanAndAddReplacesBySameId) {
   EXPECT_EQ(registry.all().size(), 6u);
   EXPECT_EQ(registry.all().front().alias, "Align left edges");
   EXPECT_EQ(registry.find("nothing"), nullptr);
+}
+
+// The key sheet and the README list only commands with a key, by group in the order the
+// groups first appear, each command once under its own group.
+TEST(KeyTableTest, GroupsInTableOrderAndMarkdownRows) {
+  CommandRegistry registry;
+  registry.add({.id = "file.new", .name = "새로 만들기", .alias = "New", .keys = "Ctrl+N", .group = "파일"});
+  registry.add({.id = "app.version", .name = "버전", .alias = "Version", .group = "도움말"});  // no key
+  registry.add({.id = "edit.delete", .name = "삭제", .alias = "Delete", .keys = "Delete, Backspace", .group = "편집"});
+  registry.add({.id = "file.save", .name = "저장하기", .alias = "Save | write", .keys = "Ctrl+S", .group = "파일",
+                .scope = KeyScope::windowAndFields});
+  registry.add({.id = "find.next", .name = "다음 찾기", .alias = "Next", .keys = "Enter", .group = "찾기",
+                .scope = KeyScope::findBar});
+
+  const std::vector<KeyGroup> groups = keyGroups(registry);
+  std::vector<std::pair<std::string, std::vector<std::string>>> shown;
+  for (const KeyGroup& g : groups) shown.emplace_back(g.name, ids(g.commands));
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::vector<std::string>>>{
+                       {"파일", {"file.new", "file.save"}}, {"편집", {"edit.delete"}}, {"찾기", {"find.next"}}}));
+
+  EXPECT_EQ(keyTableMarkdown(registry),
+            "| Group | Key | Command | English | Where |\n"
+            "|---|---|---|---|---|\n"
+            "| 파일 | Ctrl+N | 새로 만들기 | New | window |\n"
+            "| 파일 | Ctrl+S | 저장하기 | Save \\| write | window, text fields too |\n"
+            "| 편집 | Delete, Backspace | 삭제 | Delete | window |\n"
+            "| 찾기 | Enter | 다음 찾기 | Next | find bar |\n");
+}
+
+TEST(KeyTableTest, KeyAlternativesSplitAtCommaSpace) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"", {}},
+      {"Ctrl+S", {"Ctrl+S"}},
+      {"Delete, Backspace", {"Delete", "Backspace"}},
+      {"Ctrl+Shift+P, Ctrl+K", {"Ctrl+Shift+P", "Ctrl+K"}},
+      {"Shift+←", {"Shift+←"}},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(keyAlternatives(text), expected) << text;
 }
 
 TEST(HangulTest, InitialsAndBrokenUtf8) {

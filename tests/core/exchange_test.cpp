@@ -11,6 +11,7 @@
 #include "core/main_cubit.h"
 #include "core/pin.h"
 #include "support/cubit_seam.h"
+#include "core/project_io/exchange_files.h"
 #include "support/fake_host.h"
 
 namespace exchange_test {
@@ -496,6 +497,36 @@ TEST_F(ExchangeTest, AFailedImportKeepsTheImportedFileProtected) {
   host.openFileAnswers = {"/maps/p.json"};
   cubit.load();
   EXPECT_FALSE(cubit.holdsImportedFile());
+}
+
+// ---- the formats as plain functions (what the command line reads and writes with) ----
+
+// The readers test the whole shape before any pin: an element that is no object is named
+// even behind elements that would fail on their own; a file with a bad element gives no pins.
+TEST(ExchangeFiles, ReadersAnswerTheFirstFailureInTheImportsWords) {
+  const struct {
+    const char* what;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"object", R"({"pinNum": 1})", "type error: the top level must be an array, but is object"},
+      {"empty", "[]", "error: unknown format or empty ('x.json': 가져올 핀이 없거나 알 수 없는 형식입니다.)"},
+      {"element not an object behind a bad element", "[{}, 5]",
+       "type error: an element of the top-level array must be an object, but is an integer"},
+  };
+  for (const auto& c : cases) {
+    const auto pins = project_io::readContents(c.text, 1000.0, "x.json");
+    EXPECT_FALSE(pins.ok()) << c.what;
+    EXPECT_EQ(pins.error, c.error) << c.what;
+    const auto tiles = project_io::readMiniMap(c.text, "x.json");
+    EXPECT_FALSE(tiles.ok()) << c.what;
+    EXPECT_EQ(tiles.error, c.error) << c.what;
+  }
+  const auto bad = project_io::readContents("[" + kOldToolElement + ", {}]", 1000.0, "x.json");
+  EXPECT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error, "missing member: \"pinRecSpace\"");
+  EXPECT_EQ(project_io::readMiniMap(R"([{}, {"bound": 1}])", "x.json").error,
+            "type error: \"bound\" must be an object, but is an integer");
 }
 
 // ---- export failures ----

@@ -13,6 +13,7 @@
 #include "core/json_io.h"
 #include "core/main_cubit.h"
 #include "support/cubit_seam.h"
+#include "core/project_io/project_file.h"
 #include "support/fake_host.h"
 
 namespace project_file_test {
@@ -353,6 +354,55 @@ TEST(HistoryView, UndoGivesTheViewAsRecorded) {
   }
 }
 
+// The project file read as a whole: the tests an open runs and the document it takes.
+TEST(ReadProject, ReadsTheDocumentOfATaggedFileOverTheNewDocument) {
+  MainCubit src;
+  fillSample(src);
+  const project_io::Outcome<Document> read = project_io::readProject(src.projectFileText(), "a.json");
+  ASSERT_TRUE(read.ok()) << read.error;
+  EXPECT_EQ(writeJson(project_io::documentTree(*read.value), false), src.docJson());
+
+  // Absent and null members keep the new document's: the default background, no pins.
+  const project_io::Outcome<Document> bare =
+      project_io::readProject(R"({"mini_map_pin_list":null,"uuid":")" + kTag + "\"}", "a.json");
+  ASSERT_TRUE(bare.ok()) << bare.error;
+  EXPECT_EQ(writeJson(project_io::documentTree(*bare.value), false), MainCubit().docJson());
+}
+
+TEST(ReadProject, RefusesWithTheDescriptionTheErrorDialogShows) {
+  std::string oneOff = kTag;
+  oneOff.back() = 'b';
+  // The tag's message, with the file named in the operator's language.
+  const std::string unknown = "error: unknown format ('a.json': pinmap 프로젝트 파일이 아닙니다.)";
+  const struct {
+    std::string content;
+    std::string message;  // exact, or the start of the description
+  } cases[] = {
+      {R"({"uuid":")" + oneOff + "\"}", unknown},
+      {R"({"background":{}})", unknown},
+      {R"({"uuid":null})", unknown},
+      {R"({"uuid":["d90b1cd6-e5c1-4e7a-af98-029327d9130a"]})", unknown},
+      {R"({"uuid":")" + kTag + " \"}", unknown},
+      // Not the tag's message: the top level is tested first.
+      {R"([{"uuid":")" + kTag + "\"}]", "type error: the top level must be an object, but is array"},
+      {"{\"uuid\":\"" + kTag + "\",", "parse error"},
+      {"{\"uuid\":\"" + kTag + "\",\"x\":\"\xff\"}", "parse error"},
+      {"", "parse error"},
+      // The tag is right, a member is not.
+      {R"({"contents_pin_list":"not even a list","uuid":")" + kTag + "\"}",
+       "type error: \"contents_pin_list\" must be an array, but is string"},
+      {R"({"uuid":")" + kTag + R"(","background":{"width":10,"height":20}})", "missing member: \"image\""},
+      {R"({"uuid":")" + kTag + R"(","mini_map_pin_list":[{"bound":{"x":5}}]})",
+       "type error: \"x\" must be a real number, but is an integer"},
+  };
+  for (const auto& c : cases) {
+    const project_io::Outcome<Document> read = project_io::readProject(c.content, "a.json");
+    EXPECT_FALSE(read.ok()) << c.content;
+    EXPECT_EQ(read.error.rfind(c.message, 0), 0u) << c.content << "\n" << read.error;
+    EXPECT_EQ(read.error == unknown, c.message == unknown) << c.content;
+  }
+}
+
 class VerifyLoadTest : public ::testing::Test {
  protected:
   FakeHost host;
@@ -364,57 +414,14 @@ class VerifyLoadTest : public ::testing::Test {
   }
 };
 
-TEST_F(VerifyLoadTest, AcceptsAProjectFileWithTheTag) {
-  MainCubit src;
-  fillSample(src);
-  EXPECT_TRUE(verify(src.projectFileText()));
-  // Only the tag is tested; the content is read later.
-  EXPECT_TRUE(verify(R"({"contents_pin_list":"not even a list","uuid":")" + kTag + "\"}"));
-  EXPECT_TRUE(host.errors.empty());
-}
-
-TEST_F(VerifyLoadTest, RefusesWithTheDescriptionInTheErrorDialog) {
-  std::string oneOff = kTag;
-  oneOff.back() = 'b';
-  struct Case {
-    std::string content;
-    std::string message;  // exact, or "" for "some description other than the tag message"
-  };
-  // The tag's message, with the file named in the operator's language.
-  const std::string unknown = "error: unknown format ('a.json': pinmap 프로젝트 파일이 아닙니다.)";
-  const Case cases[] = {
-      {R"({"uuid":")" + oneOff + "\"}", unknown},
-      {R"({"background":{}})", unknown},
-      {R"({"uuid":null})", unknown},
-      {R"({"uuid":["d90b1cd6-e5c1-4e7a-af98-029327d9130a"]})", unknown},
-      {R"({"uuid":")" + kTag + " \"}", unknown},
-      {R"([{"uuid":")" + kTag + "\"}]", ""},
-      {"{\"uuid\":\"" + kTag + "\",", ""},
-      {"{\"uuid\":\"" + kTag + "\",\"x\":\"\xff\"}", ""},
-      {"", ""},
-  };
-  for (const auto& c : cases) {
-    host.errors.clear();
-    EXPECT_FALSE(verify(c.content)) << c.content;
-    ASSERT_EQ(host.errors.size(), 1u) << c.content;
-    if (c.message.empty()) {
-      EXPECT_NE(host.errors[0], unknown) << c.content;
-      EXPECT_NE(host.errors[0], "") << c.content;
-    } else {
-      EXPECT_EQ(host.errors[0], c.message) << c.content;
-    }
-  }
-  host.errors.clear();
-  EXPECT_FALSE(verify("[]"));
-  EXPECT_NE(host.errors.at(0).find("type error"), std::string::npos) << host.errors.at(0);
-}
-
-TEST_F(VerifyLoadTest, UnreadableFileShowsTheHostsDescription) {
+TEST_F(VerifyLoadTest, FailuresShowTheirDescriptionInTheErrorDialog) {
   EXPECT_FALSE(MainCubitSeam::verifyLoad(cubit, "/p/missing.json"));
   host.files["/p/locked.json"] = "{}";
   host.failReads.insert("/p/locked.json");
   EXPECT_FALSE(MainCubitSeam::verifyLoad(cubit, "/p/locked.json"));
-  EXPECT_EQ(host.errors, (std::vector<std::string>{"no such file: /p/missing.json", "cannot read /p/locked.json"}));
+  EXPECT_FALSE(verify(R"({"uuid":"other"})"));
+  EXPECT_EQ(host.errors, (std::vector<std::string>{"no such file: /p/missing.json", "cannot read /p/locked.json",
+                                                   "error: unknown format ('a.json': pinmap 프로젝트 파일이 아닙니다.)"}));
 }
 
 TEST_F(VerifyLoadTest, LeavesTheOpenProjectAlone) {

@@ -26,7 +26,7 @@ struct MainCubitSeam {
     MainCubit::_fromJsonTree(parseJson(text), next);
     put(cubit, std::move(next));
   }
-  static bool verifyLoad(MainCubit& cubit, const std::string& path) { return cubit._verifyLoad(path); }
+  static bool verifyLoad(MainCubit& cubit, const std::string& path) { return cubit._verifyLoad(path).has_value(); }
   static bool saveTo(MainCubit& cubit, const std::string& path) { return cubit._save(path, cubit.state()); }
 };
 

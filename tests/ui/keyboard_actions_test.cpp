@@ -1,5 +1,5 @@
-// The editing keys of the main window, pressed as the window system delivers them: to the
-// widget that has the focus, through the shortcut machinery.
+// The keys of the main window, pressed as the window system delivers them: to the widget that
+// has the focus, through the shortcut machinery. Every key comes from the command table.
 
 #include <QApplication>
 #include <algorithm>
@@ -9,10 +9,12 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <cmath>
+#include <map>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "core/clipboard/clipboard.h"
+#include "core/commands/command_registry.h"
 #include "core/json_io.h"
 #include "core/main_cubit.h"
 #include "support/fake_host.h"
@@ -20,6 +22,7 @@
 #include "support/ui_test_helpers.h"
 #include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"
+#include "ui/find_bar/find_bar.h"
 #include "ui/input_widget/input_widget.h"
 #include "ui/keyboard_actions.h"
 #include "ui/left_widget/left_widget.h"
@@ -74,6 +77,57 @@ class KeyboardTest : public ::testing::Test {
   MiniMapPinPtr mini;
   ContentsPinPtr c1, c2;
 };
+
+// Every key the table shows is bound, once: pressed where it works, it runs its own command
+// and nothing else. No two commands share a key where both could act.
+TEST_F(KeyboardTest, EveryKeyOfTheTableRunsItsOwnCommandOnce) {
+  CommandRegistry& table = widget.commands();
+  const std::vector<Command> commands = table.all();
+  // Recorders in place of the commands (a key looks its command up at each press), runnable
+  // whatever the state.
+  std::vector<std::string> ran;
+  for (Command command : commands) {
+    const auto record = [&ran, id = command.id] { ran.push_back(id); };
+    command.whyNot = {};
+    command.run = record;
+    if (command.step) command.step = record;
+    table.add(command);
+  }
+  // The window's keys and the find bar's may share a key only when the window's is off in a
+  // text field (the find bar's field is one).
+  const auto mayShare = [](KeyScope a, KeyScope b) {
+    return (a == KeyScope::window && b == KeyScope::findBar) || (a == KeyScope::findBar && b == KeyScope::window);
+  };
+  std::multimap<int, const Command*> bound;
+  FindBar& findBar = findBarOf(cubit, widget);
+  int pressed = 0;
+  for (const Command& command : commands) {
+    for (const std::string& key : keyAlternatives(command.keys)) {
+      const std::vector<QKeyCombination> combinations = KeyboardActions::combinations(key);
+      EXPECT_FALSE(combinations.empty()) << command.id << ": \"" << key << "\" names no key";
+      for (QKeyCombination combination : combinations) {
+        const auto [from, to] = bound.equal_range(combination.toCombined());
+        for (auto it = from; it != to; ++it)
+          EXPECT_TRUE(mayShare(it->second->scope, command.scope)) << key << ": " << it->second->id << ", " << command.id;
+        bound.emplace(combination.toCombined(), &command);
+
+        if (command.scope == KeyScope::findBar) {
+          findBar.open();
+          ASSERT_TRUE(findBar.field()->hasFocus());
+        } else {
+          findBar.close();
+          MainWidget::hotKeyFocusNode()->setFocus(Qt::OtherFocusReason);
+        }
+        ran.clear();
+        tap(combination.key(), combination.keyboardModifiers());
+        QApplication::processEvents();
+        EXPECT_EQ(ran, std::vector<std::string>{command.id}) << key;
+        ++pressed;
+      }
+    }
+  }
+  EXPECT_GT(pressed, 40);
+}
 
 TEST_F(KeyboardTest, SelectionKeys) {
   const std::size_t entries = cubit.undoList().size();

@@ -512,7 +512,7 @@ TEST_F(LeftWidgetTest, SnapshotsTellTheViewOnlyWhatChanged) {
       {"rename one pin as the selection moves to either side of it",
        [&] {
          cubit.updateContentsPin(25, renamed(25, names.substr(25, 1)), false);
-         cubit.selPinList->assign({contents(10), contents(30)});
+         cubit_seam::setSelection(cubit, {contents(10), contents(30)});
          cubit.update();
        },
        {"changed 10-30"}},

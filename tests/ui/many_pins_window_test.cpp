@@ -46,8 +46,8 @@ TEST(ManyPinsWindowTest, HeldArrowEscapeAndTheEndWhileTheChecksRun) {
   cubit->addPins({}, grid());  // selects them all
   QApplication::processEvents();
   ASSERT_EQ(cubit->state().selPinList->size(), static_cast<std::size_t>(kPins));
-  const ContentsPinList before = *cubit->contentsPinList;
-  const std::size_t entries = cubit->undoList.size();
+  const ContentsPinList before = *cubit->state().contentsPinList;
+  const std::size_t entries = cubit->undoList().size();
   MainWidget::hotKeyFocusNode()->setFocus();
 
   // A key held down repeats as releases and presses marked as repeats; each press moves at
@@ -65,12 +65,13 @@ TEST(ManyPinsWindowTest, HeldArrowEscapeAndTheEndWhileTheChecksRun) {
   key(*window, Qt::Key_Escape, false);
 
   EXPECT_TRUE(cubit->state().selPinList->empty());
-  ASSERT_EQ(cubit->contentsPinList->size(), before.size());
+  ASSERT_EQ(cubit->state().contentsPinList->size(), before.size());
+  const double kStep = 1.0;  // map units an arrow press moves
   for (std::size_t i = 0; i < before.size(); i += 997) {
-    EXPECT_EQ((*cubit->contentsPinList)[i]->bound.left, before[i]->bound.left + 3 * KeyboardActions::kStep) << i;
-    EXPECT_EQ((*cubit->contentsPinList)[i]->nameArr, before[i]->nameArr);
+    EXPECT_EQ((*cubit->state().contentsPinList)[i]->bound.left, before[i]->bound.left + 3 * kStep) << i;
+    EXPECT_EQ((*cubit->state().contentsPinList)[i]->nameArr, before[i]->nameArr);
   }
-  EXPECT_EQ(cubit->undoList.size(), entries + 1);
+  EXPECT_EQ(cubit->undoList().size(), entries + 1);
 
   // The window goes first, then the owner, as the application tears them down; the checks may
   // still be running and must not reach either.

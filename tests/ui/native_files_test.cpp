@@ -32,6 +32,7 @@
 #include "ui/input_widget/input_widget.h"
 #include "ui/navigator_key.h"
 #include "ui/qt_host.h"
+#include "ui/main_widget.h"
 #include "ui/top_widget/top_widget.h"
 
 namespace native_files_test {
@@ -205,8 +206,11 @@ TEST_F(NativeFilesTest, ImagesInKoreanFoldersLoadThroughTheProjectFolder) {
 TEST_F(NativeFilesTest, TopBarShowsTheHostsPathFormWithBackslashesOnWindows) {
   MainCubit cubit(&host);
   cubit_seam::setFilePath(cubit, project);
-  TopWidget bar(cubit);
-  bar.setState(cubit.state());
+  MainWidget window(cubit);
+  window.resize(1600, 600);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  TopWidget& bar = *window.topWidget();
   const QString label = bar.pathLabel()->text();
   EXPECT_EQ(label.toStdString(), projectPathLabel(project));
   EXPECT_EQ(bar.pathLabel()->toolTip().toStdString(), project);

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -20,9 +21,12 @@
 #include "support/pin_fixtures.h"
 #include "support/ui_test_helpers.h"
 #include "ui/center_widget/center_widget.h"
+#include "ui/center_widget/background_setting_dialog.h"
 #include "ui/center_widget/obj_widget.h"
 #include "ui/input_widget/input_widget.h"
+#include "ui/left_widget/mini_map_setting_dialog.h"
 #include "ui/main_widget.h"
+#include "ui/navigator_key.h"
 #include "ui/palette/command_palette.h"
 #include "ui/placement/placement_tools.h"
 #include "ui/right_widget/right_widget.h"
@@ -163,6 +167,64 @@ TEST_F(PlacementUiTest, PaletteFiltersByInitialsAndKeysAndGreysWhatCannotRun) {
   ASSERT_TRUE(dialog->isVisible());
   QTest::keyClick(dialog->searchField(), Qt::Key_Escape);
   EXPECT_FALSE(dialog->isVisible());
+}
+
+// The panels' buttons are commands of the palette too: each runs as its button does.
+TEST_F(PlacementUiTest, PaletteRunsThePanelButtons) {
+  navigator_key::bind(&widget, &host);
+  const auto settingsOpen = [](auto* dialog) {
+    dialog->reject();
+    return true;
+  };
+  bool dialogSeen = false;
+  const struct {
+    const char* name;
+    std::function<void()> before;
+    std::function<bool()> ran;
+  } cases[] = {
+      {"콘텐츠 핀 추가", {}, [&] { return cubit.state().contentsPinList->size() == 3; }},
+      // The one mini-map pin goes first: with one, its add button is off.
+      {"미니맵 핀 추가", [&] { cubit.setSelPin(mini), cubit.deletePin(); },
+       [&] { return cubit.state().miniMapPinList->size() == 1 && cubit.state().miniMapPinList->front() != mini; }},
+      {"격자 켜기/끄기", {}, [&] { return widget.centerWidget()->showGrid(); }},
+      {"확대", {}, [&] { return std::abs(cubit.state().mapZoom - 1.1) < 1e-9; }},
+      {"축소", {}, [&] { return std::abs(cubit.state().mapZoom - 1.0) < 1e-9; }},
+      // Nothing selected: the whole map, centred.
+      {"화면에 맞추기",
+       [&] {
+         cubit.clearSelPin();
+         cubit.updateMapOrgPt({0.0, 0.0}, true);
+       },
+       [&] { return cubit.state().mapOrgPt.x == 500.0 && cubit.state().mapOrgPt.y == 500.0; }},
+      {"배경 설정",
+       [&] { whenModal<BackgroundSettingDialog>([&](BackgroundSettingDialog* d) { dialogSeen = settingsOpen(d); }); },
+       [&] { return dialogSeen; }},
+      {"미니맵 설정",
+       [&] { whenModal<MiniMapSettingDialog>([&](MiniMapSettingDialog* d) { dialogSeen = settingsOpen(d); }); },
+       [&] { return dialogSeen; }},
+  };
+  cubit.updateMapZoom(1.0, true);
+  for (const auto& c : cases) {
+    dialogSeen = false;
+    if (c.before) c.before();
+    ASSERT_TRUE(waitActive(&widget));
+    tap(Qt::Key_K, Qt::ControlModifier);
+    PaletteDialog* dialog = palette()->dialog();
+    ASSERT_TRUE(dialog && dialog->isVisible()) << c.name;
+    dialog->searchField()->setText(QString::fromUtf8(c.name));
+    ASSERT_FALSE(rows().isEmpty()) << c.name;
+    EXPECT_EQ(rows().front(), QString::fromUtf8(c.name));
+    QTest::keyClick(dialog->searchField(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor(c.ran, 3000)) << c.name;
+  }
+  // With one mini-map pin its add button is off, and so is the command, saying why.
+  ASSERT_EQ(cubit.state().miniMapPinList->size(), 1u);
+  ASSERT_TRUE(waitActive(&widget));
+  tap(Qt::Key_K, Qt::ControlModifier);
+  palette()->dialog()->searchField()->setText(QString("미니맵 핀 추가"));
+  EXPECT_EQ(palette()->dialog()->list()->topLevelItem(0)->text(3), QString("미니맵 핀이 하나 있을 때는 추가할 수 없습니다."));
+  palette()->dialog()->reject();
+  navigator_key::bind(nullptr, nullptr);
 }
 
 TEST_F(PlacementUiTest, AlignKeysActOnTheSelectionOrSayWhy) {

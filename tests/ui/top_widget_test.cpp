@@ -22,12 +22,13 @@ namespace top_widget_test {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The bar of the main window: its menu is drawn from the window's command table.
 class TopWidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    bar.resize(800, 45);
-    bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
   void TearDown() override {
     if (QMenu* menu = bar.menu()) menu->close();
@@ -37,7 +38,6 @@ class TopWidgetTest : public ::testing::Test {
   void openProject(const std::string& path = "/maps/site1/project.json") {
     cubit_seam::setFilePath(cubit, path);
     cubit.update();
-    bar.setState(cubit.state());
   }
   void edit(int count) {
     for (int i = 0; i < count; ++i)
@@ -68,7 +68,8 @@ class TopWidgetTest : public ::testing::Test {
 
   FakeHost host;
   MainCubit cubit{&host};
-  TopWidget bar{cubit};
+  MainWidget window{cubit};
+  TopWidget& bar = *window.topWidget();
 };
 
 
@@ -189,6 +190,7 @@ TEST_F(TopWidgetTest, ChoosingAnEntryClosesTheMenuAndRunsItsCommand) {
       {"다른이름으로 저장",
        [](const FakeHost& h) { return h.shown == std::vector<std::string>{"saveFile:다른이름으로 저장"}; }},
       {"되돌리기(1)   Ctrl+Z", [](const FakeHost& h) { return h.toasts == std::vector<std::string>{"undo(0)"}; }},
+      {"다시실행(1)   Ctrl+Y", [](const FakeHost& h) { return h.toasts == std::vector<std::string>{"redo(0)"}; }},
       {"가져오기 (콘텐츠)", [](const FakeHost& h) { return h.shown == std::vector<std::string>{"openFile"}; }},
       {"내보내기 (콘텐츠)",
        [](const FakeHost& h) { return h.shown.size() == 1 && h.shown[0].rfind("saveFile:", 0) == 0; }},
@@ -212,7 +214,6 @@ TEST_F(TopWidgetTest, ChoosingAnEntryClosesTheMenuAndRunsItsCommand) {
     QTest::qWait(20);
     EXPECT_FALSE(menu && menu->isVisible()) << c.text;
     EXPECT_TRUE(c.ran(host)) << c.text;
-    if (u(c.text).startsWith(u("되돌리기"))) cubit.redo();
   }
 }
 

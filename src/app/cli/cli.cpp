@@ -13,18 +13,21 @@
 #include <shellapi.h>
 #endif
 
-#include "app/cli/headless_host.h"
 #include "app/cli/remap_command.h"
 #include "app/cli/render.h"
 #include "app/cli/system_fonts.h"
 #include "app/process_end/process_end.h"
 #include "canvas/occupancy/map_image.h"
 #include "canvas/qt_image_probe.h"
+#include "canvas/qt_paths.h"
 #include "core/checks/checks.h"
-#include "core/main_cubit.h"
-#include "core/occupancy/obstacle_check.h"
+#include "core/document/document.h"
+#include "core/file_size/written_size.h"
 #include "core/names_table/names_table.h"
+#include "core/occupancy/obstacle_check.h"
 #include "core/path_rules/path_rules.h"
+#include "core/project_io/exchange_files.h"
+#include "core/project_io/project_file.h"
 #include "io/storage/storage.h"
 
 namespace cli {
@@ -53,56 +56,52 @@ std::string reasonWithoutPath(const std::string& reason, const std::string& full
   return reason;
 }
 
-std::string joinErrors(const std::vector<std::string>& errors, const std::string& fullPath) {
-  std::string text;
-  for (const std::string& e : errors) {
-    if (!text.empty()) text += "; ";
-    text += reasonWithoutPath(e, fullPath);
-  }
-  return text;
-}
-
 // Qt's own diagnostics (decoders, fonts, the platform) would mix into the one line a
 // command answers with; only the fatal ones stay.
 void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtCriticalMsg || type == QtFatalMsg) print(stderr, message.toStdString() + "\n");
 }
 
-// A project opened exactly as 불러오기 opens it, with the file dialog answered by the path.
+// A project read as 불러오기 reads it (every test, the same words for a failure), straight
+// through the storage layer; outputs written as a save writes.
 class Session {
  public:
-  explicit Session(storage::Storage& files) : cubit_(&host_) { host_.setStorage(files); }
+  explicit Session(storage::Storage& files) : files_(files) {}
 
   // False (after the error line) when the project cannot be read.
   bool open(const std::string& project) {
-    const std::string fullPath = absolute(project);
-    host_.openFileAnswer = fullPath;
-    cubit_.load();
-    if (!host_.errors.empty()) return reportRead(project, joinErrors(host_.errors, fullPath));
-    if (cubit_.filePath() != fullPath) return reportRead(project, "not opened");
+    path_ = absolute(project);
+    ReadResult file = files_.read(qt_paths::absolutePath(path_));
+    if (!file.ok) return reportRead(project, reasonWithoutPath(file.error, path_));
+    project_io::Outcome<Document> read = project_io::readProject(std::move(file.data), path_rules::fileName(path_));
+    if (!read.ok()) return reportRead(project, reasonWithoutPath(read.error, path_));
+    document_ = std::move(*read.value);
     return true;
   }
 
-  // Runs one of the window's export commands with its save dialog answered by out.
-  int exportTo(void (MainCubit::*command)(), const std::string& out) {
+  // An exchange file's text written to out, as the window's export writes it: never a file
+  // larger than an import reads.
+  int exportTo(const std::string& out, const project_io::Outcome<std::string>& text) {
     const std::string fullPath = absolute(out);
-    host_.saveFileAnswer = fullPath;
-    (cubit_.*command)();
-    if (!host_.errors.empty()) return fail("cannot write " + out + ": " + joinErrors(host_.errors, fullPath));
-    return 0;
+    if (!text.ok()) return fail("cannot write " + out + ": " + reasonWithoutPath(text.error, fullPath));
+    if (const std::optional<std::string> tooLarge = written_size::refusal(fullPath, text.value->size()))
+      return fail("cannot write " + out + ": " + reasonWithoutPath(*tooLarge, fullPath));
+    return write(out, *text.value);
   }
 
   // Writes data to out with the save command's safe write.
-  int write(const std::string& out, const QByteArray& data) {
+  int write(const std::string& out, const std::string& data) {
     const std::string fullPath = absolute(out);
-    if (const std::optional<std::string> error = host_.writeFile(fullPath, data.toStdString()))
+    if (const std::optional<std::string> error = files_.write(qt_paths::absolutePath(fullPath), data))
       return fail("cannot write " + out + ": " + reasonWithoutPath(*error, fullPath));
     return 0;
   }
 
-  MainCubit& cubit() { return cubit_; }
-  std::string absolute(const std::string& path) { return path_rules::normalize(path, host_.currentDir()); }
-  std::string currentDir() { return host_.currentDir(); }
+  const Document& document() const { return document_; }
+  // The project's absolute path.
+  const std::string& path() const { return path_; }
+  std::string absolute(const std::string& path) { return path_rules::normalize(path, currentDir()); }
+  std::string currentDir() { return qt_paths::currentDir(); }
 
  private:
   bool reportRead(const std::string& project, const std::string& reason) {
@@ -110,8 +109,9 @@ class Session {
     return false;
   }
 
-  HeadlessHost host_;
-  MainCubit cubit_;
+  storage::Storage& files_;
+  std::string path_;
+  Document document_;
 };
 
 std::string pinName(const PinNumber& pin) {
@@ -123,18 +123,18 @@ std::string pinName(const PinNumber& pin) {
 int render(const Invocation& inv, storage::Storage& files) {
   Session session(files);
   if (!session.open(inv.project)) return 2;
-  MainCubit& cubit = session.cubit();
+  const Document& doc = session.document();
 
   PinList selection;
   for (const PinNumber& pin : inv.selection) {
     const std::size_t index = static_cast<std::size_t>(pin.number) - 1;
-    const std::size_t count = pin.miniMap ? cubit.state().miniMapPinList->size() : cubit.state().contentsPinList->size();
+    const std::size_t count = pin.miniMap ? doc.miniMapPinList->size() : doc.contentsPinList->size();
     if (index >= count) return fail("no pin " + pinName(pin) + " in " + inv.project);
-    PinPtr p = pin.miniMap ? PinPtr((*cubit.state().miniMapPinList)[index]) : PinPtr((*cubit.state().contentsPinList)[index]);
+    PinPtr p = pin.miniMap ? PinPtr((*doc.miniMapPinList)[index]) : PinPtr((*doc.contentsPinList)[index]);
     if (!containsPin(selection, p.get())) selection.push_back(std::move(p));
   }
 
-  const Rendering rendering = renderWholeMap(cubit.state(), selection, QSize(inv.width, inv.height), inv.grid);
+  const Rendering rendering = renderWholeMap(doc, session.path(), selection, QSize(inv.width, inv.height), inv.grid);
   if (rendering.image.isNull()) return fail("cannot render " + inv.out + ": not enough memory for the image");
   // The picture shows what the canvas would, without the images it could not read; say so.
   for (const std::string& path : rendering.unreadableImages)
@@ -145,7 +145,7 @@ int render(const Invocation& inv, storage::Storage& files) {
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
   if (!writer.write(rendering.image)) return fail("cannot render " + inv.out + ": " + writer.errorString().toStdString());
-  return session.write(inv.out, png);
+  return session.write(inv.out, png.toStdString());
 }
 
 // One line per problem: the stable kind name first for scripts, then the pin (kind, list
@@ -154,14 +154,13 @@ int render(const Invocation& inv, storage::Storage& files) {
 int check(const Invocation& inv, storage::Storage& files) {
   Session session(files);
   if (!session.open(inv.project)) return 2;
-  const MainCubit& cubit = session.cubit();
-  const CheckInput input{*cubit.state().background, *cubit.state().contentsPinList, *cubit.state().miniMapPinList};
+  const Document& doc = session.document();
+  const CheckInput input{*doc.background, *doc.contentsPinList, *doc.miniMapPinList};
   QtImageProbe probe;
-  std::vector<CheckProblem> fileFound = checkFiles(input, cubit.filePath(), probe);
-  if (!cubit.state().background->image.empty()) {
+  std::vector<CheckProblem> fileFound = checkFiles(input, session.path(), probe);
+  if (!doc.background->image.empty()) {
     OccupancyLoader walls;
-    if (const auto table =
-            walls.load(path_rules::join(path_rules::folderPart(cubit.filePath()), cubit.state().background->image))) {
+    if (const auto table = walls.load(path_rules::join(path_rules::folderPart(session.path()), doc.background->image))) {
       const std::vector<CheckProblem> onWalls = occupancy::obstacleProblems(input, *table);
       fileFound.insert(fileFound.end(), onWalls.begin(), onWalls.end());
     }
@@ -182,19 +181,28 @@ int check(const Invocation& inv, storage::Storage& files) {
 int remap(const Invocation& inv, storage::Storage& files) {
   Session session(files);
   if (!session.open(inv.project)) return 2;
-  const RemapOutcome outcome = remapProject(session.cubit(), session.absolute(inv.newMap), session.absolute(inv.out),
-                                            inv.pairs, session.currentDir());
+  const RemapOutcome outcome = remapProject(session.document(), session.path(), session.absolute(inv.newMap),
+                                            session.absolute(inv.out), inv.pairs, session.currentDir());
   if (!outcome.ok) return fail("cannot remap " + inv.project + ": " + outcome.error);
   for (const std::string& warning : outcome.warnings) print(stderr, "pinmap: warning: " + warning + "\n");
-  if (const int status = session.write(inv.out, QByteArray::fromStdString(outcome.projectText))) return status;
+  if (const int status = session.write(inv.out, outcome.projectText)) return status;
   print(stdout, outcome.report);
   return 0;
 }
 
-int exportFile(const Invocation& inv, storage::Storage& files, void (MainCubit::*command)()) {
+// Both exchange files, written as the window's exports write them.
+int exportContents(const Invocation& inv, storage::Storage& files) {
   Session session(files);
   if (!session.open(inv.project)) return 2;
-  return session.exportTo(command, inv.out);
+  const Document& doc = session.document();
+  return session.exportTo(inv.out,
+                          project_io::writeContents(*doc.contentsPinList, static_cast<double>(doc.background->height)));
+}
+
+int exportMiniMap(const Invocation& inv, storage::Storage& files) {
+  Session session(files);
+  if (!session.open(inv.project)) return 2;
+  return session.exportTo(inv.out, project_io::writeMiniMap(*session.document().miniMapPinList));
 }
 
 // The names table, written as the window's "이름표 내보내기" writes it (an OUT that is the
@@ -202,7 +210,7 @@ int exportFile(const Invocation& inv, storage::Storage& files, void (MainCubit::
 int exportNames(const Invocation& inv, storage::Storage& files) {
   Session session(files);
   if (!session.open(inv.project)) return 2;
-  return session.write(inv.out, QByteArray::fromStdString(names_table::write(*session.cubit().state().contentsPinList)));
+  return session.write(inv.out, names_table::write(*session.document().contentsPinList));
 }
 
 // The editor is a window program on Windows and gets no console of its own. Started from a
@@ -272,7 +280,7 @@ int runCommand(const Invocation& inv, storage::Storage& files) {
   // spelled ("./p.json", a link): that would lose the project. (--remap says so in its own
   // words, with the other files it reads.)
   if (inv.command != Command::remap && !inv.out.empty() && !inv.project.empty() &&
-      QtHost().isSameFile(inv.out, inv.project))
+      qt_paths::isSameFile(inv.out, inv.project))
     return fail("will not write " + inv.out + ": it is the project file " + inv.project);
   switch (inv.command) {
     case Command::check:
@@ -280,9 +288,9 @@ int runCommand(const Invocation& inv, storage::Storage& files) {
     case Command::render:
       return render(inv, files);
     case Command::exportContents:
-      return exportFile(inv, files, &MainCubit::exportContents);
+      return exportContents(inv, files);
     case Command::exportMiniMap:
-      return exportFile(inv, files, &MainCubit::exportMiniMap);
+      return exportMiniMap(inv, files);
     case Command::remap:
       return remap(inv, files);
     case Command::exportNames:

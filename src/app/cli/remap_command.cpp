@@ -5,9 +5,10 @@
 
 #include "canvas/remap/map_source.h"
 #include "canvas/qt_map_folder.h"
+#include "canvas/qt_paths.h"
 #include "core/clipboard/clipboard.h"
-#include "core/main_cubit.h"
 #include "core/path_rules/path_rules.h"
+#include "core/project_io/project_file.h"
 #include "core/remap/carry_pins.h"
 #include "core/remap/similarity.h"
 #include "core/text_number.h"
@@ -33,16 +34,16 @@ std::string imagePathFor(const std::string& image, const std::string& out, const
 
 }  // namespace
 
-RemapOutcome remapProject(MainCubit& cubit, const std::string& newMap, const std::string& out,
-                          const std::optional<std::string>& pairsText, const std::string& cwd) {
-  const std::string project = cubit.filePath();
+RemapOutcome remapProject(const Document& document, const std::string& project, const std::string& newMap,
+                          const std::string& out, const std::optional<std::string>& pairsText, const std::string& cwd) {
   const MapSourceResult read = readMapSource(newMap, false);
   if (!read.map) return refused(read.error);
   const MapSource& map = *read.map;
   QtMapFolder folder;
   const std::string oldImage =
-      cubit.state().background->image.empty() ? std::string()
-                                      : path_rules::join(path_rules::folderPart(project), cubit.state().background->image);
+      document.background->image.empty()
+          ? std::string()
+          : path_rules::join(path_rules::folderPart(project), document.background->image);
   const auto oldMeta = oldImage.empty() ? std::nullopt : findMapMeta(oldImage, folder);
   // Nothing is written over what this command reads or relies on: the project, and both
   // maps' images and descriptions (a map without its description is no robot map any more),
@@ -52,8 +53,7 @@ RemapOutcome remapProject(MainCubit& cubit, const std::string& newMap, const std
   if (!oldImage.empty()) inputs.push_back(oldImage);
   if (oldMeta) inputs.push_back(oldMeta->path);
   for (const std::string& input : inputs)
-    if (path_rules::normalize(out, cwd) == path_rules::normalize(input, cwd) ||
-        (cubit.host() != nullptr && cubit.host()->isSameFile(out, input)))
+    if (path_rules::normalize(out, cwd) == path_rules::normalize(input, cwd) || qt_paths::isSameFile(out, input))
       return refused("OUT is " + input + ", which this command reads; choose another OUT");
 
   remap::Similarity transform;
@@ -74,7 +74,7 @@ RemapOutcome remapProject(MainCubit& cubit, const std::string& newMap, const std
   } else {
     if (!oldMeta) return refused("the project's map has no description (.yaml); give --pairs");
     if (!map.meta) return refused("the new map has no description (.yaml); give --pairs");
-    transform = remap::descriptionTransform(oldMeta->meta, double(cubit.state().background->height), map.meta->meta,
+    transform = remap::descriptionTransform(oldMeta->meta, double(document.background->height), map.meta->meta,
                                             double(map.height));
     route = "설명 파일로 옮김 (" + oldMeta->path + " -> " + map.meta->path + ")";
     if (remap::descriptionsHaveYaw(oldMeta->meta, map.meta->meta))
@@ -84,7 +84,7 @@ RemapOutcome remapProject(MainCubit& cubit, const std::string& newMap, const std
 
   auto background = std::make_shared<const Background>(map.width, map.height, imagePathFor(map.imagePath, out, cwd));
   remap::RemappedDocument doc =
-      remap::remapDocument(background, *cubit.state().miniMapPinList, *cubit.state().contentsPinList, transform);
+      remap::remapDocument(background, *document.miniMapPinList, *document.contentsPinList, transform);
   // Pin images keep naming the same files from OUT's folder.
   doc.miniMapPins.replaceWhere([&](const MiniMapPinPtr& pin) {
     return pin->copyWith(std::nullopt, std::nullopt, clipboard::rebaseImagePath(pin->imagePath, project, out, cwd));
@@ -92,10 +92,13 @@ RemapOutcome remapProject(MainCubit& cubit, const std::string& newMap, const std
   doc.contentsPins.replaceWhere([&](const ContentsPinPtr& pin) {
     return pin->copyWith(std::nullopt, clipboard::rebaseImagePath(pin->imagePath, project, out, cwd));
   });
-  remap::applyRemap(cubit, doc);
+  project_io::Outcome<std::string> text = project_io::writeProject(
+      {doc.background, std::make_shared<const ContentsPinList>(std::move(doc.contentsPins)),
+       std::make_shared<const MiniMapPinList>(std::move(doc.miniMapPins))});
+  if (!text.ok()) return refused(text.error);
 
   outcome.ok = true;
-  outcome.projectText = cubit.projectFileText();
+  outcome.projectText = std::move(*text.value);
   outcome.report = route + "\n" + remap::transformWords(transform, rms, metres) + "\n" + outcome.report;
   return outcome;
 }

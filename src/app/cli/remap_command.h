@@ -1,12 +1,12 @@
 #pragma once
-// pinmap --remap: the open project carried onto a new map, as the text of a project file
-// for OUT. Nothing is written here.
+// pinmap --remap: a project carried onto a new map, as the text of a project file for OUT.
+// Nothing is written here.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-class MainCubit;
+#include "core/document/document.h"
 
 namespace cli {
 
@@ -18,10 +18,10 @@ struct RemapOutcome {
   std::vector<std::string> warnings;
 };
 
-// `cubit` holds the project as opened; `newMap` and `out` are absolute. By the descriptions
-// of both maps when `pairs` is absent, else by the pairs. Paths in the text are written for
-// OUT's folder. The cubit is left carried (the caller is done with it).
-RemapOutcome remapProject(MainCubit& cubit, const std::string& newMap, const std::string& out,
-                          const std::optional<std::string>& pairs, const std::string& cwd);
+// `document` is the project read from `project`; `project`, `newMap` and `out` are absolute.
+// By the descriptions of both maps when `pairs` is absent, else by the pairs. Paths in the
+// text are written for OUT's folder.
+RemapOutcome remapProject(const Document& document, const std::string& project, const std::string& newMap,
+                          const std::string& out, const std::optional<std::string>& pairs, const std::string& cwd);
 
 }  // namespace cli

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_state.h"
+#include "core/document/document.h"
 
 namespace cli {
 
@@ -19,7 +19,9 @@ struct Rendering {
 };
 
 // Waits for every image the frame shows, then paints it once. The background image is
-// shown; the grid when asked; the pins of `selection` in their selected look.
-Rendering renderWholeMap(const MainState& state, const PinList& selection, QSize size, bool grid);
+// shown; the grid when asked; the pins of `selection` in their selected look. Relative image
+// paths are read from the folder of `projectPath`.
+Rendering renderWholeMap(const Document& document, const std::string& projectPath, const PinList& selection,
+                         QSize size, bool grid);
 
 }  // namespace cli

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json_io.h"
-#include "core/project_text/project_text.h"
+#include "core/project_io/project_text.h"
 
 namespace clipboard {
 

@@ -121,3 +121,16 @@ std::vector<const Command*> CommandRegistry::filter(const std::string& query) co
   for (const auto& [score, command] : scored) out.push_back(command);
   return out;
 }
+
+std::vector<std::string> keyAlternatives(const std::string& keys) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= keys.size()) {
+    const std::size_t comma = keys.find(", ", start);
+    const std::size_t end = comma == std::string::npos ? keys.size() : comma;
+    if (end > start) out.push_back(keys.substr(start, end - start));
+    if (comma == std::string::npos) break;
+    start = comma + 2;
+  }
+  return out;
+}

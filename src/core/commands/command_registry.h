@@ -1,25 +1,54 @@
 #pragma once
-// Every command the editor offers, in one list: the menu's entries, the editing keys, the
-// placement commands and whatever later capabilities add. The palette lists and filters it;
-// keys and the palette run the same entries.
+// Every command the editor offers, in one table: the menu's entries, the editing keys, the
+// find bar, placement and whatever later capabilities add. The menu, the palette, the key
+// sheet, the README's key table and every key binding of the window are drawn from it.
 //
-// Adding a command is one call:
-//   registry.add({"align.left", "왼쪽 맞춤", "Align left", "Alt+A", whyNotAlign, alignLeft});
+// Adding a command is one entry:
+//   registry.add({.id = "align.left", .name = "왼쪽 맞춤", .alias = "Align left", .keys = "Alt+A",
+//                 .whyNot = needsTwoPins, .run = alignLeft, .group = "배치"});
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+// Where a command's key works.
+enum class KeyScope {
+  window,           // the main window; not while a text field is being edited (the field keeps its keys)
+  windowAndFields,  // the main window, a text field being edited too (unless the field uses the key itself)
+  findBar,          // the find bar's field, while the bar is open
+};
+
+// What holding a command's key down does.
+enum class KeyRepeat {
+  once,     // one run per press
+  repeats,  // every automatic repeat runs the command again
+  held,     // every press and repeat runs `step` (shown at once); the hold ends as one history entry
+};
+
 struct Command {
   std::string id;     // stable, dotted: "file.save", "edit.copy"
   std::string name;   // Korean, as the operator reads it
   std::string alias;  // English, for typing in the palette
-  std::string keys;   // the key as shown ("Ctrl+Shift+S"), empty when it has none
+  // The key as shown ("Ctrl+Shift+S"); several keys are separated by ", " ("Delete, Backspace").
+  // Empty when it has none.
+  std::string keys;
   // Why the command cannot run now (shown greyed with this text); nullopt when it can.
   // An empty function means "always".
   std::function<std::optional<std::string>()> whyNot;
   std::function<void()> run;
+
+  std::string group;  // its heading in the key sheet and the README's key table ("파일", "편집", ...)
+  KeyScope scope = KeyScope::window;
+  KeyRepeat repeat = KeyRepeat::once;
+  // A key does nothing while no project is open, but for the commands that make or open one
+  // and those that only show something.
+  bool keyWithoutProject = false;
+  // A press of the key when the command cannot run shows the reason in a toast; otherwise the
+  // key stays quiet.
+  bool keySaysWhy = false;
+  // Held keys only: one silent step, shown but not recorded.
+  std::function<void()> step;
 };
 
 class CommandRegistry {
@@ -46,3 +75,6 @@ class CommandRegistry {
 // as "ㅇ" stands for any syllable that starts with it, so "ㅇㅉ" finds "왼쪽 맞춤"), in the
 // English alias or in the key text, letters in any case.
 int commandMatchScore(const Command& command, const std::string& query);
+
+// The separate keys of a command's key text: "Delete, Backspace" gives "Delete" and "Backspace".
+std::vector<std::string> keyAlternatives(const std::string& keys);

@@ -126,6 +126,10 @@ Point mapPointToMetres(const MapMeta& meta, Point mapPt, double heightPx) {
   return {meta.originX + mapPt.x * meta.resolution, meta.originY + (heightPx - mapPt.y) * meta.resolution};
 }
 
+Point metresToMapPoint(const MapMeta& meta, Point metres, double heightPx) {
+  return {(metres.x - meta.originX) / meta.resolution, heightPx - (metres.y - meta.originY) / meta.resolution};
+}
+
 double mapLengthToMetres(const MapMeta& meta, double length) { return length * meta.resolution; }
 
 bool isMapMetaPath(const std::string& path) {

@@ -33,6 +33,9 @@ std::optional<std::string> mapMetaImage(const std::string& text);
 // define it: x = origin x + x * resolution, y = origin y + (height - y) * resolution.
 // The origin's yaw is not applied.
 Point mapPointToMetres(const MapMeta& meta, Point mapPt, double heightPx);
+// The inverse: a position in metres in the map frame as a map point (x = (X - origin x) /
+// resolution, y = height - (Y - origin y) / resolution).
+Point metresToMapPoint(const MapMeta& meta, Point metres, double heightPx);
 // A length in map units, in metres.
 double mapLengthToMetres(const MapMeta& meta, double length);
 

@@ -2,8 +2,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <variant>
 
@@ -106,13 +104,4 @@ void runBulkEdit(MainCubit& mainCubit, MainWidget& window) {
   BulkEditDialog dialog(mainCubit, navigator_key::isBound() ? navigator_key::window() : &window);
   dialog.run();
   navigator_key::focusHotKeyNode();
-}
-
-void installBulkEditKey(MainCubit& mainCubit, MainWidget& window) {
-  auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), &window);
-  shortcut->setContext(Qt::WindowShortcut);
-  // Started once the key has been handled, as the menu's commands are.
-  QObject::connect(shortcut, &QShortcut::activated, &window, [&mainCubit, &window] {
-    QTimer::singleShot(0, &window, [&mainCubit, &window] { runBulkEdit(mainCubit, window); });
-  });
 }

@@ -44,5 +44,3 @@ class BulkEditDialog : public ModalDialog {
 // Opens "일괄 편집" for the current selection when it holds two or more pins (with a project
 // open and no canvas gesture running). For the Ctrl+E key and the command palette.
 void runBulkEdit(MainCubit& mainCubit, MainWidget& window);
-// Binds Ctrl+E on the window to runBulkEdit.
-void installBulkEditKey(MainCubit& mainCubit, MainWidget& window);

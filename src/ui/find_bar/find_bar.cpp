@@ -2,11 +2,9 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QShortcut>
 #include <QToolButton>
 #include <unordered_set>
 
@@ -69,7 +67,6 @@ FindBar::FindBar(MainCubit& mainCubit, MainWidget& window)
   connect(previous_, &QToolButton::clicked, this, [this] { previous(); });
   connect(next_, &QToolButton::clicked, this, [this] { next(); });
   connect(close_, &QToolButton::clicked, this, [this] { close(); });
-  field_->installEventFilter(this);
   hide();
   subscription_ = mainCubit_.subscribe([this](const MainState& state) { setState(state); });
 }
@@ -191,22 +188,6 @@ void FindBar::place() {
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) place();
-  if (watched == field_ && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Escape) {
-      close();
-      return true;
-    }
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      if (key->modifiers() & Qt::AltModifier)
-        selectAll();
-      else if (key->modifiers() & Qt::ShiftModifier)
-        previous();
-      else
-        next();
-      return true;
-    }
-  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -225,11 +206,4 @@ FindBar& findBarOf(MainCubit& mainCubit, MainWidget& window) {
   bar->setParent(&window);
   bar->hide();
   return *bar;
-}
-
-void installFindKey(MainCubit& mainCubit, MainWidget& window) {
-  auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), &window);
-  shortcut->setContext(Qt::WindowShortcut);
-  QObject::connect(shortcut, &QShortcut::activated, &window,
-                   [&mainCubit, &window] { findBarOf(mainCubit, window).open(); });
 }

@@ -2,7 +2,8 @@
 // The find bar: a one-line field laid over the top of the canvas with the match count
 // ("3 / 12"), previous / next buttons and a close button. It searches on every keystroke;
 // Enter goes to the next match, Shift+Enter to the previous one, Alt+Enter selects every
-// match. While it is open the matching rows of the pin list are lit.
+// match, Escape closes it (keys of the command table, bound to its field). While it is open
+// the matching rows of the pin list are lit.
 
 #include <QWidget>
 #include <vector>
@@ -70,7 +71,6 @@ class FindBar : public QWidget {
   QToolButton* close_;
 };
 
-// The window's find bar, made at first use (for the Ctrl+F key and the command palette).
+// The window's find bar, made at first use (by the key bindings, which bind its keys to its
+// field, and the command palette).
 FindBar& findBarOf(MainCubit& mainCubit, MainWidget& window);
-// Binds Ctrl+F on the window to open the find bar.
-void installFindKey(MainCubit& mainCubit, MainWidget& window);

@@ -1,7 +1,5 @@
 #include "ui/names_table/names_table_commands.h"
 
-#include <QShortcut>
-#include <QTimer>
 #include <variant>
 
 #include "core/file_size/written_size.h"
@@ -11,7 +9,6 @@
 #include "core/path_rules/path_rules.h"
 #include "ui/common/modal_dialog.h"
 #include "ui/common/qt_text.h"
-#include "ui/main_widget.h"
 #include "ui/navigator_key.h"
 
 namespace names_table_commands {
@@ -74,20 +71,6 @@ void importNames(MainCubit& mainCubit, const Ask& ask) {
   if (!import.renamed.empty() && !ask(names_table::renamedQuestion(import.renamed))) return;
   std::vector<std::pair<PinPtr, PinPtr>> replacements(import.replacements.begin(), import.replacements.end());
   mainCubit.replacePins(replacements);
-}
-
-void installNamesTableKeys(MainCubit& mainCubit, MainWidget& window) {
-  const auto bind = [&](QKeySequence keys, void (*command)(MainCubit&)) {
-    auto* shortcut = new QShortcut(keys, &window);
-    shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, &window, [&mainCubit, &window, command] {
-      if (mainCubit.filePath().empty()) return;
-      // Started once the key has been handled, as the menu's commands are.
-      QTimer::singleShot(0, &window, [&mainCubit, command] { command(mainCubit); });
-    });
-  };
-  bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), &exportNames);
-  bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), [](MainCubit& cubit) { importNames(cubit); });
 }
 
 }  // namespace names_table_commands

@@ -7,7 +7,6 @@
 #include <string>
 
 class MainCubit;
-class MainWidget;
 
 namespace names_table_commands {
 
@@ -29,9 +28,5 @@ bool askInWindow(const std::string& text);
 // name differs from the pin's are listed in a question first. A good table is one history
 // entry that changes only names, rank and time.
 void importNames(MainCubit& mainCubit, const Ask& ask = askInWindow);
-
-// Binds the keys Ctrl+Shift+E (export) and Ctrl+Shift+I (import) on the window; both act only
-// with a project open and no canvas gesture running.
-void installNamesTableKeys(MainCubit& mainCubit, MainWidget& window);
 
 }  // namespace names_table_commands

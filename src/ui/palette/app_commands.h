@@ -1,9 +1,12 @@
 #pragma once
-// Registers the commands the editor had before the palette: the menu's entries, the editing
-// keys and the data checks. The palette lists them; their keys stay bound where they were.
+// The window's command table: every command the editor has, with its key, registered here
+// once. The menu, the palette, the key sheet, the key bindings and the README's key table
+// are all drawn from it.
 
-class CommandPalette;
+class CommandRegistry;
 class MainCubit;
 class MainWidget;
 
-void registerAppCommands(CommandPalette& palette, MainCubit& mainCubit, MainWidget& window);
+// Fills `commands` for `window`, whose parts (panels aside, which come with the first project)
+// exist by now.
+void registerAppCommands(CommandRegistry& commands, MainCubit& mainCubit, MainWidget& window);

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -18,11 +17,6 @@ namespace {
 enum Column { kName, kAlias, kKeys, kReason };
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kRunnableRole = Qt::UserRole + 1;
-
-bool editingText() {
-  const QWidget* focus = QApplication::focusWidget();
-  return focus != nullptr && focus->testAttribute(Qt::WA_InputMethodEnabled);
-}
 
 }  // namespace
 
@@ -110,18 +104,9 @@ void PaletteDialog::choose() {
 
 // ---- the palette ----------------------------------------------------------------------------
 
-CommandPalette::CommandPalette(MainCubit& mainCubit, QWidget& window)
-    : QObject(&window), mainCubit_(mainCubit), window_(window) {
+CommandPalette::CommandPalette(MainCubit& mainCubit, QWidget& window, const CommandRegistry& commands)
+    : QObject(&window), mainCubit_(mainCubit), window_(window), commands_(commands) {
   setObjectName("commandPaletteOwner");
-  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), QKeySequence(Qt::CTRL | Qt::Key_K)}) {
-    auto* shortcut = new QShortcut(keys, &window_);
-    shortcut->setContext(Qt::WindowShortcut);
-    shortcut->setAutoRepeat(false);
-    connect(shortcut, &QShortcut::activated, this, &CommandPalette::open);
-    shortcuts_.push_back(shortcut);
-  }
-  connect(qApp, &QApplication::focusChanged, this, &CommandPalette::updateEnabled);
-  updateEnabled();
 }
 
 CommandPalette* CommandPalette::of(QWidget& window) {
@@ -130,7 +115,7 @@ CommandPalette* CommandPalette::of(QWidget& window) {
 
 void CommandPalette::open() {
   if (!dialog_) {
-    dialog_ = new PaletteDialog(registry_, &window_);
+    dialog_ = new PaletteDialog(commands_, &window_);
     // The command runs from the main event loop once the palette is gone, as a menu entry
     // runs once the menu is gone.
     connect(dialog_, &PaletteDialog::chosen, this, [this](const std::string& id) {
@@ -148,29 +133,12 @@ void CommandPalette::open() {
   dialog_->searchField()->setFocus(Qt::OtherFocusReason);
 }
 
-void CommandPalette::bindKey(const QKeySequence& keys, const std::string& id) {
-  auto* shortcut = new QShortcut(keys, &window_);
-  shortcut->setContext(Qt::WindowShortcut);
-  shortcut->setAutoRepeat(false);
-  // Without a project the keys stay quiet, as the other editing keys do.
-  connect(shortcut, &QShortcut::activated, this, [this, id] {
-    if (!mainCubit_.filePath().empty()) run(id);
-  });
-  shortcut->setEnabled(!editingText());
-  shortcuts_.push_back(shortcut);
-}
-
 bool CommandPalette::run(const std::string& id) {
-  const Command* command = registry_.find(id);
+  const Command* command = commands_.find(id);
   if (!command) return false;
   if (const auto reason = CommandRegistry::run(*command)) {
     if (Host* host = mainCubit_.host()) host->showToast(*reason);
     return false;
   }
   return true;
-}
-
-void CommandPalette::updateEnabled() {
-  const bool on = !editingText();
-  for (QShortcut* s : shortcuts_) s->setEnabled(on);
 }

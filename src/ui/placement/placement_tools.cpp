@@ -6,11 +6,9 @@
 #include <QToolButton>
 
 #include "core/main_cubit.h"
-#include "core/placement/arrange.h"
 #include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"
 #include "ui/main_widget.h"
-#include "ui/palette/command_palette.h"
 #include "ui/status_bar/map_scale_watcher.h"
 #include "ui/status_bar/status_bar_widget.h"
 #include "ui/user_settings/user_settings.h"
@@ -38,18 +36,9 @@ QToolButton* makeToggle(QWidget* parent, const char* name, const QString& text, 
   return button;
 }
 
-struct ArrangeEntry {
-  const char* id;
-  const char* name;
-  const char* alias;
-  const char* keys;
-  QKeyCombination key;
-  placement::Arrange command;
-};
-
 }  // namespace
 
-PlacementTools::PlacementTools(CommandPalette& palette, MainCubit& mainCubit, MainWidget& window)
+PlacementTools::PlacementTools(MainCubit& mainCubit, MainWidget& window)
     : QObject(&window), mainCubit_(mainCubit), window_(window) {
   setObjectName("placementTools");
   snapOn_ = user_settings::value(kSnapKey) == QStringLiteral("true");
@@ -77,47 +66,6 @@ PlacementTools::PlacementTools(CommandPalette& palette, MainCubit& mainCubit, Ma
   connect(measureButton_, &QToolButton::toggled, this, &PlacementTools::setMeasuring);
   if (auto* watcher = window_.bottomBar()->findChild<MapScaleWatcher*>())
     connect(watcher, &MapScaleWatcher::scaleChanged, this, &PlacementTools::sync);
-
-  // ---- commands and keys ----
-  CommandRegistry& r = palette.registry();
-  MainCubit* cubit = &mainCubit_;
-  using placement::Arrange;
-  const ArrangeEntry entries[] = {
-      {"align.left", "왼쪽 맞춤", "Align left", "Alt+A", Qt::ALT | Qt::Key_A, Arrange::alignLeft},
-      {"align.centerX", "가로 가운데 맞춤", "Align horizontal centers", "Alt+H", Qt::ALT | Qt::Key_H,
-       Arrange::alignCenterX},
-      {"align.right", "오른쪽 맞춤", "Align right", "Alt+D", Qt::ALT | Qt::Key_D, Arrange::alignRight},
-      {"align.top", "위쪽 맞춤", "Align top", "Alt+W", Qt::ALT | Qt::Key_W, Arrange::alignTop},
-      {"align.middleY", "세로 가운데 맞춤", "Align vertical middles", "Alt+V", Qt::ALT | Qt::Key_V,
-       Arrange::alignMiddleY},
-      {"align.bottom", "아래쪽 맞춤", "Align bottom", "Alt+S", Qt::ALT | Qt::Key_S, Arrange::alignBottom},
-      {"distribute.x", "가로 간격 균등", "Distribute horizontally", "Alt+Shift+H",
-       Qt::ALT | Qt::SHIFT | Qt::Key_H, Arrange::distributeX},
-      {"distribute.y", "세로 간격 균등", "Distribute vertically", "Alt+Shift+V", Qt::ALT | Qt::SHIFT | Qt::Key_V,
-       Arrange::distributeY},
-      {"match.width", "같은 너비", "Match width", "Alt+Shift+W", Qt::ALT | Qt::SHIFT | Qt::Key_W, Arrange::sameWidth},
-      {"match.height", "같은 높이", "Match height", "Alt+Shift+E", Qt::ALT | Qt::SHIFT | Qt::Key_E,
-       Arrange::sameHeight},
-  };
-  for (const ArrangeEntry& e : entries) {
-    const Arrange command = e.command;
-    r.add({e.id, e.name, e.alias, e.keys,
-           [cubit, command]() -> std::optional<std::string> {
-             if (cubit->filePath().empty()) return "프로젝트가 열려 있지 않습니다.";
-             return placement::arrangeWhyNot(command, cubit->state().selPinList->size());
-           },
-           [cubit, command] { placement::arrangeSelection(*cubit, command); }});
-    palette.bindKey(QKeySequence(e.key), e.id);
-  }
-  r.add({"snap.toggle", "스냅 켜기/끄기", "Toggle snapping", "F9", {}, [this] { setSnapOn(!snapOn_); }});
-  palette.bindKey(QKeySequence(Qt::Key_F9), "snap.toggle");
-  r.add({"measure.toggle", "측정", "Measure, tape", "M",
-         [cubit]() -> std::optional<std::string> {
-           if (cubit->filePath().empty()) return "프로젝트가 열려 있지 않습니다.";
-           return std::nullopt;
-         },
-         [this] { setMeasuring(!measuring_); }});
-  palette.bindKey(QKeySequence(Qt::Key_M), "measure.toggle");
 
   // The canvas is made with the first open project: hand it the settings then.
   subscription_ = mainCubit_.subscribe([this](const MainState&) { sync(); });

@@ -1,14 +1,13 @@
 #pragma once
-// Placement in the window: the align / distribute / match-size commands with their keys,
-// the snapping toggle ("스냅", F9, remembered between runs) and the measuring tape ("측정", M)
-// in the bottom bar, with the last measurement beside them.
+// Placement in the window: the snapping toggle ("스냅", F9, remembered between runs) and the
+// measuring tape ("측정", M) in the bottom bar, with the last measurement beside them. The
+// command table holds their keys and the align / distribute / match-size commands.
 
 #include <QObject>
 #include <optional>
 
 #include "core/placement/tape.h"
 
-class CommandPalette;
 class MainCubit;
 class MainWidget;
 class ObjWidget;
@@ -21,7 +20,7 @@ class PlacementTools : public QObject {
   // Where the snapping choice is remembered (the user settings file).
   static constexpr const char* kSnapKey = "placement/snap";
 
-  PlacementTools(CommandPalette& palette, MainCubit& mainCubit, MainWidget& window);
+  PlacementTools(MainCubit& mainCubit, MainWidget& window);
   ~PlacementTools() override;
 
   bool snapOn() const { return snapOn_; }

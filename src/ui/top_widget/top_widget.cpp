@@ -9,11 +9,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 #include "canvas/material_icons.h"
 #include "ui/app_look/menu_fit.h"
@@ -100,7 +100,8 @@ class PathLabel : public QLabel {
 
 }  // namespace
 
-TopWidget::TopWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent), mainCubit_(mainCubit) {
+TopWidget::TopWidget(MainCubit& mainCubit, const CommandRegistry& commands, QWidget* parent)
+    : QWidget(parent), mainCubit_(mainCubit), commands_(commands) {
   setObjectName("topWidget");
   setFixedHeight(kHeight);
 
@@ -177,10 +178,7 @@ void TopWidget::openMenu() {
   auto* menu = new QMenu(this);
   menu->setObjectName("topMenu");
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  if (mainCubit_.filePath().empty())
-    buildClosedProjectMenu(*menu);
-  else
-    buildOpenProjectMenu(*menu);
+  buildMenu(*menu, !mainCubit_.filePath().empty());
   // On a scaled screen too short for the whole menu, smaller entries keep it one column.
   int entries = 0;
   int dividers = 0;
@@ -205,54 +203,70 @@ void TopWidget::openMenu() {
   menu->popup(menuButton_->mapToGlobal(QPoint(0, 0)));
 }
 
-void TopWidget::buildClosedProjectMenu(QMenu& menu) {
-  connect(menu.addAction(u("버전: ") + versionText()), &QAction::triggered, this,
-          &TopWidget::openDownloadPage);
-  menu.addSeparator();
-  connect(menu.addAction(material_icons::icon("note_add", kMenuIconColor), u("새로 만들기")),
-          &QAction::triggered, this, [this] { runLater([this] { mainCubit_.reset(); }); });
-  menu.addSeparator();
-  connect(menu.addAction(material_icons::icon("folder_open", kMenuIconColor), u("불러오기")),
-          &QAction::triggered, this, [this] { runLater([this] { mainCubit_.load(); }); });
-  menu.addSeparator();
-  connect(menu.addAction(material_icons::icon("exit_to_app", kMenuIconColor), u("종료")),
-          &QAction::triggered, this, &TopWidget::exitProcess);
-}
-
-void TopWidget::buildOpenProjectMenu(QMenu& menu) {
-  auto* version = new QWidgetAction(&menu);
-  version->setText(u("버전: ") + versionText());
-  version->setDefaultWidget(new VersionEntry(version->text(), [this] { openDownloadPage(); }));
-  menu.addAction(version);
-  menu.addSeparator();
-
-  const auto add = [&](const char* icon, const QString& text, std::function<void()> command) {
-    QAction* action = menu.addAction(material_icons::icon(icon, kMenuIconColor), text);
-    connect(action, &QAction::triggered, this, [this, command] { runLater(command); });
+void TopWidget::buildMenu(QMenu& menu, bool projectOpen) {
+  // The entries in order: a command of the table with its icon, or a divider (no id).
+  // The undo and redo entries show their counts and their keys.
+  enum class Count { none, undo, redo };
+  struct Entry {
+    const char* id;
+    const char* icon;
+    Count count = Count::none;
   };
-  add("note_add", u("새로 만들기"), [this] { mainCubit_.reset(); });
-  menu.addSeparator();
-  add("folder_open", u("불러오기"), [this] { mainCubit_.load(); });
-  menu.addSeparator();
-  add("save", u("저장하기"), [this] { mainCubit_.save(); });
-  add("save_as", u("다른이름으로 저장"), [this] { mainCubit_.saveAs(); });
-  menu.addSeparator();
-  add("undo", u("되돌리기(%1)   Ctrl+Z").arg(mainCubit_.undoCount()), [this] { mainCubit_.undo(); });
-  add("redo", u("다시실행(%1)   Ctrl+Y").arg(mainCubit_.redoCount()), [this] { mainCubit_.redo(); });
-  menu.addSeparator();
-  add("input", u("가져오기 (콘텐츠)"), [this] { mainCubit_.importContents(); });
-  add("output", u("내보내기 (콘텐츠)"), [this] { mainCubit_.exportContents(); });
-  menu.addSeparator();
-  add("output", u("가져오기 (미니맵)"), [this] { mainCubit_.importMiniMap(); });
-  add("output", u("내보내기 (미니맵)"), [this] { mainCubit_.exportMiniMap(); });
-  menu.addSeparator();
-  connect(menu.addAction(material_icons::icon("exit_to_app", kMenuIconColor), u("종료")),
-          &QAction::triggered, this, &TopWidget::exitProcess);
+  static const Entry kClosed[] = {
+      {"app.version", nullptr}, {}, {"file.new", "note_add"}, {}, {"file.open", "folder_open"}, {},
+      {"app.exit", "exit_to_app"},
+  };
+  static const Entry kOpen[] = {
+      {"app.version", nullptr},
+      {},
+      {"file.new", "note_add"},
+      {},
+      {"file.open", "folder_open"},
+      {},
+      {"file.save", "save"},
+      {"file.saveAs", "save_as"},
+      {},
+      {"edit.undo", "undo", Count::undo},
+      {"edit.redo", "redo", Count::redo},
+      {},
+      {"contents.import", "input"},
+      {"contents.export", "output"},
+      {},
+      {"miniMap.import", "output"},  // the same arrow out of a box as the exports
+      {"miniMap.export", "output"},
+      {},
+      {"app.exit", "exit_to_app"},
+  };
+  for (const Entry& entry : projectOpen ? std::span<const Entry>(kOpen) : std::span<const Entry>(kClosed)) {
+    if (entry.id == nullptr) {
+      menu.addSeparator();
+      continue;
+    }
+    const Command* command = commands_.find(entry.id);
+    if (command == nullptr) continue;
+    QString text = QString::fromStdString(command->name);
+    if (entry.count != Count::none)
+      text += u("(%1)   ").arg(entry.count == Count::undo ? mainCubit_.undoCount() : mainCubit_.redoCount()) +
+              QString::fromStdString(command->keys);
+    const std::string id = command->id;
+    // The open project's version entry opens the page from its own text line and leaves the
+    // menu open.
+    if (projectOpen && id == "app.version") {
+      auto* version = new QWidgetAction(&menu);
+      version->setText(text);
+      version->setDefaultWidget(new VersionEntry(text, [this, id] { run(id); }));
+      menu.addAction(version);
+      continue;
+    }
+    QAction* action = entry.icon ? menu.addAction(material_icons::icon(entry.icon, kMenuIconColor), text)
+                                 : menu.addAction(text);
+    connect(action, &QAction::triggered, this, [this, id] { run(id); });
+  }
 }
 
-void TopWidget::runLater(std::function<void()> command) {
-  // The commands open modal dialogs of their own; they start once the menu has closed.
-  QTimer::singleShot(0, this, std::move(command));
+void TopWidget::run(const std::string& id) {
+  // Every entry is enabled; the commands report their own failures.
+  if (const Command* command = commands_.find(id)) CommandRegistry::run(*command);
 }
 
 void TopWidget::openDownloadPage() {

@@ -1,13 +1,14 @@
 #pragma once
 // The bar across the top of the main window: the one menu of the application at the left and
-// the open project's path in the middle.
+// the open project's path in the middle. The menu's entries are commands of the window's
+// command table: their names are its names and choosing one runs it.
 
 #include <QMenu>
 #include <QPointer>
-#include <functional>
 #include <QString>
 #include <QWidget>
 
+#include "core/commands/command_registry.h"
 #include "core/main_cubit.h"
 #include "core/main_state.h"
 
@@ -19,7 +20,7 @@ class TopWidget : public QWidget {
  public:
   static constexpr int kHeight = 45;
 
-  explicit TopWidget(MainCubit& mainCubit, QWidget* parent = nullptr);
+  TopWidget(MainCubit& mainCubit, const CommandRegistry& commands, QWidget* parent = nullptr);
   // Refreshes the panel in place from a snapshot.
   void setState(const MainState& state);
 
@@ -32,7 +33,7 @@ class TopWidget : public QWidget {
   void openMenu();
   // The menu currently showing, if any.
   QMenu* menu() const { return menu_; }
-  // What the version entry and the exit entry do (the command palette runs them too).
+  // What the version entry and the exit entry do.
   void openDownloadPage();
   // Ends the process at once; returns only when unsaved work could not be kept and the
   // operator chose to stay.
@@ -42,12 +43,12 @@ class TopWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void buildClosedProjectMenu(QMenu& menu);
-  void buildOpenProjectMenu(QMenu& menu);
-  // Runs a command once the menu is gone, from the main event loop.
-  void runLater(std::function<void()> command);
+  // Fills the menu for an open or a closed project.
+  void buildMenu(QMenu& menu, bool projectOpen);
+  void run(const std::string& id);
 
   MainCubit& mainCubit_;
+  const CommandRegistry& commands_;
   QToolButton* menuButton_;
   QLabel* pathLabel_;
   QPointer<QMenu> menu_;

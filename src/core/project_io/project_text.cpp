@@ -1,4 +1,4 @@
-#include "core/project_text/project_text.h"
+#include "core/project_io/project_text.h"
 
 #include <charconv>
 #include <cstdint>
