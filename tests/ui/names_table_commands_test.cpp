@@ -24,7 +24,7 @@ class NamesTableCommandsTest : public ::testing::Test {
     host.saveFileAnswers = {native("/site/site.json")};
     ASSERT_TRUE(cubit.reset());
     for (const char* name : {"입구", "안내", "출구"})
-      cubit.insertContentsPin(cubit.contentsPinList->size(),
+      cubit.insertContentsPin(cubit.state().contentsPinList->size(),
                               std::make_shared<const ContentsPin>(Rect{0, 0, 10, 10}, 0.0,
                                                                   std::vector<std::string>{name, "", "", ""}, "", "A", 5));
     host.saveFileAnswers = {native("/site/names.csv")};
@@ -45,7 +45,7 @@ class NamesTableCommandsTest : public ::testing::Test {
   }
   std::string names(std::size_t i) const {
     std::string out;
-    for (const auto& n : (*cubit.contentsPinList)[i]->nameArr) out += n + "|";
+    for (const auto& n : (*cubit.state().contentsPinList)[i]->nameArr) out += n + "|";
     return out;
   }
 
@@ -58,20 +58,20 @@ TEST_F(NamesTableCommandsTest, ExportImportUndo) {
   EXPECT_EQ(host.saveDlgCalls.back().title, "이름표 내보내기");
   EXPECT_EQ(host.saveDlgCalls.back().suggestedName, "site_names.csv");
   EXPECT_EQ(host.saveDlgCalls.back().extensions, std::vector<std::string>{"csv"});
-  EXPECT_EQ(table, names_table::write(*cubit.contentsPinList));
+  EXPECT_EQ(table, names_table::write(*cubit.state().contentsPinList));
 
   // The translator fills in one English name.
   const std::string translated = replaced(table, "2,안내,,,,A,5", "2,안내,Information,,,A,5");
-  const std::size_t entries = cubit.undoList.size();
+  const std::size_t entries = cubit.undoList().size();
   EXPECT_TRUE(import(translated).empty());  // no primary name changed: no question
   EXPECT_TRUE(host.errors.empty());
   EXPECT_EQ(names(1), "안내|Information|||");
-  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  EXPECT_EQ(cubit.undoList().size(), entries + 1);
   cubit.undo();
   EXPECT_EQ(names(1), "안내||||");
   // The same table again, unchanged: nothing recorded.
   import(table);
-  EXPECT_EQ(cubit.undoList.size(), entries);
+  EXPECT_EQ(cubit.undoList().size(), entries);
 }
 
 TEST_F(NamesTableCommandsTest, RenamedRowsAreAskedAbout) {
@@ -105,11 +105,11 @@ TEST_F(NamesTableCommandsTest, RefusalsAndTheProjectFile) {
 
   // Nor larger than the import reads (the limit lowered to the table's size, then one byte
   // below it).
-  cubit.maxWrittenBytes = static_cast<std::int64_t>(table.size());
+  cubit.setMaxWrittenBytes(static_cast<std::int64_t>(table.size()));
   host.saveFileAnswers = {native("/site/fits.csv")};
   names_table_commands::exportNames(cubit);
   EXPECT_EQ(host.files.at(native("/site/fits.csv")), table);
-  cubit.maxWrittenBytes -= 1;
+  cubit.setMaxWrittenBytes(cubit.maxWrittenBytes() - 1);
   host.saveFileAnswers = {native("/site/big.csv")};
   names_table_commands::exportNames(cubit);
   ASSERT_EQ(host.errors.size(), 4u);
