@@ -101,7 +101,8 @@ RemapDialog::RemapDialog(MainCubit& mainCubit, RemapMaps maps, QWidget* parent)
   const Background& bg = *mainCubit_.state().background;
   oldView_ = new RemapMapView(maps_.oldImage, {double(bg.width), double(bg.height)}, content);
   newView_ = new RemapMapView(maps_.newMap.image, {double(maps_.newMap.width), double(maps_.newMap.height)}, content);
-  oldView_->setOutlines(outlinesOf(*mainCubit_.state().miniMapPinList, *mainCubit_.state().contentsPinList), QColor(0, 0, 0));
+  oldView_->setOutlines(outlinesOf(*mainCubit_.state().miniMapPinList, *mainCubit_.state().contentsPinList),
+                        QColor(0, 0, 0));
   views->addWidget(oldView_, 1);
   views->addWidget(newView_, 1);
   column->addLayout(views, 1);
@@ -313,8 +314,8 @@ void RemapDialog::refresh() {
   newView_->setOutlines(std::move(preview), kPreviewColour);
   std::string words;
   if (t) {
-    words = "미리보기: " + remap::transformWords(*t, fit.fit ? std::optional<double>(fit.fit->rms) : std::nullopt,
-                                                 metres);
+    words =
+        "미리보기: " + remap::transformWords(*t, fit.fit ? std::optional<double>(fit.fit->rms) : std::nullopt, metres);
   } else if (descriptions) {
     words = "두 지도가 같은 좌표계인지 확인해 주세요.";
   } else {
