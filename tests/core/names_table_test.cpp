@@ -36,8 +36,12 @@ TEST(NamesTable, WritesTheSpreadsheetForm) {
 
 // Awkward names go out and come back unchanged: reading what was written changes nothing.
 TEST(NamesTable, RoundTripChangesNothing) {
-  const ContentsPinList pins = {pin({"a,b", "\"", "\n", "\r"}), pin({"", "", "", ""}, "", 0), pin({}),
-                                pin({"only"}), pin({"1", "2", "3", "4", "fifth kept"}), pin({"👩‍👩‍👧 家族", "", "", "\t"})};
+  const ContentsPinList pins = {pin({"a,b", "\"", "\n", "\r"}),
+                                pin({"", "", "", ""}, "", 0),
+                                pin({}),
+                                pin({"only"}),
+                                pin({"1", "2", "3", "4", "fifth kept"}),
+                                pin({"👩‍👩‍👧 家族", "", "", "\t"})};
   const names_table::Import result = imported(names_table::write(pins), pins);
   EXPECT_TRUE(result.replacements.empty());
   EXPECT_TRUE(result.renamed.empty());
@@ -78,7 +82,8 @@ TEST(NamesTable, RefusedTables) {
     const char* message;
   } cases[] = {
       {"", "이름표 1행: 비어 있습니다."},
-      {"번호,name\r\n1,a\r\n", "이름표 1행: 머리글이 '번호,name,name (english),name (china),name (japan),service rank,remain time'이 아닙니다."},
+      {"번호,name\r\n1,a\r\n",
+       "이름표 1행: 머리글이 '번호,name,name (english),name (china),name (japan),service rank,remain time'이 아닙니다."},
       {head + "1,a,,,,A,5\r\n", "이름표 3행: 줄이 1개뿐입니다. 콘텐츠는 2개입니다."},
       {head + "1,a,,,,A,5\r\n2,b,,,,A,5\r\n3,c,,,,A,5\r\n", "이름표 4행: 번호에 맞는 콘텐츠가 없습니다. ('3')"},
       {head + "1,a,,,,A,5\r\n0,b,,,,A,5\r\n", "이름표 3행: 번호에 맞는 콘텐츠가 없습니다. ('0')"},
@@ -115,7 +120,9 @@ TEST(Csv, ReaderEdges) {
       {",", {{"", ""}}},
       {"\"\"", {}},  // one empty field is a blank line
       {"\"a\"\"\",\"\r\n\",x\ry\r\n", {{"a\"", "\r\n", "x"}, {"y"}}},
-      {"\xEF\xBB\xBF" "a", {{"a"}}},
+      {"\xEF\xBB\xBF"
+       "a",
+       {{"a"}}},
       {"a\xEF\xBB\xBF", {{"a\xEF\xBB\xBF"}}},  // only a leading mark is passed over
   };
   for (const auto& c : cases) {
@@ -125,4 +132,4 @@ TEST(Csv, ReaderEdges) {
   }
 }
 
-}  // namespace
+}  // namespace names_table_test

@@ -25,8 +25,8 @@ class NamesTableCommandsTest : public ::testing::Test {
     ASSERT_TRUE(cubit.reset());
     for (const char* name : {"입구", "안내", "출구"})
       cubit.insertContentsPin(cubit.state().contentsPinList->size(),
-                              std::make_shared<const ContentsPin>(Rect{0, 0, 10, 10}, 0.0,
-                                                                  std::vector<std::string>{name, "", "", ""}, "", "A", 5));
+                              std::make_shared<const ContentsPin>(
+                                  Rect{0, 0, 10, 10}, 0.0, std::vector<std::string>{name, "", "", ""}, "", "A", 5));
     host.saveFileAnswers = {native("/site/names.csv")};
     names_table_commands::exportNames(cubit);
     ASSERT_TRUE(host.errors.empty());

@@ -70,8 +70,8 @@ std::variant<Import, Refusal> read(std::string_view text, const ContentsPinList&
     const csv::Record& row = rows[r];
     const std::size_t rowNumber = r + 1;
     if (row.size() != kColumns)
-      return refuse(rowNumber, "칸이 " + std::to_string(kColumns) + "개가 아니라 " + std::to_string(row.size()) +
-                                   "개입니다.");
+      return refuse(rowNumber,
+                    "칸이 " + std::to_string(kColumns) + "개가 아니라 " + std::to_string(row.size()) + "개입니다.");
     const auto number = parseInteger(row[0]);
     if (!number || *number < 1 || static_cast<std::uint64_t>(*number) > pins.size())
       return refuse(rowNumber, "번호에 맞는 콘텐츠가 없습니다. ('" + row[0] + "')");
@@ -82,13 +82,12 @@ std::variant<Import, Refusal> read(std::string_view text, const ContentsPinList&
     if (!remainTime) return refuse(rowNumber, "활성화 시간이 정수가 아닙니다. ('" + row[6] + "')");
 
     const ContentsPinPtr& pin = pins[index];
-    if (row[1] != nameAt(*pin, 0))
-      result.renamed.push_back({rowNumber, index + 1, nameAt(*pin, 0), row[1]});
+    if (row[1] != nameAt(*pin, 0)) result.renamed.push_back({rowNumber, index + 1, nameAt(*pin, 0), row[1]});
     auto names = mergedNames(*pin, row);
     const bool same = names == pin->nameArr && row[5] == pin->serviceRank && *remainTime == pin->remainTime;
     if (!same)
-      result.replacements.emplace_back(pin, pin->copyWith(std::nullopt, std::nullopt, std::move(names), *remainTime,
-                                                          row[5]));
+      result.replacements.emplace_back(
+          pin, pin->copyWith(std::nullopt, std::nullopt, std::move(names), *remainTime, row[5]));
   }
   if (rows.size() - 1 != pins.size())
     return refuse(rows.size() + 1, "줄이 " + std::to_string(rows.size() - 1) + "개뿐입니다. 콘텐츠는 " +
@@ -97,7 +96,8 @@ std::variant<Import, Refusal> read(std::string_view text, const ContentsPinList&
 }
 
 std::string renamedQuestion(const std::vector<Import::Renamed>& renamed) {
-  std::string text = "이름표의 name이 지금 콘텐츠의 이름과 다른 줄이 " + std::to_string(renamed.size()) + "개 있습니다.\n";
+  std::string text =
+      "이름표의 name이 지금 콘텐츠의 이름과 다른 줄이 " + std::to_string(renamed.size()) + "개 있습니다.\n";
   for (std::size_t i = 0; i < renamed.size() && i < kListedRenames; ++i) {
     const auto& r = renamed[i];
     text += std::to_string(r.row) + "행 (콘텐츠 " + std::to_string(r.number) + "): '" + r.current + "' → '" + r.table +
