@@ -18,19 +18,24 @@ namespace bench_fixture {
 
 // n pins, nine contents pins to one mini-map pin, with names and paths of usual length.
 inline void fill(MainCubit& c, int n) {
+  MiniMapPinList miniMaps;
+  ContentsPinList contents;
   for (int i = 0; i < n; ++i) {
     const double x = (i % 100) * 37.25 + 0.013 * i;
     const double y = (i / 100) * 21.5 + 0.007 * i;
     if (i % 10 == 9) {
-      c.miniMapPinList->push_back(std::make_shared<const MiniMapPin>(Rect{x, y, x + 120.5, y + 80.25}, (i % 360) * 1.5,
-                                                                      "tiles/tile_" + std::to_string(i) + ".png"));
+      miniMaps.push_back(std::make_shared<const MiniMapPin>(Rect{x, y, x + 120.5, y + 80.25}, (i % 360) * 1.5,
+                                                            "tiles/tile_" + std::to_string(i) + ".png"));
     } else {
-      c.contentsPinList->push_back(std::make_shared<const ContentsPin>(
+      contents.push_back(std::make_shared<const ContentsPin>(
           Rect{x, y, x + 30.125, y + 18.75}, 0.0,
           std::vector<std::string>{"전시물 " + std::to_string(i), "Exhibit " + std::to_string(i), "展品", "展示物"},
           "images/exhibit_" + std::to_string(i) + ".jpg", "A", 5 + i % 30));
     }
   }
+  // Added as a paste adds them, then the history starts on the document as after an open.
+  c.addPins(miniMaps, contents);
+  c.clearSelPin();
   c.update(true);
 }
 

@@ -120,8 +120,8 @@ struct Scene {
     }
     for (const auto& p : miniMaps) objList.push_back(std::make_shared<MiniMapObj>(p));
     for (const auto& p : contents) objList.push_back(std::make_shared<ContentsObj>(p));
-    miniMapPins.assign(miniMaps.begin(), miniMaps.end());
-    contentsPins.assign(contents.begin(), contents.end());
+    miniMapPins = MiniMapPinList(miniMaps.begin(), miniMaps.end());
+    contentsPins = ContentsPinList(contents.begin(), contents.end());
     for (int i = 0; i < 5; ++i) selPinList.push_back(miniMaps[i * 4]);
     for (int i = 0; i < 45; ++i) selPinList.push_back(contents[static_cast<std::size_t>(i * 44) % contents.size()]);
     ready = true;

@@ -25,18 +25,21 @@ constexpr int kSelected = 50;
 struct Scene {
   explicit Scene(int n) {
     const int perRow = 200;
+    MiniMapPinList miniMaps;
+    ContentsPinList contents;
     for (int i = 0; i < n; ++i) {
       const double x = (i % perRow) * 40.0;
       const double y = (i / perRow) * 40.0;
       const Rect bound{x, y, x + 30.0, y + 20.0};
       if (i % 4 == 0)
-        cubit.miniMapPinList->push_back(std::make_shared<const MiniMapPin>(bound, (i % 8) * 15.0, ""));
+        miniMaps.push_back(std::make_shared<const MiniMapPin>(bound, (i % 8) * 15.0, ""));
       else
-        cubit.contentsPinList->push_back(ContentsPin::create(bound));
+        contents.push_back(ContentsPin::create(bound));
     }
-    const PinList all = cubit.getPinList();
-    for (int i = 0; i < kSelected && i < static_cast<int>(all.size()); ++i) cubit.selPinList->push_back(all[i]);
-    cubit.update();
+    cubit.addPins(miniMaps, contents);
+    PinList all = cubit.getPinList();
+    all.resize(std::min<std::size_t>(all.size(), kSelected));
+    cubit.selectPins(std::move(all));
     rebuildObjList();
     maper.viewSize = {1920, 1080};
     maper.orgPt = {960, 540};
@@ -45,8 +48,8 @@ struct Scene {
 
   void rebuildObjList() {
     objList.clear();
-    for (const auto& p : *cubit.miniMapPinList) objList.push_back(std::make_shared<MiniMapObj>(p));
-    for (const auto& p : *cubit.contentsPinList) objList.push_back(std::make_shared<ContentsObj>(p));
+    for (const auto& p : *cubit.state().miniMapPinList) objList.push_back(std::make_shared<MiniMapObj>(p));
+    for (const auto& p : *cubit.state().contentsPinList) objList.push_back(std::make_shared<ContentsObj>(p));
   }
 
   MainCubit cubit;
@@ -68,7 +71,7 @@ void BM_HoverOverAllPins(benchmark::State& state) {
   ObjManipulator manipulator;
   const Point pointer = scene.maper.lpToDp({40 * 7 + 35, 40 * 3 + 30});  // in the gap between four pins
   for (auto _ : state) {
-    auto over = manipulator.onPointerHover(pointer, scene.resource, scene.objList, *scene.cubit.selPinList, scene.maper);
+    auto over = manipulator.onPointerHover(pointer, scene.resource, scene.objList, *scene.cubit.state().selPinList, scene.maper);
     benchmark::DoNotOptimize(over);
   }
   if (!dynamic_cast<const ObjSelectOver*>(manipulator.objOver.get())) state.SkipWithError("expected a miss");
@@ -80,10 +83,10 @@ BENCHMARK(BM_HoverOverAllPins)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosec
 void BM_DragMoveGhostPaint(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
   ObjManipulator manipulator;
-  const Rect first = (*scene.cubit.miniMapPinList)[0]->bound;
+  const Rect first = (*scene.cubit.state().miniMapPinList)[0]->bound;
   const Point handle = scene.maper.lpToDp({first.right - 1, first.bottom - 1});
-  manipulator.onPointerHover(handle, scene.resource, scene.objList, *scene.cubit.selPinList, scene.maper);
-  manipulator.onPointerDown(primaryAt(handle), *scene.cubit.selPinList, scene.cubit, scene.maper);
+  manipulator.onPointerHover(handle, scene.resource, scene.objList, *scene.cubit.state().selPinList, scene.maper);
+  manipulator.onPointerDown(primaryAt(handle), *scene.cubit.state().selPinList, scene.cubit, scene.maper);
   if (!manipulator.editDown) state.SkipWithError("the press did not start an edit");
 
   QImage frame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
@@ -94,7 +97,7 @@ void BM_DragMoveGhostPaint(benchmark::State& state) {
   for (auto _ : state) {
     const double d = 20 + (step++ % 40);
     manipulator.onPointerMove(primaryAt({handle.x + d, handle.y + d / 2}), scene.maper);
-    manipulator.drawGhostObj(painter, scene.objList, *scene.cubit.selPinList, scene.maper);
+    manipulator.drawGhostObj(painter, scene.objList, *scene.cubit.state().selPinList, scene.maper);
   }
   painter.end();
 }
@@ -108,11 +111,10 @@ void BM_DragCommit(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) {
     const double d = (step++ % 2 == 0) ? 5.0 : -5.0;  // alternate so every commit changes the document
-    ObjEditFunc::editObj(down, ObjEditDrag{ObjEditType::bottomRight, {d, d}}, *scene.cubit.selPinList, scene.cubit);
+    ObjEditFunc::editObj(down, ObjEditDrag{ObjEditType::bottomRight, {d, d}}, *scene.cubit.state().selPinList, scene.cubit);
     state.PauseTiming();
     // Keep the history short so memory stays flat over many iterations.
-    if (scene.cubit.undoList.size() > 4)
-      scene.cubit.undoList.erase(scene.cubit.undoList.begin(), scene.cubit.undoList.end() - 2);
+    if (scene.cubit.undoList().size() > 4) scene.cubit.update(true);
     state.ResumeTiming();
   }
 }

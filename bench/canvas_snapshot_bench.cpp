@@ -59,8 +59,8 @@ void BM_Snapshot(benchmark::State& state) {
     switch (state.range(1)) {
       case 0: selection = {contents[static_cast<std::size_t>(step % 2)]}; break;
       case 1: {
-        ContentsPinPtr& pin = contents[contents.size() / 2];
-        pin = pin->copyWith(pin->bound.translated({step % 2 == 0 ? -1.0 : 1.0, 0.0}));
+        const ContentsPinPtr& pin = contents[contents.size() / 2];
+        contents.set(contents.size() / 2, pin->copyWith(pin->bound.translated({step % 2 == 0 ? -1.0 : 1.0, 0.0})));
         break;
       }
       case 2: maper.zoom = step % 2 == 0 ? fitZoom : fitZoom * 1.1; break;

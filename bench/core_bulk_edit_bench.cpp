@@ -35,10 +35,10 @@ void BM_BulkEdit(benchmark::State& state) {
                           {bulk_edit::Field::serviceRank, round % 2 ? "B" : "S"},
                           {bulk_edit::Field::remainTime, std::to_string(10 + round)}}};
     ++round;
-    auto result = bulk_edit::apply(*cubit.selPinList, edit);
+    auto result = bulk_edit::apply(*cubit.state().selPinList, edit);
     cubit.replacePins(std::get<bulk_edit::Replacements>(result));
   }
-  state.counters["history"] = static_cast<double>(cubit.undoList.size());
+  state.counters["history"] = static_cast<double>(cubit.undoList().size());
 }
 BENCHMARK(BM_BulkEdit)->Arg(20000)->Unit(benchmark::kMillisecond);
 
@@ -54,7 +54,7 @@ void BM_BulkEditBuildOnly(benchmark::State& state) {
                               {bulk_edit::Field::serviceRank, "S"},
                               {bulk_edit::Field::remainTime, "10"}}};
   for (auto _ : state) {
-    auto result = bulk_edit::apply(*cubit.selPinList, edit);
+    auto result = bulk_edit::apply(*cubit.state().selPinList, edit);
     benchmark::DoNotOptimize(result);
   }
 }

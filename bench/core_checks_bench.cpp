@@ -1,8 +1,9 @@
-// Cost of the disk-free data checks, which the editor runs on the user-interface thread after
-// every change of the document. The goal is at most 20 ms at 20,000 pins.
+// Cost of the disk-free data checks, which the editor runs on a worker thread after every
+// change of the document. The goal is at most 20 ms at 20,000 pins.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +14,8 @@ namespace core_checks_bench {
 
 struct Document {
   BackgroundPtr background = std::make_shared<const Background>(12000, 9000, "maps/site.png");
-  std::vector<ContentsPinPtr> contents;
-  std::vector<MiniMapPinPtr> minis;
+  ContentsPinList contents;
+  MiniMapPinList minis;
 };
 
 // A site as operators lay it out: nine contents pins to one mini-map tile, in rows over the
@@ -49,7 +50,7 @@ void BM_CheckDocument(benchmark::State& state) {
   }
   state.counters["problems"] = static_cast<double>(problems);
 }
-BENCHMARK(BM_CheckDocument)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckDocument)->Arg(1000)->Arg(20000)->Arg(150000)->Unit(benchmark::kMillisecond);
 
 // File checks as the worker thread runs them: every distinct path resolved and probed once
 // (the probe answers at once here, so this is the bookkeeping alone).
@@ -95,5 +96,28 @@ void BM_CheckDocumentStacked(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CheckDocumentStacked)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A grid of pins after align left (Alt+A with every pin selected): one column, the pins of a
+// row on top of each other, every pin but the first of its row an overlap.
+void BM_CheckDocumentAlignedLeft(benchmark::State& state) {
+  Document d;
+  const int n = static_cast<int>(state.range(0));
+  const int columns = static_cast<int>(std::ceil(std::sqrt(n)));
+  const double cell = 4000.0 / columns;
+  for (int i = 0; i < n; ++i) {
+    const double y = (i / columns) * cell + 1.0;
+    d.contents.push_back(std::make_shared<const ContentsPin>(Rect{1.0, y, 1.0 + 0.6 * cell, y + 0.6 * cell}, 0.0,
+                                                             std::vector<std::string>{"안내 " + std::to_string(i), "Guide", "", ""},
+                                                             "", "A", 5));
+  }
+  std::size_t problems = 0;
+  for (auto _ : state) {
+    auto found = checkDocument({*d.background, d.contents, d.minis});
+    problems = found.size();
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["problems"] = static_cast<double>(problems);
+}
+BENCHMARK(BM_CheckDocumentAlignedLeft)->Arg(20000)->Arg(150000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -31,7 +31,7 @@ using bench_fixture::residentBytes;
 
 // The fixture's document as the project at /bench/project.json.
 void fillProject(MainCubit& c, int n) {
-  c.filePath = "/bench/project.json";
+  c.recover("/bench/project.json", "{}");
   fill(c, n);
 }
 
@@ -89,7 +89,7 @@ void BM_Save(benchmark::State& state) {
   BenchHost host;
   MainCubit c(&host);
   fillProject(c, static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(c._save(c.filePath));
+  for (auto _ : state) benchmark::DoNotOptimize(c.save());
   state.counters["file_MB"] = static_cast<double>(host.written) / 1e6;
 }
 
@@ -98,7 +98,7 @@ std::string clipboardText(int n) {
   MainCubit source;
   fillProject(source, n);
   source.selectAll();
-  return clipboard::toText(clipboard::selectedPins(source), source.filePath);
+  return clipboard::toText(clipboard::selectedPins(source), source.filePath());
 }
 
 // Ctrl+V of n pins into an empty project: read the text, place the pins, record once.
@@ -108,12 +108,11 @@ void BM_Paste(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto c = std::make_unique<MainCubit>();
-    c->filePath = "/bench/other/project.json";
-    c->update(true);
+    c->recover("/bench/other/project.json", "{}");
     const double before = heapBytes();
     state.ResumeTiming();
     {
-      const std::optional<clipboard::Pins> pins = clipboard::fromText(text, c->filePath, "/bench");
+      const std::optional<clipboard::Pins> pins = clipboard::fromText(text, c->filePath(), "/bench");
       const clipboard::Pins placed = clipboard::offset(*pins, Point{10.0, 10.0});
       c->addPins(placed.miniMapPins, placed.contentsPins);
     }
@@ -133,7 +132,7 @@ void BM_ImportContents(benchmark::State& state) {
   {
     MainCubit source;
     fillProject(source, static_cast<int>(state.range(0)));
-    host.fileText = writeJson(source._toContentsJson(), true);
+    host.fileText = writeJson(source.contentsExchangeJson(), true);
   }
   for (auto _ : state) {
     state.PauseTiming();
@@ -153,7 +152,7 @@ void BM_Open(benchmark::State& state) {
   {
     MainCubit source(&host);
     fillProject(source, static_cast<int>(state.range(0)));
-    source._save(source.filePath);
+    source.save();
     host.fileText = source.projectFileText();
   }
   for (auto _ : state) {
@@ -169,7 +168,7 @@ void BM_Open(benchmark::State& state) {
 
 // Each case starts from the document with one pin selected, so that every step really selects,
 // deletes or restores all of the pins.
-void selectOne(MainCubit& c) { c.setSelPin(c.contentsPinList->front()); }
+void selectOne(MainCubit& c) { c.setSelPin(c.state().contentsPinList->front()); }
 
 void BM_SelectAll(benchmark::State& state) {
   MainCubit c;
@@ -180,7 +179,7 @@ void BM_SelectAll(benchmark::State& state) {
     state.ResumeTiming();
     c.selectAll();
   }
-  if (c.selPinList->size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("not all selected");
+  if (c.state().selPinList->size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("not all selected");
 }
 
 void BM_DeleteAll(benchmark::State& state) {
@@ -192,7 +191,7 @@ void BM_DeleteAll(benchmark::State& state) {
     state.ResumeTiming();
     c.deletePin();
     state.PauseTiming();
-    if (!c.contentsPinList->empty()) state.SkipWithError("not all deleted");
+    if (!c.state().contentsPinList->empty()) state.SkipWithError("not all deleted");
     c.undo();
     state.ResumeTiming();
   }
@@ -208,7 +207,7 @@ void BM_UndoDeleteAll(benchmark::State& state) {
     state.ResumeTiming();
     c.undo();
   }
-  if (c.contentsPinList->size() + c.miniMapPinList->size() != static_cast<std::size_t>(state.range(0)))
+  if (c.state().contentsPinList->size() + c.state().miniMapPinList->size() != static_cast<std::size_t>(state.range(0)))
     state.SkipWithError("the pins did not come back");
 }
 
@@ -223,7 +222,7 @@ void BM_RedoDeleteAll(benchmark::State& state) {
     state.ResumeTiming();
     c.redo();
   }
-  if (!c.contentsPinList->empty()) state.SkipWithError("not deleted again");
+  if (!c.state().contentsPinList->empty()) state.SkipWithError("not deleted again");
 }
 
 // Resident memory after opening n pins, and its growth over 200 one-pin edits, each its own
@@ -243,11 +242,11 @@ void BM_EditsMemory(benchmark::State& state) {
     auto c = std::make_unique<MainCubit>(&host);
     c->loadPath("/bench/project.json");
     const double opened = heapBytes();
-    const std::size_t n = c->contentsPinList->size();
+    const std::size_t n = c->state().contentsPinList->size();
     state.ResumeTiming();
     for (int i = 0; i < kEdits; ++i) {
       const std::size_t at = static_cast<std::size_t>(i * 37) % n;
-      const auto pin = (*c->contentsPinList)[at];
+      const auto pin = (*c->state().contentsPinList)[at];
       c->setSelPin(pin);
       c->updateContentsPin(at, pin->copyWith(Rect{pin->bound.left + 1.25, pin->bound.top, pin->bound.right + 1.25, pin->bound.bottom}), true);
     }

@@ -66,8 +66,8 @@ void BM_FindReindexOneChange(benchmark::State& state) {
   finder.index(d.contents, d.minis);
   int i = 0;
   for (auto _ : state) {
-    auto& pin = d.contents[static_cast<std::size_t>(i++) % d.contents.size()];
-    pin = pin->copyWith(Rect{1, 1, 51, 41});
+    const std::size_t at = static_cast<std::size_t>(i++) % d.contents.size();
+    d.contents.set(at, d.contents[at]->copyWith(Rect{1, 1, 51, 41}));
     finder.index(d.contents, d.minis);
   }
 }

@@ -44,15 +44,15 @@ void BM_UpdateUnchanged(benchmark::State& state) {
 void BM_UpdateChanged(benchmark::State& state) {
   MainCubit c;
   fill(c, static_cast<int>(state.range(0)));
-  const auto original = (*c.contentsPinList)[0];
+  const auto original = (*c.state().contentsPinList)[0];
   const auto moved = original->copyWith(Rect{5.5, 6.5, 7.5, 8.5});
-  c.selPinList->push_back(original);
+  c.setSelPin(original);
   bool flip = false;
   for (auto _ : state) {
     c.updateContentsPin(0, flip ? original : moved, true);
     flip = !flip;
     // Keep memory flat: the history would otherwise hold one document copy per iteration.
-    if (c.undoList.size() > 64) c.undoList.erase(c.undoList.begin() + 1, c.undoList.end() - 1);
+    if (c.undoList().size() > 64) c.update(true);
   }
 }
 
@@ -60,8 +60,8 @@ void BM_UpdateChanged(benchmark::State& state) {
 void BM_Undo(benchmark::State& state) {
   MainCubit c;
   fill(c, static_cast<int>(state.range(0)));
-  c.setSelPin((*c.contentsPinList)[0]);
-  c.updateContentsPin(0, (*c.contentsPinList)[0]->copyWith(Rect{1.5, 2.5, 3.5, 4.5}), true);
+  c.setSelPin((*c.state().contentsPinList)[0]);
+  c.updateContentsPin(0, (*c.state().contentsPinList)[0]->copyWith(Rect{1.5, 2.5, 3.5, 4.5}), true);
   for (auto _ : state) {
     c.undo();
     state.PauseTiming();
@@ -74,8 +74,8 @@ void BM_Undo(benchmark::State& state) {
 void BM_Redo(benchmark::State& state) {
   MainCubit c;
   fill(c, static_cast<int>(state.range(0)));
-  c.setSelPin((*c.contentsPinList)[0]);
-  c.updateContentsPin(0, (*c.contentsPinList)[0]->copyWith(Rect{1.5, 2.5, 3.5, 4.5}), true);
+  c.setSelPin((*c.state().contentsPinList)[0]);
+  c.updateContentsPin(0, (*c.state().contentsPinList)[0]->copyWith(Rect{1.5, 2.5, 3.5, 4.5}), true);
   for (auto _ : state) {
     state.PauseTiming();
     c.undo();
@@ -92,7 +92,7 @@ void BM_FirstUndo(benchmark::State& state) {
     auto c = std::make_unique<MainCubit>();
     fill(*c, static_cast<int>(state.range(0)));
     for (int i = 0; i < 10; ++i)
-      c->updateContentsPin(static_cast<std::size_t>(i * 7), (*c->contentsPinList)[static_cast<std::size_t>(i * 7)]->copyWith(Rect{1.5 + i, 2.5, 3.5 + i, 4.5}), true);
+      c->updateContentsPin(static_cast<std::size_t>(i * 7), (*c->state().contentsPinList)[static_cast<std::size_t>(i * 7)]->copyWith(Rect{1.5 + i, 2.5, 3.5 + i, 4.5}), true);
     state.ResumeTiming();
     c->undo();
     state.PauseTiming();
@@ -112,12 +112,12 @@ void BM_HistoryMemory(benchmark::State& state) {
     auto c = std::make_unique<MainCubit>();
     fill(*c, static_cast<int>(state.range(0)));
     const double docBytes = static_cast<double>(c->docJson().size());
-    const std::size_t n = c->contentsPinList->size();
+    const std::size_t n = c->state().contentsPinList->size();
     const double before = residentBytes();
     state.ResumeTiming();
     for (int i = 0; i < kEdits; ++i) {
       const std::size_t at = static_cast<std::size_t>(i * 37) % n;
-      const auto& pin = (*c->contentsPinList)[at];
+      const auto& pin = (*c->state().contentsPinList)[at];
       c->updateContentsPin(at, pin->copyWith(Rect{pin->bound.left + 1.25, pin->bound.top, pin->bound.right + 1.25, pin->bound.bottom}), true);
     }
     state.PauseTiming();
@@ -125,7 +125,7 @@ void BM_HistoryMemory(benchmark::State& state) {
     state.counters["doc_MB"] = docBytes / 1e6;
     state.counters["growth_MB"] = growth / 1e6;
     state.counters["growth_x_doc"] = growth / docBytes;
-    state.counters["entries"] = static_cast<double>(c->undoList.size());
+    state.counters["entries"] = static_cast<double>(c->undoList().size());
     c.reset();
     state.ResumeTiming();
   }

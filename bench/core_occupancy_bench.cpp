@@ -53,7 +53,7 @@ BENCHMARK(BM_BuildTable)->Unit(benchmark::kMillisecond)->Iterations(2);
 void BM_CheckPins(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const bool turned = state.range(1) != 0;
-  std::vector<ContentsPinPtr> contents;
+  ContentsPinList contents;
   for (int i = 0; i < n; ++i) {
     const double x = 160.0 + (i % 141) * 75.0 + (i % 7) * 3.1;
     const double y = 160.0 + (i / 141) * 75.0 + (i % 5) * 2.3;
@@ -62,7 +62,7 @@ void BM_CheckPins(benchmark::State& state) {
                                                            std::vector<std::string>{"전시물"}, "", "A", 5));
   }
   const Background background(kSide, kSide, "maps/site.png");
-  const std::vector<MiniMapPinPtr> minis;
+  const MiniMapPinList minis;
   const auto& t = table();
   std::size_t found = 0;
   for (auto _ : state) {

@@ -58,7 +58,9 @@ long residentKiB() {
 // A shown panel of the size it has in a 1080-pixel-high window, over n contents pins.
 struct Panel {
   explicit Panel(int n) : pins(makePins(n, "")) {
-    *cubit.contentsPinList = pins;
+    cubit.addPins({}, pins);
+    cubit.clearSelPin();
+    state = cubit.state();
     const long before = residentKiB();
     window = std::make_unique<QWidget>();
     window->resize(250, 1000);
@@ -75,8 +77,13 @@ struct Panel {
     flush();
   }
 
+  // The snapshots shown are made here, as the owner would make them, without its history.
+  void setContents(const ContentsPinList& list) { state.contentsPinList = std::make_shared<const ContentsPinList>(list); }
+  void setSelection(PinList selection) { state.selPinList = std::make_shared<const PinList>(std::move(selection)); }
+
   ContentsPinList pins;
   MainCubit cubit;
+  MainState state;
   std::unique_ptr<QWidget> window;
   LeftWidget* panel = nullptr;
   long addedKiB = 0;  // resident memory the shown panel added
@@ -103,8 +110,8 @@ void BM_PanelZoomSnapshot(benchmark::State& state) {
   double zoom = 1.0;
   for (auto _ : state) {
     zoom = zoom == 1.0 ? 1.25 : 1.0;
-    p.cubit.mapZoom = zoom;
-    p.show(p.cubit.state());
+    p.state.mapZoom = zoom;
+    p.show(p.state);
   }
 }
 
@@ -113,18 +120,20 @@ void BM_PanelOnePinEdit(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Panel p(n);
   const std::size_t at = static_cast<std::size_t>(n / 2);
-  p.cubit.selPinList->assign({p.cubit.contentsPinList->at(at)});
-  p.show(p.cubit.state());
+  p.setSelection({p.state.contentsPinList->at(at)});
+  p.show(p.state);
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const ContentsPinPtr old = p.cubit.contentsPinList->at(at);
+    const ContentsPinPtr old = p.state.contentsPinList->at(at);
     const ContentsPinPtr renamed =
         old->copyWith(std::nullopt, std::nullopt, std::vector<std::string>{"이름 " + std::to_string(++round), "", "", ""});
-    (*p.cubit.contentsPinList)[at] = renamed;
-    p.cubit.selPinList->assign({renamed});
+    ContentsPinList list = *p.state.contentsPinList;
+    list.set(at, renamed);
+    p.setContents(list);
+    p.setSelection({renamed});
     state.ResumeTiming();
-    p.show(p.cubit.state());
+    p.show(p.state);
   }
 }
 
@@ -135,9 +144,9 @@ void BM_PanelSelectOne(benchmark::State& state) {
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    p.cubit.selPinList->assign({p.cubit.contentsPinList->at(static_cast<std::size_t>(++round % 10))});
+    p.setSelection({p.state.contentsPinList->at(static_cast<std::size_t>(++round % 10))});
     state.ResumeTiming();
-    p.show(p.cubit.state());
+    p.show(p.state);
   }
 }
 
@@ -145,11 +154,11 @@ void BM_PanelSelectAll(benchmark::State& state) {
   Panel p(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    p.cubit.selPinList->clear();
-    p.show(p.cubit.state());
-    *p.cubit.selPinList = p.cubit.getPinList();
+    p.setSelection({});
+    p.show(p.state);
+    p.setSelection(PinList(p.state.contentsPinList->begin(), p.state.contentsPinList->end()));
     state.ResumeTiming();
-    p.show(p.cubit.state());
+    p.show(p.state);
   }
 }
 
@@ -157,13 +166,13 @@ void BM_PanelDeleteAll(benchmark::State& state) {
   Panel p(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    *p.cubit.contentsPinList = p.pins;
-    *p.cubit.selPinList = p.cubit.getPinList();
-    p.show(p.cubit.state());
-    p.cubit.contentsPinList->clear();
-    p.cubit.selPinList->clear();
+    p.setContents(p.pins);
+    p.setSelection(PinList(p.pins.begin(), p.pins.end()));
+    p.show(p.state);
+    p.setContents({});
+    p.setSelection({});
     state.ResumeTiming();
-    p.show(p.cubit.state());
+    p.show(p.state);
   }
 }
 
@@ -175,11 +184,11 @@ void BM_PanelUndoDeleteAll(benchmark::State& state) {
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    p.cubit.contentsPinList->clear();
-    p.show(p.cubit.state());
-    *p.cubit.contentsPinList = ++round % 2 == 0 ? p.pins : other;
+    p.setContents({});
+    p.show(p.state);
+    p.setContents(++round % 2 == 0 ? p.pins : other);
     state.ResumeTiming();
-    p.show(p.cubit.state());
+    p.show(p.state);
   }
 }
 

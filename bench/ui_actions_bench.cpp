@@ -1,9 +1,12 @@
 // What the operator's actions cost in the real main window (offscreen, 1920 x 1080) with
-// 200, 2,000 and 20,000 contents pins: from the input event until the window has settled
-// (snapshots, panels, the painted frame). Process CPU time, worker threads included.
+// 200, 2,000 and 20,000 contents pins, and the edits of every pin at once (all selected) with
+// 2,000, 20,000 and 150,000: from the input event until the window has settled (snapshots,
+// panels, the painted frame, and the checks the change started on worker threads). The time
+// reported is the CPU time of the whole process (getrusage), every thread included.
 //
 //   build/bench/pinmap_bench_ui --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //   build/bench/pinmap_bench_ui --benchmark_filter=/2000/
+//   build/bench/pinmap_bench_ui --benchmark_filter='(NudgeAll|AlignAll|ReleaseAll|FrameAll)/'
 //
 // The map is a plain 4096 x 4096 image unless PINMAP_BENCH_MAP names a map image (for example
 // the 10976 x 10976 one); the pins are spread over the whole map either way. BM_Memory states
@@ -22,7 +25,10 @@
 #include <QTest>
 #include <QAbstractScrollArea>
 #include <QScrollBar>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
 #include <QImageReader>
 #include <QWheelEvent>
 #include <algorithm>
@@ -36,9 +42,11 @@
 #include <string>
 #include <vector>
 
-#include "core/main_cubit.h"
 #include "core/host.h"
+#include "core/main_cubit.h"
+#include "process_cpu.h"
 #include "ui/center_widget/center_widget.h"
+#include "ui/checks/check_runner.h"
 #include "ui/center_widget/obj_widget.h"
 #include "ui/input_widget/input_widget.h"
 #include "ui/keyboard_actions.h"
@@ -116,13 +124,33 @@ struct Editor {
   }
   ~Editor() { navigator_key::bind(nullptr, nullptr); }
 
-  // Until the window has nothing left to do: snapshots handled, frame painted.
-  // Widgets handed to deleteLater are destroyed here too, as the event loop would.
+  // Until the window has nothing left to do: snapshots handled, frame painted, and the work
+  // they started on worker threads (the checks of a changed document, image decoding) ended
+  // and its answer handled. A measurement then holds all the CPU its action cost, and none
+  // of it is left over for the next one. Widgets handed to deleteLater are destroyed here
+  // too, as the event loop would.
   static void settle() {
-    for (int i = 0; i < 3; ++i) {
-      QApplication::processEvents();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+      for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+      if (!workersBusy()) return;
+      if (waited.elapsed() > 120000) {
+        qWarning("the worker threads did not end within two minutes");
+        return;
+      }
+      QThread::msleep(1);
     }
+  }
+  static bool workersBusy() {
+    if (QThreadPool::globalInstance()->activeThreadCount() > 0) return true;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (const CheckRunner* checks : top->findChildren<CheckRunner*>())
+        if (checks->filesPending()) return true;
+    return false;
   }
   ObjWidget* canvas() { return window.centerWidget()->objWidget(); }
   // The contents pin list: the left panel's scroll area that scrolls furthest.
@@ -135,7 +163,7 @@ struct Editor {
     return longest;
   }
   QPoint pinPoint(std::size_t i, double dx = 4, double dy = 4) {
-    const Rect b = (*cubit.contentsPinList)[i]->bound;
+    const Rect b = (*cubit.state().contentsPinList)[i]->bound;
     const Point d = window.centerWidget()->maper().lpToDp({b.left + dx, b.top + dy});
     return {static_cast<int>(d.x), static_cast<int>(d.y)};
   }
@@ -181,7 +209,7 @@ void showFirstPins(Editor& e) {
   MainWidget::hotKeyFocusNode()->setFocus();
   e.cubit.clearSelPin();
   e.cubit.updateMapZoom(1.0);
-  const Rect b = (*e.cubit.contentsPinList)[0]->bound;
+  const Rect b = (*e.cubit.state().contentsPinList)[0]->bound;
   e.cubit.updateMapOrgPt({b.left + 400, b.top + 300}, true);
   Editor::settle();
   e.canvas()->repaint();  // the canvas takes its view size when it paints
@@ -192,6 +220,7 @@ void BM_SelectClick(benchmark::State& state) {
   showFirstPins(e);
   std::size_t i = 0;
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     e.clickPin(i++ % 2);
     Editor::settle();
   }
@@ -204,6 +233,7 @@ void BM_ArrowNudge(benchmark::State& state) {
   Editor::settle();
   bool right = true;
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     e.key(right ? Qt::Key_Right : Qt::Key_Left);
     right = !right;
     // The press moves at once; the hold is recorded a moment after the release. The wait
@@ -221,23 +251,24 @@ void BM_PropertyCommit(benchmark::State& state) {
   InputWidget* name = nullptr;
   for (InputWidget* f : e.window.rightWidget()->findChildren<InputWidget*>())
     if (f->label() == "name" && f->isVisible()) name = f;
-  if (name == nullptr || e.cubit.selPinList->size() != 1) {
+  if (name == nullptr || e.cubit.state().selPinList->size() != 1) {
     state.SkipWithError("no pin selected");
     return;
   }
   int n = 0;
   for (auto _ : state) {
-    state.PauseTiming();
+    process_cpu::Iteration cpu(state);
+    cpu.pause();
     name->lineEdit()->setFocus();
     name->lineEdit()->setText(QString("room %1").arg(n++));
-    state.ResumeTiming();
+    cpu.resume();
     QTest::keyClick(name->lineEdit(), Qt::Key_Return);
     Editor::settle();
   }
   // The history keeps a bounded number of entries, so the name itself tells whether the
   // last commit took.
   bool committed = false;
-  for (const auto& pin : *e.cubit.contentsPinList)
+  for (const auto& pin : *e.cubit.state().contentsPinList)
     if (pin->nameArr[0] == QString("room %1").arg(n - 1).toStdString()) committed = true;
   if (!committed) state.SkipWithError("nothing was committed");
 }
@@ -246,13 +277,14 @@ void BM_SelectAll(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
   showFirstPins(e);
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     e.key(Qt::Key_A, Qt::ControlModifier);
     Editor::settle();
-    state.PauseTiming();
+    cpu.pause();
     e.cubit.clearSelPin();
     e.cubit.update();
     Editor::settle();
-    state.ResumeTiming();
+    cpu.resume();
   }
 }
 
@@ -260,16 +292,17 @@ void BM_DeleteAll(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
   showFirstPins(e);
   for (auto _ : state) {
-    state.PauseTiming();
+    process_cpu::Iteration cpu(state);
+    cpu.pause();
     e.key(Qt::Key_A, Qt::ControlModifier);
     Editor::settle();
-    state.ResumeTiming();
+    cpu.resume();
     e.key(Qt::Key_Delete);
     Editor::settle();
-    state.PauseTiming();
+    cpu.pause();
     e.key(Qt::Key_Z, Qt::ControlModifier);
     Editor::settle();
-    state.ResumeTiming();
+    cpu.resume();
   }
 }
 
@@ -277,11 +310,12 @@ void BM_UndoDeleteAll(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
   showFirstPins(e);
   for (auto _ : state) {
-    state.PauseTiming();
+    process_cpu::Iteration cpu(state);
+    cpu.pause();
     e.key(Qt::Key_A, Qt::ControlModifier);
     e.key(Qt::Key_Delete);
     Editor::settle();
-    state.ResumeTiming();
+    cpu.resume();
     e.key(Qt::Key_Z, Qt::ControlModifier);
     Editor::settle();
   }
@@ -291,6 +325,7 @@ void BM_Save(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
   showFirstPins(e);
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     e.key(Qt::Key_S, Qt::ControlModifier);
     QTest::qWait(0);  // the save starts once the key has been handled
     Editor::settle();
@@ -304,7 +339,8 @@ void BM_DragRelease(benchmark::State& state) {
   showFirstPins(e);
   int step = 20;
   for (auto _ : state) {
-    state.PauseTiming();
+    process_cpu::Iteration cpu(state);
+    cpu.pause();
     const QPoint from = e.pinPoint(0, 10, 10);
     const QPoint to = from + QPoint(step, 0);
     e.hover(from);
@@ -312,11 +348,131 @@ void BM_DragRelease(benchmark::State& state) {
     e.hover(from + QPoint(step / 2, 0), Qt::LeftButton);
     e.hover(to, Qt::LeftButton);
     Editor::settle();
-    state.ResumeTiming();
+    cpu.resume();
     QTest::mouseRelease(e.canvas(), Qt::LeftButton, Qt::NoModifier, to);
     Editor::settle();
     step = -step;
   }
+}
+
+// ---- edits of every pin at once ----
+
+// Every pin selected (Ctrl+A), pin 0 at least 60 pixels wide on screen near the middle of
+// the canvas, and everything that started settled, so that none of it is counted.
+bool selectEveryPin(Editor& e, benchmark::State& state) {
+  MainWidget::hotKeyFocusNode()->setFocus();
+  const Rect b = (*e.cubit.state().contentsPinList)[0]->bound;
+  const double zoom = std::max(1.0, 60.0 / b.width());
+  e.cubit.updateMapZoom(zoom);
+  e.cubit.updateMapOrgPt({b.left + 200 / zoom, b.top + 150 / zoom}, true);
+  if (e.cubit.state().selPinList->size() != e.cubit.state().contentsPinList->size()) e.key(Qt::Key_A, Qt::ControlModifier);
+  Editor::settle();
+  e.canvas()->repaint();
+  Editor::settle();
+  if (e.cubit.state().selPinList->size() != e.cubit.state().contentsPinList->size()) {
+    state.SkipWithError("not every pin is selected");
+    return false;
+  }
+  return true;
+}
+
+// One arrow press with every pin selected: shown at once, recorded when the hold ends, the
+// checks of each new document done.
+void BM_ArrowNudgeAll(benchmark::State& state) {
+  Editor& e = editorWith(static_cast<int>(state.range(0)));
+  if (!selectEveryPin(e, state)) return;
+  const std::size_t last = e.cubit.state().contentsPinList->size() - 1;
+  const std::size_t entries = e.cubit.undoList().size();
+  bool right = true;
+  for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
+    const double before = (*e.cubit.state().contentsPinList)[last]->bound.left;
+    e.key(right ? Qt::Key_Right : Qt::Key_Left);
+    // The wait for the end of the hold costs next to no CPU; the recording after it counts.
+    QTest::qWait(KeyboardActions::kHoldGapMs + 50);
+    Editor::settle();
+    cpu.pause();
+    if ((*e.cubit.state().contentsPinList)[last]->bound.left == before || e.cubit.undoList().size() <= entries) {
+      state.SkipWithError("the last pin did not move, or the move was not recorded");
+      break;
+    }
+    right = !right;
+  }
+}
+
+// Alt+A (align left) with every pin selected; its undo, and the selection taken again, are
+// not measured.
+void BM_AlignAll(benchmark::State& state) {
+  Editor& e = editorWith(static_cast<int>(state.range(0)));
+  if (!selectEveryPin(e, state)) return;
+  const std::size_t last = e.cubit.state().contentsPinList->size() - 1;
+  const double before = (*e.cubit.state().contentsPinList)[last]->bound.left;
+  for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
+    e.key(Qt::Key_A, Qt::AltModifier);
+    Editor::settle();
+    cpu.pause();
+    if ((*e.cubit.state().contentsPinList)[last]->bound.left == before) {
+      state.SkipWithError("the alignment did not move the last pin");
+      break;
+    }
+    e.key(Qt::Key_Z, Qt::ControlModifier);
+    Editor::settle();
+    if (!selectEveryPin(e, state)) break;
+  }
+}
+
+// Press on pin 0 with every pin selected, move 20 pixels, release: the release, which moves
+// every pin, is what is measured.
+void BM_DragReleaseAll(benchmark::State& state) {
+  Editor& e = editorWith(static_cast<int>(state.range(0)));
+  if (!selectEveryPin(e, state)) return;
+  const std::size_t last = e.cubit.state().contentsPinList->size() - 1;
+  int step = 20;
+  for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
+    cpu.pause();
+    const Rect b = (*e.cubit.state().contentsPinList)[0]->bound;
+    const double before = (*e.cubit.state().contentsPinList)[last]->bound.left;
+    const QPoint from = e.pinPoint(0, b.width() / 2, b.height() / 2);
+    const QPoint to = from + QPoint(step, 0);
+    e.hover(from);
+    QTest::mousePress(e.canvas(), Qt::LeftButton, Qt::NoModifier, from);
+    e.hover(from + QPoint(step / 2, 0), Qt::LeftButton);
+    e.hover(to, Qt::LeftButton);
+    Editor::settle();
+    cpu.resume();
+    QTest::mouseRelease(e.canvas(), Qt::LeftButton, Qt::NoModifier, to);
+    Editor::settle();
+    cpu.pause();
+    if ((*e.cubit.state().contentsPinList)[last]->bound.left == before ||
+        e.cubit.state().selPinList->size() != e.cubit.state().contentsPinList->size()) {
+      state.SkipWithError("the drag did not move every pin");
+      break;
+    }
+    step = -step;
+  }
+}
+
+// One frame of that drag: the pointer moves with every pin selected and the previews follow.
+void BM_DragFrameAll(benchmark::State& state) {
+  Editor& e = editorWith(static_cast<int>(state.range(0)));
+  if (!selectEveryPin(e, state)) return;
+  const Rect b = (*e.cubit.state().contentsPinList)[0]->bound;
+  const QPoint from = e.pinPoint(0, b.width() / 2, b.height() / 2);
+  e.hover(from);
+  QTest::mousePress(e.canvas(), Qt::LeftButton, Qt::NoModifier, from);
+  Editor::settle();
+  int step = 0;
+  for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
+    e.hover(from + QPoint(10 + step % 20, 5), Qt::LeftButton);
+    Editor::settle();
+    ++step;
+  }
+  // Released where it was pressed: nothing changes.
+  QTest::mouseRelease(e.canvas(), Qt::LeftButton, Qt::NoModifier, from);
+  Editor::settle();
 }
 
 // Undo and redo of a one-pin edit, alternately.
@@ -330,6 +486,7 @@ void BM_UndoRedoOne(benchmark::State& state) {
   Editor::settle();
   bool undo = true;
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     e.key(undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
     Editor::settle();
     undo = !undo;
@@ -351,6 +508,7 @@ void BM_ListScroll(benchmark::State& state) {
   int steps = 0;
   const int top = list->verticalScrollBar()->value();
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     QWheelEvent wheel(QPointF(at), port->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, direction), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(port, &wheel);
@@ -370,16 +528,17 @@ void BM_PasteAll(benchmark::State& state) {
   e.key(Qt::Key_A, Qt::ControlModifier);
   e.key(Qt::Key_C, Qt::ControlModifier);
   Editor::settle();
-  const std::size_t pins = e.cubit.contentsPinList->size();
+  const std::size_t pins = e.cubit.state().contentsPinList->size();
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     e.key(Qt::Key_V, Qt::ControlModifier);
     QTest::qWait(0);
     Editor::settle();
-    state.PauseTiming();
-    if (e.cubit.contentsPinList->size() != 2 * pins) state.SkipWithError("the paste added no pins");
+    cpu.pause();
+    if (e.cubit.state().contentsPinList->size() != 2 * pins) state.SkipWithError("the paste added no pins");
     e.key(Qt::Key_Z, Qt::ControlModifier);
     Editor::settle();
-    state.ResumeTiming();
+    cpu.resume();
   }
 }
 
@@ -388,6 +547,7 @@ void BM_Open(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
   showFirstPins(e);
   for (auto _ : state) {
+    process_cpu::Iteration cpu(state);
     e.cubit.loadPath(e.project);
     Editor::settle();
   }
@@ -466,10 +626,18 @@ void registerAll() {
       {"BM_SelectAll", BM_SelectAll},       {"BM_DeleteAll", BM_DeleteAll},     {"BM_UndoDeleteAll", BM_UndoDeleteAll},
       {"BM_PasteAll", BM_PasteAll},         {"BM_Save", BM_Save},               {"BM_Open", BM_Open},
   };
-  for (const int pins : {200, 2000, 20000}) {
-    benchmark::RegisterBenchmark("BM_Memory", BM_Memory)->Arg(pins)->Iterations(1)->Unit(benchmark::kMillisecond);
-    for (const auto& [name, action] : actions)
-      benchmark::RegisterBenchmark(name, action)->Arg(pins)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+  const std::pair<const char*, void (*)(benchmark::State&)> everyPin[] = {
+      {"BM_ArrowNudgeAll", BM_ArrowNudgeAll}, {"BM_AlignAll", BM_AlignAll}, {"BM_DragReleaseAll", BM_DragReleaseAll},
+      {"BM_DragFrameAll", BM_DragFrameAll}};
+  for (const int pins : {200, 2000, 20000, 150000}) {
+    if (pins <= 20000) {
+      benchmark::RegisterBenchmark("BM_Memory", BM_Memory)->Arg(pins)->Iterations(1)->Unit(benchmark::kMillisecond);
+      for (const auto& [name, action] : actions)
+        benchmark::RegisterBenchmark(name, action)->Arg(pins)->Unit(benchmark::kMillisecond)->UseManualTime();
+    }
+    if (pins >= 2000)
+      for (const auto& [name, action] : everyPin)
+        benchmark::RegisterBenchmark(name, action)->Arg(pins)->Unit(benchmark::kMillisecond)->UseManualTime();
   }
 }
 

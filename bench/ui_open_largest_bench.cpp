@@ -74,7 +74,7 @@ std::int64_t writeLargest(const std::string& path, bool contentsExport) {
   QtHost host;
   MainCubit cubit;
   largest_project::build(cubit);
-  const std::string text = contentsExport ? writeJson(cubit._toContentsJson(), true) : cubit.projectFileText();
+  const std::string text = contentsExport ? writeJson(cubit.contentsExchangeJson(), true) : cubit.projectFileText();
   if (const auto error = host.writeFile(path, text)) {
     std::fprintf(stderr, "%s\n", error->c_str());
     return -1;
@@ -102,7 +102,7 @@ void BM_OpenLargestProject(benchmark::State& state) {
     const bool restarted = restartPeak();
     const double before = bench_fixture::residentBytes();
     cubit.loadPath(path);
-    if (!host.errors.empty() || cubit.contentsPinList->size() != largest_project::kPins)
+    if (!host.errors.empty() || cubit.state().contentsPinList->size() != largest_project::kPins)
       return state.SkipWithError(host.errors.empty() ? "not opened" : host.errors[0].c_str());
     report(state, bytes, before, restarted);
   }
@@ -130,7 +130,7 @@ void BM_OpenLargestProjectInWindow(benchmark::State& state) {
     if (auto* checks = window->findChild<CheckRunner*>())
       if (!QTest::qWaitFor([checks] { return !checks->filesPending(); }, 120000)) qWarning("the checks did not end");
     QTest::qWait(1000);
-    if (!host.errors.empty() || cubit.contentsPinList->size() != largest_project::kPins)
+    if (!host.errors.empty() || cubit.state().contentsPinList->size() != largest_project::kPins)
       return state.SkipWithError(host.errors.empty() ? "not opened" : host.errors[0].c_str());
     report(state, bytes, before, restarted);
     navigator_key::bind(nullptr, nullptr);
@@ -146,12 +146,12 @@ void BM_ImportLargestContentsExport(benchmark::State& state) {
   for (auto _ : state) {
     QuietHost host;
     MainCubit cubit(&host);
-    cubit.background = std::make_shared<const Background>(largest_project::kSide, largest_project::kSide, "");
+    cubit.updateBackground(std::make_shared<const Background>(largest_project::kSide, largest_project::kSide, ""));
     host.openFileAnswer = path;
     const bool restarted = restartPeak();
     const double before = bench_fixture::residentBytes();
     cubit.importContents();
-    if (!host.errors.empty() || cubit.contentsPinList->size() != largest_project::kPins)
+    if (!host.errors.empty() || cubit.state().contentsPinList->size() != largest_project::kPins)
       return state.SkipWithError(host.errors.empty() ? "not imported" : host.errors[0].c_str());
     report(state, bytes, before, restarted);
   }

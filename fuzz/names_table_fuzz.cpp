@@ -69,11 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [oldPin, newPin] : import.replacements) {
     require(replaced.insert(oldPin.get()).second, "each pin replaced at most once");
     bool listed = false;
-    for (auto& p : pins)
-      if (p == oldPin) {
-        listed = true;
-        p = newPin;
-      }
+    pins.replaceWhere([&](const ContentsPinPtr& p) -> ContentsPinPtr {
+      if (p != oldPin) return nullptr;
+      listed = true;
+      return newPin;
+    });
     require(listed, "only listed pins are replaced");
     require(newPin->bound.left == oldPin->bound.left && newPin->bound.bottom == oldPin->bound.bottom &&
                 newPin->angle == oldPin->angle && newPin->imagePath == oldPin->imagePath,

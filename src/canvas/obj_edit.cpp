@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "canvas/obj_over_func.h"
+#include "canvas/view_cull.h"
 
 namespace {
 
@@ -116,32 +117,29 @@ void ObjEditFunc::editObj(const std::optional<ObjEditDown>& editDown, const std:
                           const PinList& selPinList, MainCubit& mainCubit) {
   if (!editDown || !editDrag) return;
   const Point d = editDrag->pt - editDown->pt;
-  // selPinList is usually the owner's live selection, whose entries are replaced as each pin
-  // is swapped in: walk a copy, so a pin listed twice is edited once (the second lookup of
-  // the old record finds nothing).
-  const PinList pins = selPinList;
-  bool changed = false;
-  for (const auto& pin : pins) {
+  // The new records first, then every pin swapped in one pass. A pin listed twice is edited
+  // once: the swap takes an old record's first replacement.
+  std::vector<std::pair<PinPtr, PinPtr>> replacements;
+  replacements.reserve(selPinList.size());
+  for (const auto& pin : selPinList) {
     const ObjShape shape = editObjShape(pin->bound, d, editDrag->editType, pin->angle);
     // Degenerate input (a pointer position far outside any sane range, a NaN from a broken
     // event) must not put a non-finite number into the document.
     if (!isFinite(shape.bound) || !std::isfinite(shape.angle)) continue;
-    if (auto contents = std::dynamic_pointer_cast<const ContentsPin>(pin)) {
+    if (const auto* contents = dynamic_cast<const ContentsPin*>(pin.get())) {
       // A contents pin keeps its angle, so only its bound can tell it changed.
       if (sameShape(*contents, ObjShape{shape.bound, contents->angle})) continue;
-      mainCubit.updateContentsPinByPin(contents, contents->copyWith(shape.bound));
-      changed = true;
-    } else if (auto miniMap = std::dynamic_pointer_cast<const MiniMapPin>(pin)) {
+      replacements.emplace_back(pin, contents->copyWith(shape.bound));
+    } else if (const auto* miniMap = dynamic_cast<const MiniMapPin*>(pin.get())) {
       if (sameShape(*miniMap, shape)) continue;
-      mainCubit.updateMiniMapPinByPin(miniMap, miniMap->copyWith(shape.angle, shape.bound));
-      changed = true;
+      replacements.emplace_back(pin, miniMap->copyWith(shape.angle, shape.bound));
     }
   }
   // A release where the press was (a click on a pin) leaves every value as it was: an equal
   // record would only cost a snapshot and a repaint of every pin, and the history would not
   // take it either. A shape that does change (a turn of 270 written as -90, a rectangle typed
   // with its corners swapped) is written as before.
-  if (changed) mainCubit.update();
+  if (!replacements.empty()) mainCubit.replacePins(replacements);
 }
 
 void ObjEditFunc::drawGhostObj(QPainter& canvas, const std::optional<ObjEditDown>& editDown,
@@ -150,10 +148,14 @@ void ObjEditFunc::drawGhostObj(QPainter& canvas, const std::optional<ObjEditDown
   if (!editDown || !editDrag) return;
   const Point d = editDrag->pt - editDown->pt;
   const SelectionLookup selection(selPinList);
+  // Every frame of a drag of thousands of selected pins comes here: previews that cannot
+  // reach the canvas are not drawn.
+  const QRectF visible = visibleMapRect(canvas);
   for (const auto& obj : objList) {
     const Pin* pin = obj->rawPin();
     if (!selection.contains(pin)) continue;
     const ObjShape shape = editObjShape(pin->bound, d, editDown->editType, pin->angle);
+    if (!boundMayShow(shape.bound, visible, maper.zoom)) continue;
     // The preview shows what the release commits: a contents pin never takes a new angle,
     // so during a rotation it stays as it is.
     const bool keepsAngle = dynamic_cast<const ContentsPin*>(pin) != nullptr;

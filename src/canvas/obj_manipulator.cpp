@@ -23,14 +23,15 @@ void ObjManipulator::onPointerDown(const PointerEvent& event, const PinList& sel
   }
   if (const auto* moveOver = dynamic_cast<const ObjMoveOver*>(objOver.get())) {
     // Pressing an unselected pin selects it alone at once; pressing one pin of a selection
-    // keeps the selection, so the edit applies to all of it.
-    if (!containsPin(selPinList, moveOver->pin.get())) mainCubit.setSelPin(moveOver->pin);
+    // keeps the selection, so the edit applies to all of it. The selection is read before it
+    // changes: the caller's list may be the state's own, which the change replaces.
+    const bool selected = containsPin(selPinList, moveOver->pin.get());
     editDown = ObjEditDown{moveOver->editType, pt};
     editDrag = ObjEditDrag{moveOver->editType, pt};
-    if (aids) {
-      const PinList& editing = containsPin(selPinList, moveOver->pin.get()) ? selPinList : PinList{moveOver->pin};
-      aids->beginEdit(moveOver->pin, editing, mainCubit.getPinList(), mainCubit.background);
-    }
+    if (aids)
+      aids->beginEdit(moveOver->pin, selected ? selPinList : PinList{moveOver->pin}, mainCubit.getPinList(),
+                      mainCubit.state().background);
+    if (!selected) mainCubit.setSelPin(moveOver->pin);
   }
 }
 

@@ -2,17 +2,17 @@
 // Chooses the over record for a map point: which pin and handle a press would take.
 
 #include <cstddef>
-#include <unordered_set>
 
 #include "canvas/center_resource.h"
 #include "canvas/maper.h"
 #include "canvas/obj.h"
 #include "canvas/obj_over.h"
 #include "core/main_state.h"
+#include "core/pin_lookup.h"
 
 // Selection membership by identity, asked once per pin on every hover and every drag frame.
 // A small selection is searched linearly; a large one (a band over thousands of pins) is put
-// into a hash set once, so a pass over all pins stays linear in the pin count.
+// into a hashed lookup once, so a pass over all pins stays linear in the pin count.
 class SelectionLookup {
  public:
   explicit SelectionLookup(const PinList& sel);
@@ -22,7 +22,7 @@ class SelectionLookup {
  private:
   static constexpr std::size_t kLinearLimit = 16;
   const PinList& sel_;
-  std::unordered_set<const Pin*> set_;
+  PinLookup set_;
 };
 
 class ObjOverFunc {

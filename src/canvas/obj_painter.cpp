@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
 #include <vector>
+
+#include "canvas/view_cull.h"
+#include "core/pin_lookup.h"
 
 namespace {
 
@@ -26,23 +28,6 @@ constexpr int kCoarseGridStep = 100;
 constexpr int kRulerFontSize = 16;
 // Far beyond any background a device can show, small enough that index * step never overflows.
 constexpr long long kMaxIndex = 1LL << 40;
-
-// The part of the map, in map units, that can reach the canvas: the device (or the clip,
-// when set) taken back through the current transformation. Anything outside it is skipped,
-// which changes no pixel.
-QRectF visibleMapRect(const QPainter& canvas) {
-  const QPaintDevice* device = canvas.device();
-  if (device == nullptr) return {};
-  bool invertible = false;
-  const QTransform toMap = canvas.combinedTransform().inverted(&invertible);
-  if (!invertible) return {};
-  // Devices give their size in pixels (images) or in logical units (widgets); the larger
-  // reading only skips less.
-  const qreal dpr = device->devicePixelRatio() > 1.0 ? device->devicePixelRatio() : 1.0;
-  QRectF visible = toMap.mapRect(QRectF(0, 0, device->width() * dpr, device->height() * dpr));
-  if (canvas.hasClipping()) visible = visible.intersected(canvas.clipBoundingRect());
-  return visible;
-}
 
 // The device's pixel ratio as the painter sees it (1 when unknown).
 qreal pixelRatio(const QPainter& canvas) {
@@ -264,10 +249,6 @@ void drawLineGrid(QPainter& canvas, const QColor& color, int step, double width,
   hairlines.columns(xs, 0.0, height);
 }
 
-// How far beyond its rectangle a pin's drawing may reach, in display pixels: the rotation
-// circle lies 20 px right of the edge with a radius of 10; handles and strokes reach less.
-constexpr double kPinReachPx = 32.0;
-
 // The map area a pin's drawing may cover at any angle; not valid when it is beyond measure.
 QRectF pinReach(const Pin& pin, double zoom) {
   const Rect& b = pin.bound;
@@ -276,18 +257,6 @@ QRectF pinReach(const Pin& pin, double zoom) {
   const Point c = b.center();
   if (!std::isfinite(reach) || !std::isfinite(c.x) || !std::isfinite(c.y)) return {};
   return QRectF(c.x - reach, c.y - reach, 2 * reach, 2 * reach);
-}
-
-bool pinMayShow(const Pin& pin, const QRectF& visible, double zoom) {
-  if (!visible.isValid()) return true;
-  // As pinReach, but with half the sum of the sides, which is never less than half the
-  // diagonal and costs no root: a frame asks this of every pin.
-  const Rect& b = pin.bound;
-  const double reach = (std::abs(b.width()) + std::abs(b.height())) / 2.0 + kPinReachPx / zoom;
-  const Point c = b.center();
-  if (!std::isfinite(reach) || !std::isfinite(c.x) || !std::isfinite(c.y)) return true;
-  return c.x + reach >= visible.left() && c.x - reach <= visible.right() && c.y + reach >= visible.top() &&
-         c.y - reach <= visible.bottom();
 }
 
 // The background as last shown: the device pixels that the map image gave for one view.
@@ -806,15 +775,16 @@ void ObjPainter::drawObjs(QPainter& canvas, const QRectF& visible) {
 
 void ObjPainter::drawAllSelObj(QPainter& canvas) {
   if (selPinList_.empty()) return;
-  std::unordered_set<const Pin*> selected;
-  selected.reserve(selPinList_.size());
-  for (const PinPtr& pin : selPinList_) selected.insert(pin.get());
   const QRectF visible = visibleMapRect(canvas);
+  // Only the selected pins in view are drawn: those are looked up, in the objects' order.
+  PinLookup selected;
+  for (const PinPtr& pin : selPinList_)
+    if (pin && pinMayShow(*pin, visible, maper_.zoom)) selected.insert(pin.get());
+  if (selected.empty()) return;
   for (const ObjPtr& obj : objList_) {
     if (!obj) continue;
     const Pin* pin = obj->rawPin();
-    if (!pin || selected.count(pin) == 0) continue;
-    if (!pinMayShow(*pin, visible, maper_.zoom)) continue;
+    if (!pin || !selected.contains(pin)) continue;
     obj->drawSel(canvas, maper_);
   }
 }

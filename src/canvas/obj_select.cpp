@@ -2,6 +2,7 @@
 
 #include <QPen>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -32,14 +33,13 @@ void ObjSelectFunc::selectObj(const std::optional<ObjSelectDown>& selectDown,
                               const std::optional<ObjSelectDrag>& selectDrag, MainCubit& mainCubit,
                               const Maper& maper) {
   if (!selectDown || !selectDrag) return;
-  mainCubit.clearSelPin();
   const Rect band = bandOf(*selectDown, *selectDrag);
   const double h = tolerance(maper);
-  // Straight into the live list: one band is one snapshot, not one per pin.
-  PinList& sel = *mainCubit.selPinList;
+  // The whole band at once: one snapshot, not one per pin.
+  PinList sel;
   for (const auto& pin : mainCubit.getPinList())
     if (isBandMeetBound(band, pin->bound, h)) sel.push_back(pin);
-  mainCubit.update();
+  mainCubit.selectPins(std::move(sel));
 }
 
 void ObjSelectFunc::drawGhostObj(QPainter& canvas, const ObjList& objList, const Maper& maper,

@@ -1,8 +1,10 @@
 #include "core/json_io.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -15,15 +17,39 @@ namespace {
 // the writer and every reader walk the tree recursively.
 constexpr int kMaxDepth = 512;
 
-void writeReal(std::string& out, double v, bool nullForNonFinite) {
+// The numbers of a document are almost all on two decimals (every record is rounded so when
+// written): v is then the double nearest to K / 100 for a whole K. Below 10^14 hundredths no
+// other decimal of as few significant digits lies within a unit in the last place of v, so
+// K / 100 with its trailing zeros dropped are the shortest digits that read back to v:
+// exactly what the general path below finds, spelled out from K without a conversion.
+// nullptr, with nothing written, for any other v.
+char* writeHundredths(char* out, double v) {
+  const double magnitude = std::fabs(v);
+  if (!(magnitude < 1e12)) return nullptr;
+  const double scaled = std::round(magnitude * 100.0);  // within 0.03 of K, so K itself
+  if (scaled / 100.0 != magnitude) return nullptr;
+  const auto k = static_cast<std::uint64_t>(scaled);
+  if (std::signbit(v)) *out++ = '-';
+  out = std::to_chars(out, out + 24, k / 100).ptr;
+  const auto cents = static_cast<unsigned>(k % 100);
+  *out++ = '.';
+  *out++ = static_cast<char>('0' + cents / 10);
+  if (cents % 10 != 0) *out++ = static_cast<char>('0' + cents % 10);
+  return out;
+}
+
+char* append(char* out, std::string_view s) {
+  std::memcpy(out, s.data(), s.size());
+  return out + s.size();
+}
+
+char* writeReal(char* out, double v, bool nullForNonFinite) {
+  if (char* end = writeHundredths(out, v)) return end;
   if (!std::isfinite(v)) {
     // JSON has no form for these. In a file a null would read back as 0 and lose the value
     // unnoticed, so a file is refused; the history's own texts take the null rather than
     // end an edit halfway.
-    if (nullForNonFinite) {
-      out += "null";
-      return;
-    }
+    if (nullForNonFinite) return append(out, "null");
     throw FormatError("range error: a number is too large to be written");
   }
   // The shortest digits that read back to v, from to_chars in exponent form: d.ddde±x.
@@ -44,58 +70,79 @@ void writeReal(std::string& out, double v, bool nullForNonFinite) {
   const double mag = std::fabs(v);
   if (mag >= 1e21 || (mag < 1e-6 && v != 0.0)) {
     // Exponent form without the leading zeros to_chars pads with: "1.5e-07" becomes "1.5e-7".
-    out.append(sci, 0, e + 2);  // mantissa, 'e' and the sign
+    out = append(out, sci.substr(0, e + 2));  // mantissa, 'e' and the sign
     std::size_t d = e + 2;
     while (d + 1 < sci.size() && sci[d] == '0') ++d;
-    out.append(sci, d, std::string_view::npos);
-    return;
+    return append(out, sci.substr(d));
   }
   // Plain form with the same digits: 12345678901234567890.0 is 12345678901234567000.0, not
   // the exact 12345678901234567168.0 that fixed notation spells out.
-  if (negative) out += '-';
+  if (negative) *out++ = '-';
   const int count = static_cast<int>(digits.size());
   if (exponent < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
-    out += digits;
-  } else if (exponent + 1 >= count) {
-    out += digits;
-    out.append(static_cast<std::size_t>(exponent + 1 - count), '0');
-    out += ".0";
-  } else {
-    out.append(digits.substr(0, static_cast<std::size_t>(exponent + 1)));
-    out += '.';
-    out.append(digits.substr(static_cast<std::size_t>(exponent + 1)));
+    out = append(out, "0.");
+    out = std::fill_n(out, -exponent - 1, '0');
+    return append(out, digits);
   }
+  if (exponent + 1 >= count) {
+    out = append(out, digits);
+    out = std::fill_n(out, exponent + 1 - count, '0');
+    return append(out, ".0");
+  }
+  out = append(out, digits.substr(0, static_cast<std::size_t>(exponent + 1)));
+  *out++ = '.';
+  return append(out, digits.substr(static_cast<std::size_t>(exponent + 1)));
 }
 
-void writeText(std::string& out, std::string_view s) {
-  out += '"';
+// The characters of a text between its quotes, escaped; at most six times as many.
+char* writeTextBody(char* out, std::string_view s) {
   // Characters that need no escape are copied in runs: names and paths are nearly all of a
   // large project's text, and a character at a time would be most of the time a save takes.
   std::size_t run = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
     if (static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(s.data() + run, i - run);
+    out = append(out, s.substr(run, i - run));
     run = i + 1;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"': out = append(out, "\\\""); break;
+      case '\\': out = append(out, "\\\\"); break;
+      case '\b': out = append(out, "\\b"); break;
+      case '\f': out = append(out, "\\f"); break;
+      case '\n': out = append(out, "\\n"); break;
+      case '\r': out = append(out, "\\r"); break;
+      case '\t': out = append(out, "\\t"); break;
       default: {
-        char esc[8];
-        std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        out += esc;
+        static constexpr char kHex[] = "0123456789abcdef";
+        const auto u = static_cast<unsigned char>(c);
+        out = append(out, "\\u00");
+        *out++ = kHex[u >> 4];
+        *out++ = kHex[u & 0xF];
       }
     }
   }
-  out.append(s.data() + run, s.size() - run);
-  out += '"';
+  return append(out, s.substr(run));
+}
+
+void writeReal(std::string& out, double v, bool nullForNonFinite) {
+  char buf[kMaxJsonRealChars];
+  out.append(buf, writeReal(buf, v, nullForNonFinite));
+}
+
+void writeText(std::string& out, std::string_view s) {
+  // Through a buffer on the stack, a piece at a time, whatever the length of the text.
+  constexpr std::size_t kPiece = 512;
+  char buf[kPiece * 6 + 2];
+  char* p = buf;
+  *p++ = '"';
+  for (std::size_t at = 0;; at += kPiece) {
+    p = writeTextBody(p, s.substr(at, kPiece));
+    if (at + kPiece >= s.size()) break;
+    out.append(buf, p);
+    p = buf;
+  }
+  *p++ = '"';
+  out.append(buf, p);
 }
 
 void writeIndent(std::string& out, int level) { out.append(static_cast<std::size_t>(level) * 2, ' '); }
@@ -243,6 +290,15 @@ std::string describeFailure(const std::exception& e) {
 void appendJsonReal(std::string& out, double value, bool nullForNonFinite) { writeReal(out, value, nullForNonFinite); }
 
 void appendJsonText(std::string& out, std::string_view text) { writeText(out, text); }
+
+char* writeJsonReal(char* out, double value, bool nullForNonFinite) { return writeReal(out, value, nullForNonFinite); }
+
+char* writeJsonText(char* out, std::string_view text) {
+  *out++ = '"';
+  out = writeTextBody(out, text);
+  *out++ = '"';
+  return out;
+}
 
 std::string writeJson(const Json& value, bool indented, bool nullForNonFinite) {
   std::string out;

@@ -2,6 +2,7 @@
 // Our own JSON writer (the number and layout forms are fixed to the character) and the
 // checked readers shared by every file format. Reading uses nlohmann's ordered_json.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -32,6 +33,13 @@ std::string writeJson(const Json& value, bool indented, bool nullForNonFinite = 
 // or, for a file's text, throws as writeJson does).
 void appendJsonReal(std::string& out, double value, bool nullForNonFinite = true);
 void appendJsonText(std::string& out, std::string_view text);
+// The same forms written into a buffer the caller made large enough (kMaxJsonRealChars for a
+// real, jsonTextBound for a text), for writers of many small values: each returns the end of
+// what it wrote.
+inline constexpr std::size_t kMaxJsonRealChars = 32;
+constexpr std::size_t jsonTextBound(std::string_view text) { return text.size() * 6 + 2; }
+char* writeJsonReal(char* out, double value, bool nullForNonFinite = true);
+char* writeJsonText(char* out, std::string_view text);
 
 // The text of a reading or writing failure for the error dialog, without the JSON library's
 // bracketed id ("[json.exception.type_error.302] ").

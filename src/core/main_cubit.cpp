@@ -1,82 +1,130 @@
 #include "core/main_cubit.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/json_io.h"
+#include "core/path_rules/path_rules.h"
+#include "core/pin_lookup.h"
+#include "core/prefetch.h"
+#include "core/project_io/project_file.h"
 #include "core/project_io/project_text.h"
 
 namespace {
-
-struct ExtraRead {
-  PinList selection;
-  Point mapOrgPt;
-  double mapZoom = 1.0;
-};
-
-template <typename List>
-void appendSelected(const Json& root, const char* key, const List& pins, PinList& selection) {
-  const Json* list = presentMember(root, key);
-  if (list == nullptr) return;
-  for (const auto& e : requireArray(*list, key)) {
-    if (!e.is_number_integer())
-      throw FormatError(std::string("type error: entries of \"") + key + "\" must be integers, but one is " +
-                        jsonTypeName(e));
-    // Stored positions refer to the document of the same entry; one that does not exist
-    // there is a damaged entry, not a reason to read past the list.
-    const bool negative = e.is_number_integer() && !e.is_number_unsigned() && e.get<std::int64_t>() < 0;
-    if (negative || e.get<std::uint64_t>() >= pins.size())
-      throw FormatError(std::string("range error: \"") + key + "\" names position " + e.dump() +
-                        ", but the list holds " + std::to_string(pins.size()) + " pins");
-    selection.push_back(pins[static_cast<std::size_t>(e.get<std::uint64_t>())]);
-  }
-}
-
-ExtraRead readExtra(const std::string& text, const MiniMapPinList& miniMapPins, const ContentsPinList& contentsPins) {
-  const Json root = parseJson(text);
-  requireObject(root, "the top level");
-  ExtraRead extra;
-  appendSelected(root, "sel_mini_map_pin_list", miniMapPins, extra.selection);
-  appendSelected(root, "sel_contents_pin_list", contentsPins, extra.selection);
-  if (const Json* org = presentMember(root, "map_org_pt")) {
-    requireObject(*org, "\"map_org_pt\"");
-    extra.mapOrgPt = {readReal(*org, "x", 0.0), readReal(*org, "y", 0.0)};
-  }
-  extra.mapZoom = readReal(root, "map_zoom", 1.0);
-  return extra;
-}
-
-template <typename List>
-Json selectedPositions(const List& pins, const std::unordered_set<const Pin*>& selected) {
-  Json arr = Json::array();
-  for (std::size_t i = 0; i < pins.size(); ++i)
-    if (selected.count(pins[i].get())) arr.push_back(i);
-  return arr;
-}
 
 template <typename T>
 void requirePin(const T& pin) {
   if (!pin) throw std::invalid_argument("a pin is required");
 }
 
+// Both kinds are final: the exact type tells the kind, cheaper than a dynamic_cast.
+bool isContents(const Pin* pin) { return pin != nullptr && typeid(*pin) == typeid(ContentsPin); }
+
+using Replacements = std::vector<std::pair<PinPtr, PinPtr>>;
+
+// Each old pin with the place of the first replacement that names it.
+PinLookup lookupOfOldPins(const Replacements& replacements) {
+  PinLookup by;
+  by.reserve(replacements.size());
+  for (std::size_t i = 0; i < replacements.size(); ++i) by.insert(replacements[i].first.get(), static_cast<std::uint32_t>(i));
+  return by;
+}
+
+// Where each replacement's old pin stands in its list (a list holds a record once), or npos
+// where it is not to be swapped: not in its list, or named by an earlier replacement.
+struct Places {
+  std::vector<std::uint32_t> at;
+  // Every old pin was found, each once, in list order: placed without a lookup.
+  bool inOrder = false;
+};
+
+// Replacements that name their pins in list order (every pin selected, a band, the list
+// clicked down) are placed by walking each list along with them, which costs no lookup;
+// any others through `byOldPin`, which is filled then.
+Places placesOf(const Replacements& replacements, const ContentsPinList& contents, const MiniMapPinList& minis,
+                PinLookup& byOldPin) {
+  std::vector<std::uint32_t> at(replacements.size(), PinLookup::npos);
+  // A walk along a list: where it stands and its place there.
+  struct Walk {
+    std::size_t place = 0;
+  };
+  Walk inContents, inMinis;
+  auto contentsAt = contents.begin();
+  auto minisAt = minis.begin();
+  const auto placeAfter = [](const auto& list, auto& it, Walk& walk, const Pin* pin) {
+    while (it != list.end() && it->get() != pin) {
+      ++it;
+      ++walk.place;
+    }
+    if (it == list.end()) return PinLookup::npos;
+    ++it;
+    return static_cast<std::uint32_t>(walk.place++);
+  };
+  bool inOrder = true;
+  for (std::size_t i = 0; i < replacements.size() && inOrder; ++i) {
+    const Pin* pin = replacements[i].first.get();
+    at[i] = isContents(pin) ? placeAfter(contents, contentsAt, inContents, pin) : placeAfter(minis, minisAt, inMinis, pin);
+    inOrder = at[i] != PinLookup::npos;
+  }
+  if (inOrder) return {std::move(at), true};
+
+  std::fill(at.begin(), at.end(), PinLookup::npos);
+  byOldPin = lookupOfOldPins(replacements);
+  const auto place = [&](const auto& list) {
+    constexpr std::ptrdiff_t kAhead = memory_ahead::kAhead;
+    auto ahead = list.begin() + std::min<std::ptrdiff_t>(kAhead, static_cast<std::ptrdiff_t>(list.size()));
+    std::uint32_t k = 0;
+    for (auto it = list.begin(); it != list.end(); ++it, ++k) {
+      if (ahead != list.end()) byOldPin.prefetch((ahead++)->get());
+      if (const std::uint32_t i = byOldPin.find(it->get()); i != PinLookup::npos && at[i] == PinLookup::npos) at[i] = k;
+    }
+  };
+  place(contents);
+  place(minis);
+  return {std::move(at), false};
+}
+
+// The selection with every place that holds `old` given to `now`; the same list when it
+// holds none.
+std::shared_ptr<const PinList> swappedInSelection(const std::shared_ptr<const PinList>& selection, const Pin* old,
+                                                  const PinPtr& now) {
+  if (!containsPin(*selection, old)) return selection;
+  auto next = std::make_shared<PinList>(*selection);
+  for (auto& s : *next)
+    if (s.get() == old) s = now;
+  return next;
+}
+
+std::shared_ptr<const PinList> selectionOf(PinList pins) { return std::make_shared<const PinList>(std::move(pins)); }
+
+// A view number as the history kept it: one that is not finite has no written form and
+// came back as the reader's default.
+double recordedView(double v, double whenNotFinite) { return std::isfinite(v) ? v : whenNotFinite; }
+
+// The pins of `restored` at the places where `recorded` holds a selected pin, in list order.
+template <typename P>
+void appendRestoredSelection(const PinVector<P>& recorded, const PinVector<P>& restored, const PinLookup& selected,
+                             PinList& out) {
+  auto r = restored.begin();
+  for (auto it = recorded.begin(); it != recorded.end(); ++it, ++r)
+    if (selected.contains(it->get())) out.push_back(*r);
+}
+
 }  // namespace
 
-MainCubit::MainCubit(Host* host)
-    : background(std::make_shared<const Background>(1000, 1000, "")),
-      contentsPinList(std::make_shared<ContentsPinList>()),
-      miniMapPinList(std::make_shared<MiniMapPinList>()),
-      selPinList(std::make_shared<PinList>()),
-      mapOrgPt{0.0, 0.0},
-      mapZoom(1.0),
-      host_(host) {
-  _reset(true);
-  update(true);
+MainCubit::MainCubit(Host* host) : host_(host) {
+  MainState first;
+  _reset(true, first);
+  saved_ = first.document();
+  _commit(std::move(first), Commit::restart);
 }
 
 int MainCubit::subscribe(Listener listener) {
@@ -90,304 +138,346 @@ void MainCubit::unsubscribe(int id) {
                    listeners_.end());
 }
 
-MainState MainCubit::state() const {
-  return MainState{filePath, background, contentsPinList, miniMapPinList, selPinList, mapOrgPt, mapZoom};
-}
-
 void MainCubit::_notify() {
-  const MainState s = state();
+  // The snapshot is a value of its own: a listener that changes the state while being told
+  // does not change what the next listener is handed.
+  const MainState s = state_;
   // A listener may subscribe or unsubscribe while being told; walk a copy.
   const auto listeners = listeners_;
   for (const auto& [id, listener] : listeners) listener(s);
+}
+
+void MainCubit::_commit(MainState next, Commit how) {
+  state_ = std::move(next);
+  switch (how) {
+    case Commit::silent:
+      return;
+    case Commit::shown:
+      _notify();
+      return;
+    case Commit::restart:
+      undoList_.clear();
+      break;
+    case Commit::record:
+      break;
+  }
+  Document document = state_.document();
+  // Only the document decides: selection and view changes ride along with the next edit,
+  // and a no-op edit after undo keeps the way forward open.
+  if (!undoList_.empty() && sameText(undoList_.back().document, document)) {
+    _notify();
+    return;
+  }
+  redoList_.clear();
+  undoList_.push_back(UpdateData{std::move(document), state_.selPinList, state_.mapOrgPt, state_.mapZoom});
+  _notify();
+}
+
+MainState MainCubit::_withSelection(PinList selection) const {
+  MainState next = state_;
+  next.selPinList = selectionOf(std::move(selection));
+  return next;
 }
 
 // ---- pins, selection, view, background ----
 
 void MainCubit::updateContentsPin(std::size_t position, ContentsPinPtr pin, bool isUpdate) {
   requirePin(pin);
-  ContentsPinPtr& slot = contentsPinList->at(position);
-  const Pin* old = slot.get();
-  for (auto& s : *selPinList)
-    if (s.get() == old) s = pin;
-  slot = std::move(pin);
-  if (isUpdate) update();
+  const Pin* old = state_.contentsPinList->at(position).get();
+  MainState next = state_;
+  auto list = std::make_shared<ContentsPinList>(*state_.contentsPinList);
+  list->set(position, pin);
+  next.contentsPinList = std::move(list);
+  next.selPinList = swappedInSelection(state_.selPinList, old, pin);
+  _commit(std::move(next), isUpdate ? Commit::record : Commit::silent);
 }
 
 void MainCubit::updateMiniMapPin(std::size_t position, MiniMapPinPtr pin, bool isUpdate) {
   requirePin(pin);
-  MiniMapPinPtr& slot = miniMapPinList->at(position);
-  const Pin* old = slot.get();
-  for (auto& s : *selPinList)
-    if (s.get() == old) s = pin;
-  slot = std::move(pin);
-  if (isUpdate) update();
+  const Pin* old = state_.miniMapPinList->at(position).get();
+  MainState next = state_;
+  auto list = std::make_shared<MiniMapPinList>(*state_.miniMapPinList);
+  list->set(position, pin);
+  next.miniMapPinList = std::move(list);
+  next.selPinList = swappedInSelection(state_.selPinList, old, pin);
+  _commit(std::move(next), isUpdate ? Commit::record : Commit::silent);
 }
 
+// One pin through the same door as many: found by identity, swapped silently in its list and
+// in the selection, passed over when it is not in its list.
 void MainCubit::updateContentsPinByPin(const ContentsPinPtr& oldPin, ContentsPinPtr newPin) {
-  for (std::size_t i = 0; i < contentsPinList->size(); ++i) {
-    if ((*contentsPinList)[i].get() == oldPin.get()) {
-      updateContentsPin(i, std::move(newPin), false);
-      return;
-    }
-  }
+  replacePins({{oldPin, std::move(newPin)}}, false);
 }
 
 void MainCubit::updateMiniMapPinByPin(const MiniMapPinPtr& oldPin, MiniMapPinPtr newPin) {
-  for (std::size_t i = 0; i < miniMapPinList->size(); ++i) {
-    if ((*miniMapPinList)[i].get() == oldPin.get()) {
-      updateMiniMapPin(i, std::move(newPin), false);
-      return;
-    }
-  }
+  replacePins({{oldPin, std::move(newPin)}}, false);
 }
 
-void MainCubit::setSelPin(PinPtr pin) {
-  selPinList->clear();
-  selPinList->push_back(std::move(pin));
-  update();
-}
+void MainCubit::setSelPin(PinPtr pin) { _commit(_withSelection({std::move(pin)}), Commit::record); }
 
 void MainCubit::addSelPin(PinPtr pin) {
-  selPinList->push_back(std::move(pin));
-  update();
+  PinList selection = *state_.selPinList;
+  selection.push_back(std::move(pin));
+  _commit(_withSelection(std::move(selection)), Commit::record);
 }
 
 void MainCubit::removeSelPin(const PinPtr& pin) {
-  auto it = std::find_if(selPinList->begin(), selPinList->end(), [&](const PinPtr& p) { return p.get() == pin.get(); });
-  if (it != selPinList->end()) selPinList->erase(it);
-  update();
+  PinList selection = *state_.selPinList;
+  auto it = std::find_if(selection.begin(), selection.end(), [&](const PinPtr& p) { return p.get() == pin.get(); });
+  if (it != selection.end()) selection.erase(it);
+  _commit(_withSelection(std::move(selection)), Commit::record);
 }
 
-void MainCubit::clearSelPin() { selPinList->clear(); }
+void MainCubit::clearSelPin() { _commit(_withSelection({}), Commit::silent); }
+
+void MainCubit::selectPins(PinList pins) { _commit(_withSelection(std::move(pins)), Commit::record); }
 
 PinList MainCubit::getPinList() const {
   PinList all;
-  all.reserve(miniMapPinList->size() + contentsPinList->size());
-  all.insert(all.end(), miniMapPinList->begin(), miniMapPinList->end());
-  all.insert(all.end(), contentsPinList->begin(), contentsPinList->end());
+  all.reserve(state_.miniMapPinList->size() + state_.contentsPinList->size());
+  all.insert(all.end(), state_.miniMapPinList->begin(), state_.miniMapPinList->end());
+  all.insert(all.end(), state_.contentsPinList->begin(), state_.contentsPinList->end());
   return all;
 }
 
 void MainCubit::deletePin() {
-  std::unordered_set<const Pin*> selected;
-  for (const auto& p : *selPinList) selected.insert(p.get());
-  std::erase_if(*contentsPinList, [&](const ContentsPinPtr& p) { return selected.count(p.get()) != 0; });
-  std::erase_if(*miniMapPinList, [&](const MiniMapPinPtr& p) { return selected.count(p.get()) != 0; });
-  selPinList->clear();
-  update();
+  MainState next = _withSelection({});
+  if (!state_.selPinList->empty()) {
+    const PinLookup selected(*state_.selPinList);
+    const auto isSelected = [&](const PinPtr& p) { return selected.contains(p.get()); };
+    auto contents = std::make_shared<ContentsPinList>(*state_.contentsPinList);
+    contents->eraseIf(isSelected);
+    auto miniMaps = std::make_shared<MiniMapPinList>(*state_.miniMapPinList);
+    miniMaps->eraseIf(isSelected);
+    next.contentsPinList = std::move(contents);
+    next.miniMapPinList = std::move(miniMaps);
+  }
+  _commit(std::move(next), Commit::record);
 }
 
 void MainCubit::insertContentsPin(std::size_t position, ContentsPinPtr pin) {
   requirePin(pin);
-  if (position > contentsPinList->size())
+  if (position > state_.contentsPinList->size())
     throw std::out_of_range("insertContentsPin: position " + std::to_string(position) + " beyond " +
-                            std::to_string(contentsPinList->size()));
-  contentsPinList->insert(contentsPinList->begin() + static_cast<std::ptrdiff_t>(position), pin);
-  selPinList->clear();
-  selPinList->push_back(std::move(pin));
-  update();
+                            std::to_string(state_.contentsPinList->size()));
+  MainState next = _withSelection({pin});
+  auto list = std::make_shared<ContentsPinList>(*state_.contentsPinList);
+  list->insert(position, std::move(pin));
+  next.contentsPinList = std::move(list);
+  _commit(std::move(next), Commit::record);
 }
 
 void MainCubit::reorderContentsPin(std::size_t oldPosition, std::size_t newPosition) {
-  const std::size_t n = contentsPinList->size();
+  const std::size_t n = state_.contentsPinList->size();
   if (oldPosition >= n || newPosition > n)
     throw std::out_of_range("reorderContentsPin: positions " + std::to_string(oldPosition) + ", " +
                             std::to_string(newPosition) + " outside " + std::to_string(n));
-  ContentsPinPtr moved = (*contentsPinList)[oldPosition];
-  contentsPinList->erase(contentsPinList->begin() + static_cast<std::ptrdiff_t>(oldPosition));
+  ContentsPinPtr moved = (*state_.contentsPinList)[oldPosition];
+  auto list = std::make_shared<ContentsPinList>(*state_.contentsPinList);
+  list->erase(oldPosition);
   // The new position counts the moved pin as still in place.
   if (newPosition > oldPosition) --newPosition;
-  contentsPinList->insert(contentsPinList->begin() + static_cast<std::ptrdiff_t>(newPosition), moved);
-  selPinList->clear();
-  selPinList->push_back(std::move(moved));
-  update();
+  list->insert(newPosition, moved);
+  MainState next = _withSelection({std::move(moved)});
+  next.contentsPinList = std::move(list);
+  _commit(std::move(next), Commit::record);
 }
 
 void MainCubit::addMiniMapContentsPin(MiniMapPinPtr pin) {
   requirePin(pin);
-  miniMapPinList->push_back(pin);
-  selPinList->clear();
-  selPinList->push_back(std::move(pin));
-  update();
+  MainState next = _withSelection({pin});
+  auto list = std::make_shared<MiniMapPinList>(*state_.miniMapPinList);
+  list->push_back(std::move(pin));
+  next.miniMapPinList = std::move(list);
+  _commit(std::move(next), Commit::record);
 }
 
 void MainCubit::addPins(const MiniMapPinList& miniMapPins, const ContentsPinList& contentsPins) {
   for (const auto& pin : miniMapPins) requirePin(pin);
   for (const auto& pin : contentsPins) requirePin(pin);
-  miniMapPinList->insert(miniMapPinList->end(), miniMapPins.begin(), miniMapPins.end());
-  contentsPinList->insert(contentsPinList->end(), contentsPins.begin(), contentsPins.end());
-  selPinList->clear();
-  selPinList->insert(selPinList->end(), miniMapPins.begin(), miniMapPins.end());
-  selPinList->insert(selPinList->end(), contentsPins.begin(), contentsPins.end());
-  update();
+  PinList selection;
+  selection.reserve(miniMapPins.size() + contentsPins.size());
+  selection.insert(selection.end(), miniMapPins.begin(), miniMapPins.end());
+  selection.insert(selection.end(), contentsPins.begin(), contentsPins.end());
+  MainState next = _withSelection(std::move(selection));
+  auto miniMaps = std::make_shared<MiniMapPinList>(*state_.miniMapPinList);
+  miniMaps->append(miniMapPins.begin(), miniMapPins.end());
+  auto contents = std::make_shared<ContentsPinList>(*state_.contentsPinList);
+  contents->append(contentsPins.begin(), contentsPins.end());
+  next.miniMapPinList = std::move(miniMaps);
+  next.contentsPinList = std::move(contents);
+  _commit(std::move(next), Commit::record);
 }
 
-void MainCubit::replacePins(const std::vector<std::pair<PinPtr, PinPtr>>& replacements) {
-  // One pass over each list, so that thousands of pins cost no more than one walk.
-  std::unordered_map<const Pin*, PinPtr> by;
-  by.reserve(replacements.size());
+void MainCubit::replacePins(const std::vector<std::pair<PinPtr, PinPtr>>& replacements, bool isUpdate) {
+  _replacePins(replacements, isUpdate ? Commit::record : Commit::silent);
+}
+
+void MainCubit::_replacePins(const std::vector<std::pair<PinPtr, PinPtr>>& replacements, Commit how) {
+  // The result is what swapping the pins one by one with updateContentsPinByPin /
+  // updateMiniMapPinByPin gives, whatever the order of the replacements: an old pin is
+  // replaced where it stands in its list, and in the selection (every place it holds) only
+  // then; an old pin named twice takes its first replacement. It costs about one walk of
+  // each list and of the selection, so that an edit of 150,000 pins stays quick; chunks of
+  // the lists without a replaced pin stay shared with the state before.
+  if (replacements.size() >= PinLookup::npos) throw std::length_error("too many replacements at once");
   for (const auto& [oldPin, newPin] : replacements) {
     requirePin(newPin);
-    const bool contents = dynamic_cast<const ContentsPin*>(oldPin.get()) != nullptr;
-    if (contents != (dynamic_cast<const ContentsPin*>(newPin.get()) != nullptr))
+    if (isContents(oldPin.get()) != isContents(newPin.get()))
       throw std::invalid_argument("a pin is replaced only by a pin of its kind");
-    by.emplace(oldPin.get(), newPin);
   }
-  for (auto& pin : *contentsPinList)
-    if (auto it = by.find(pin.get()); it != by.end()) pin = std::static_pointer_cast<const ContentsPin>(it->second);
-  for (auto& pin : *miniMapPinList)
-    if (auto it = by.find(pin.get()); it != by.end()) pin = std::static_pointer_cast<const MiniMapPin>(it->second);
-  for (auto& pin : *selPinList)
-    if (auto it = by.find(pin.get()); it != by.end()) pin = it->second;
-  update();
+  PinLookup byOldPin;
+  const auto [at, inOrder] = placesOf(replacements, *state_.contentsPinList, *state_.miniMapPinList, byOldPin);
+  MainState next = state_;
+  std::shared_ptr<ContentsPinList> contents;
+  std::shared_ptr<MiniMapPinList> miniMaps;
+  for (std::size_t i = 0; i < replacements.size(); ++i) {
+    if (at[i] == PinLookup::npos) continue;
+    const PinPtr& newPin = replacements[i].second;
+    if (isContents(newPin.get())) {
+      if (!contents) contents = std::make_shared<ContentsPinList>(*state_.contentsPinList);
+      contents->set(at[i], std::static_pointer_cast<const ContentsPin>(newPin));
+    } else {
+      if (!miniMaps) miniMaps = std::make_shared<MiniMapPinList>(*state_.miniMapPinList);
+      miniMaps->set(at[i], std::static_pointer_cast<const MiniMapPin>(newPin));
+    }
+  }
+  if (contents) next.contentsPinList = std::move(contents);
+  if (miniMaps) next.miniMapPinList = std::move(miniMaps);
+  const PinList& sel = *state_.selPinList;
+  // Usually the selection is what was replaced, in the same order, every pin found.
+  const bool sameAsSelection = inOrder && sel.size() == replacements.size() &&
+                               std::equal(sel.begin(), sel.end(), replacements.begin(),
+                                          [](const PinPtr& a, const auto& r) { return a.get() == r.first.get(); });
+  if (sameAsSelection) {
+    PinList selection;
+    selection.reserve(replacements.size());
+    for (const auto& r : replacements) selection.push_back(r.second);
+    next.selPinList = selectionOf(std::move(selection));
+  } else if (!sel.empty()) {
+    if (inOrder) byOldPin = lookupOfOldPins(replacements);
+    PinList selection = sel;
+    bool changed = false;
+    for (auto& pin : selection)
+      if (const std::uint32_t i = byOldPin.find(pin.get()); i != PinLookup::npos && at[i] != PinLookup::npos) {
+        pin = replacements[i].second;
+        changed = true;
+      }
+    if (changed) next.selPinList = selectionOf(std::move(selection));
+  }
+  _commit(std::move(next), how);
 }
 
-void MainCubit::selectAll() {
-  *selPinList = getPinList();
-  update();
-}
+void MainCubit::selectAll() { _commit(_withSelection(getPinList()), Commit::record); }
 
 void MainCubit::moveSelPin(Point offset, bool isUpdate) {
-  // Walk a copy: each swap replaces the entry in the selection itself.
-  const PinList selected = *selPinList;
-  for (const auto& pin : selected) {
-    if (auto contents = std::dynamic_pointer_cast<const ContentsPin>(pin))
-      updateContentsPinByPin(contents, contents->copyWith(contents->bound.translated(offset)));
-    else if (auto miniMap = std::dynamic_pointer_cast<const MiniMapPin>(pin))
-      updateMiniMapPinByPin(miniMap, miniMap->copyWith(std::nullopt, miniMap->bound.translated(offset)));
+  _moveSelPin(offset, isUpdate ? Commit::record : Commit::silent);
+}
+
+void MainCubit::nudgeSelPin(Point offset) { _moveSelPin(offset, Commit::shown); }
+
+void MainCubit::_moveSelPin(Point offset, Commit how) {
+  std::vector<std::pair<PinPtr, PinPtr>> replacements;
+  replacements.reserve(state_.selPinList->size());
+  for (const auto& pin : *state_.selPinList) {
+    if (isContents(pin.get())) {
+      const auto& contents = static_cast<const ContentsPin&>(*pin);
+      replacements.emplace_back(pin, contents.copyWith(contents.bound.translated(offset)));
+    } else if (const auto* miniMap = dynamic_cast<const MiniMapPin*>(pin.get())) {
+      replacements.emplace_back(pin, miniMap->copyWith(std::nullopt, miniMap->bound.translated(offset)));
+    }
   }
-  if (isUpdate) update();
+  _replacePins(replacements, how);
 }
 
 void MainCubit::updateMapZoom(double zoom, bool isUpdate) {
-  mapZoom = zoom;
-  if (isUpdate) update();
+  MainState next = state_;
+  next.mapZoom = zoom;
+  _commit(std::move(next), isUpdate ? Commit::record : Commit::silent);
 }
 
 void MainCubit::updateMapOrgPt(Point pt, bool isUpdate) {
-  mapOrgPt = pt;
-  if (isUpdate) update();
+  MainState next = state_;
+  next.mapOrgPt = pt;
+  _commit(std::move(next), isUpdate ? Commit::record : Commit::silent);
 }
 
 void MainCubit::updateBackground(BackgroundPtr newBackground) {
   if (!newBackground) throw std::invalid_argument("a background is required");
-  background = std::move(newBackground);
-  update();
+  MainState next = state_;
+  next.background = std::move(newBackground);
+  _commit(std::move(next), Commit::record);
 }
 
 // ---- history ----
 
-void MainCubit::update(bool initAction) {
-  if (initAction) undoList.clear();
-  // Written run by run against the text written last (the last entry's, or a save's since):
-  // runs of pins it already holds are shared, not written again, and equal runs need no
-  // comparison.
-  const history::DocText* last = undoList.empty() ? nullptr : &undoList.back().docJson;
-  history::DocText doc = _docText();
-  // Only the document decides: selection and view changes ride along with the next edit,
-  // and a no-op edit after undo keeps the way forward open.
-  if (last != nullptr && *last == doc) {
-    _notify();
-    return;
+void MainCubit::update(bool initAction) { _commit(state_, initAction ? Commit::restart : Commit::record); }
+
+MainState MainCubit::_restored(const UpdateData& entry) const {
+  // The document as reading its text gives it back; records that read back as themselves
+  // (nearly all) are the entry's own.
+  MainState next = state_;
+  next.setDocument(readBack(entry.document));
+  // The selection as positions in the entry's lists: mini-map pins first, each list in order.
+  PinList selection;
+  if (!entry.selection->empty()) {
+    const PinLookup selected(*entry.selection);
+    appendRestoredSelection(*entry.document.miniMapPinList, *next.miniMapPinList, selected, selection);
+    appendRestoredSelection(*entry.document.contentsPinList, *next.contentsPinList, selected, selection);
   }
-  redoList.clear();
-  undoList.push_back(UpdateData{std::move(doc), _toExtraJson()});
-  _notify();
+  next.selPinList = selectionOf(std::move(selection));
+  next.mapOrgPt = {recordedView(entry.mapOrgPt.x, 0.0), recordedView(entry.mapOrgPt.y, 0.0)};
+  next.mapZoom = recordedView(entry.mapZoom, 1.0);
+  return next;
 }
-
-namespace {
-
-// Restores document, selection and view from one entry, all or nothing.
-void restoreEntry(MainCubit& cubit, const UpdateData& entry) {
-  history::DocText::Read doc = entry.docJson.read();
-  ExtraRead extra = readExtra(entry.extraJson, doc.miniMapPins, doc.contentsPins);
-
-  cubit.background = std::move(doc.background);
-  *cubit.miniMapPinList = std::move(doc.miniMapPins);
-  *cubit.contentsPinList = std::move(doc.contentsPins);
-  *cubit.selPinList = std::move(extra.selection);
-  cubit.mapOrgPt = extra.mapOrgPt;
-  cubit.mapZoom = extra.mapZoom;
-}
-
-}  // namespace
 
 void MainCubit::undo() {
-  if (undoList.size() < 2) return;
-  // Read before moving the entry, so that a damaged entry leaves history and document alone.
-  restoreEntry(*this, undoList[undoList.size() - 2]);
-  recentDoc_ = undoList[undoList.size() - 2].docJson;
-  redoList.push_back(std::move(undoList.back()));
-  undoList.pop_back();
-  _notify();
+  if (undoList_.size() < 2) return;
+  // Made before the entry moves, so that an entry that cannot be read back leaves history
+  // and state alone.
+  MainState next = _restored(undoList_[undoList_.size() - 2]);
+  redoList_.push_back(std::move(undoList_.back()));
+  undoList_.pop_back();
+  _commit(std::move(next), Commit::shown);
   if (host_) host_->showToast("undo(" + std::to_string(undoCount()) + ")");
 }
 
 void MainCubit::redo() {
-  if (redoList.empty()) return;
-  restoreEntry(*this, redoList.back());
-  recentDoc_ = redoList.back().docJson;
-  undoList.push_back(std::move(redoList.back()));
-  redoList.pop_back();
-  _notify();
+  if (redoList_.empty()) return;
+  MainState next = _restored(redoList_.back());
+  undoList_.push_back(std::move(redoList_.back()));
+  redoList_.pop_back();
+  _commit(std::move(next), Commit::shown);
   if (host_) host_->showToast("redo(" + std::to_string(redoCount()) + ")");
 }
 
-// Compared run by run: asked on every snapshot, it must not write out a large document whole.
-bool MainCubit::hasUnsavedChanges() const { return !_docText().equals(savedJson); }
+bool MainCubit::hasUnsavedChanges() const { return !saved_ || !sameText(*saved_, state_.document()); }
 
 // ---- JSON forms ----
 
-Json MainCubit::_toJson() const { return project_io::documentTree({background, contentsPinList, miniMapPinList}); }
-
-std::string MainCubit::docJson() const { return _docText().str(); }
-
-history::DocText MainCubit::_docText() const {
-  // The same characters as writeJson(_toJson(), false). Runs of pins the last written text
-  // holds are taken over from it, so that saving, the unsaved-changes test and recording
-  // write only the pins that changed since.
-  recentDoc_ = history::DocText::of(*background, *miniMapPinList, *contentsPinList, &recentDoc_);
-  return recentDoc_;
-}
+std::string MainCubit::docJson() const { return compactText(state_.document()); }
 
 std::string MainCubit::projectFileText() const {
-  return project_text::projectFile(kProjectFormatTag, *background, *miniMapPinList, *contentsPinList);
+  return project_text::projectFile(kProjectFormatTag, *state_.background, *state_.miniMapPinList,
+                                   *state_.contentsPinList);
 }
 
-void MainCubit::_fromJson(const std::string& text) {
-  const Document doc =
-      project_io::documentFromTree(parseJson(text), {background, contentsPinList, miniMapPinList});
-  background = doc.background;
-  if (doc.miniMapPinList != miniMapPinList) *miniMapPinList = *doc.miniMapPinList;
-  if (doc.contentsPinList != contentsPinList) *contentsPinList = *doc.contentsPinList;
-  mapOrgPt = {static_cast<double>(background->width) / 2.0, static_cast<double>(background->height) / 2.0};
-  mapZoom = 1.0;
+void MainCubit::_fromJsonTree(const Json& root, MainState& next) {
+  const Document doc = project_io::documentFromTree(root, next.document());
+  next.background = doc.background;
+  next.miniMapPinList = doc.miniMapPinList;
+  next.contentsPinList = doc.contentsPinList;
+  next.mapOrgPt = {static_cast<double>(next.background->width) / 2.0,
+                   static_cast<double>(next.background->height) / 2.0};
+  next.mapZoom = 1.0;
 }
 
-std::string MainCubit::_toExtraJson() const {
-  std::unordered_set<const Pin*> selected;
-  for (const auto& p : *selPinList) selected.insert(p.get());
-  Json obj = Json::object();
-  obj["sel_mini_map_pin_list"] = selectedPositions(*miniMapPinList, selected);
-  obj["sel_contents_pin_list"] = selectedPositions(*contentsPinList, selected);
-  obj["map_org_pt"] = Json::object({{"x", mapOrgPt.x}, {"y", mapOrgPt.y}});
-  obj["map_zoom"] = mapZoom;
-  return writeJson(obj, false, /*nullForNonFinite=*/true);
-}
-
-void MainCubit::_fromExtraJson(const std::string& text) {
-  ExtraRead extra = readExtra(text, *miniMapPinList, *contentsPinList);
-  *selPinList = std::move(extra.selection);
-  mapOrgPt = extra.mapOrgPt;
-  mapZoom = extra.mapZoom;
-}
-
-void MainCubit::_reset(bool newBackground) {
-  if (newBackground) background = std::make_shared<const Background>(1000, 1000, "");
-  contentsPinList->clear();
-  miniMapPinList->clear();
-  selPinList->clear();
-  mapOrgPt = {static_cast<double>(background->width) / 2.0, static_cast<double>(background->height) / 2.0};
-  mapZoom = 1.0;
-  savedJson = docJson();
+void MainCubit::_reset(bool newBackground, MainState& next) {
+  if (newBackground) next.background = std::make_shared<const Background>(1000, 1000, "");
+  next.contentsPinList = std::make_shared<const ContentsPinList>();
+  next.miniMapPinList = std::make_shared<const MiniMapPinList>();
+  next.selPinList = selectionOf({});
+  next.mapOrgPt = {static_cast<double>(next.background->width) / 2.0,
+                   static_cast<double>(next.background->height) / 2.0};
+  next.mapZoom = 1.0;
 }

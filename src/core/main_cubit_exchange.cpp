@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "core/document_trial.h"
 #include "core/file_size/written_size.h"
 #include "core/json_io.h"
 #include "core/main_cubit.h"
@@ -46,68 +45,59 @@ void exportFile(Host* host, const std::optional<std::string>& path, const std::s
 }  // namespace
 
 void MainCubit::exportContents() {
-  exportFile(host_, _showSaveFileDlg("내보내기 (콘텐츠)"), filePath, maxWrittenBytes, [this] {
-    return project_io::writeContents(*contentsPinList, static_cast<double>(background->height));
+  // The state as it is now: the dialog may run events, but the document it exports is this one.
+  const MainState now = state_;
+  exportFile(host_, _showSaveFileDlg("내보내기 (콘텐츠)"), now.filePath, maxWrittenBytes_, [&now] {
+    return project_io::writeContents(*now.contentsPinList, static_cast<double>(now.background->height));
   });
 }
 
 void MainCubit::exportMiniMap() {
-  exportFile(host_, _showSaveFileDlg("내보내기 (미니맵)"), filePath, maxWrittenBytes,
-             [this] { return project_io::writeMiniMap(*miniMapPinList); });
+  const MainState now = state_;
+  exportFile(host_, _showSaveFileDlg("내보내기 (미니맵)"), now.filePath, maxWrittenBytes_,
+             [&now] { return project_io::writeMiniMap(*now.miniMapPinList); });
 }
 
-namespace {
-
-// Shared by both imports. After the guard, the file dialog and the file's tests and reading,
-// the pins replace the document's (`takePins`), keeping the background; a failure on the way
-// (memory) puts everything back and is reported. True when the file was taken; the caller
-// then restarts the history.
-template <typename Pins, typename TakePins>
-bool importFile(MainCubit& cubit, Host* host, const std::optional<std::string>& path,
-                std::optional<Pins> (MainCubit::*verify)(const std::string&), TakePins takePins) {
-  if (!path || path->empty()) return false;
-  std::optional<Pins> pins = (cubit.*verify)(*path);
-  if (!pins) return false;
-  const DocumentTrial before(cubit);
+template <typename Pins>
+void MainCubit::_importFile(std::optional<Pins> (MainCubit::*verify)(const std::string&),
+                            void (*takePins)(Pins pins, MainState& next)) {
+  const std::optional<std::string> path = _showOpenFileDlg();
+  if (!path || path->empty()) return;
+  std::optional<Pins> pins = (this->*verify)(*path);
+  if (!pins) return;
+  MainState next = state_;
   try {
-    cubit._reset(false);
-    cubit.filePath = *path;
-    takePins(std::move(*pins));
-    pins.reset();
-    cubit.savedJson = cubit.docJson();
+    _reset(false, next);
+    next.filePath = *path;
+    takePins(std::move(*pins), next);
   } catch (const std::exception& e) {
-    before.restore(cubit);
-    host->showErrorDlg(describeFailure(e));
-    return false;
+    host_->showErrorDlg(describeFailure(e));
+    return;
   }
-  cubit._rememberDisk(cubit._lastRead());
-  return true;
+  saved_ = next.document();
+  diskIdentity_ = lastRead_;
+  // The imported file is now the open project file, counted as saved; but it is the older
+  // tool's file, which the first save must not overwrite with a project.
+  importedPath_ = next.filePath;
+  _commit(std::move(next), Commit::restart);
 }
-
-}  // namespace
 
 void MainCubit::importContents() {
   if (host_ == nullptr || !closeConfirmAndSave(false)) return;
-  if (!importFile(*this, host_, _showOpenFileDlg(), &MainCubit::_verifyImportContents,
-                  [this](ContentsPinList pins) { *contentsPinList = std::move(pins); }))
-    return;
-  // The imported file is now the open project file, counted as saved; but it is the older
-  // tool's file, which the first save must not overwrite with a project.
-  importedPath_ = filePath;
-  update(true);
+  _importFile<ContentsPinList>(&MainCubit::_verifyImportContents, [](ContentsPinList pins, MainState& next) {
+    next.contentsPinList = std::make_shared<const ContentsPinList>(std::move(pins));
+  });
 }
 
 void MainCubit::importMiniMap() {
   if (host_ == nullptr || !closeConfirmAndSave(false)) return;
-  if (!importFile(*this, host_, _showOpenFileDlg(), &MainCubit::_verifyImportMiniMap,
-                  [this](MiniMapPinList pins) { *miniMapPinList = std::move(pins); }))
-    return;
-  importedPath_ = filePath;
-  update(true);
+  _importFile<MiniMapPinList>(&MainCubit::_verifyImportMiniMap, [](MiniMapPinList pins, MainState& next) {
+    next.miniMapPinList = std::make_shared<const MiniMapPinList>(std::move(pins));
+  });
 }
 
-Json MainCubit::_toContentsJson() const {
-  return project_io::contentsTree(*contentsPinList, static_cast<double>(background->height));
+Json MainCubit::contentsExchangeJson() const {
+  return project_io::contentsTree(*state_.contentsPinList, static_cast<double>(state_.background->height));
 }
 
-Json MainCubit::_toMiniMapJson() const { return project_io::miniMapTree(*miniMapPinList); }
+Json MainCubit::miniMapExchangeJson() const { return project_io::miniMapTree(*state_.miniMapPinList); }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -39,8 +41,41 @@ double roundExactDigits(const char* first, const char* last, int n) {
 
 }  // namespace
 
+namespace {
+
+// 10^n for the n the fast path takes: every one exact as a double.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+
+// The rule worked out in binary for the numbers a document holds (every save and every edit
+// rounds each of its numbers): |value| * 10^n is held exactly as the unevaluated sum p + e of
+// the rounded product and its error (fma gives the error exactly), so comparing its fraction
+// with one half is exact, and K / 10^n, both exact, is divided with one correct rounding,
+// which gives the double nearest to the decimal K / 10^n, as reading its digits would.
+// nullopt where that does not hold (large or tiny magnitudes, many digits).
+std::optional<double> roundedInBinary(double value, int n) {
+  if (n >= static_cast<int>(std::size(kPowersOfTen))) return std::nullopt;
+  const double scale = kPowersOfTen[n];
+  const double magnitude = std::fabs(value);
+  const double p = magnitude * scale;
+  // Below 2^50 the product keeps at least two fraction bits, so floor(p) and p - floor(p) are
+  // exact, and its error is small against one half. Far below 1, the error could underflow.
+  if (!(p < 0x1p50) || (magnitude != 0.0 && magnitude < 0x1p-500)) return std::nullopt;
+  const double e = std::fma(magnitude, scale, -p);
+  const double whole = std::floor(p);
+  const double fraction = p - whole;  // exact; the true fraction is fraction + e
+  // Halves and above go up (away from zero, as the sign is put back after). Below a quarter
+  // the sum is below one half whatever e is; from there on fraction - 0.5 is exact.
+  const bool up = fraction >= 0.25 && fraction - 0.5 >= -e;
+  const double k = up ? whole + 1.0 : whole;
+  const double result = k / scale;
+  return std::signbit(value) ? -result : result;
+}
+
+}  // namespace
+
 double Pin::toFixedDouble(double value, int n) {
   if (!std::isfinite(value) || n < 0) return value;
+  if (const std::optional<double> quick = roundedInBinary(value, n)) return *quick;
   char buf[1600];
   // Fast path: correctly rounded to n digits, which differs from our rule only on an exact
   // half. An exact half shows a '5' as digit n+1 when rounded to n+1 digits.
@@ -57,6 +92,13 @@ double Pin::toFixedDouble(double value, int n) {
   return roundExactDigits(buf, exact.ptr, n);
 }
 
+PinNames::PinNames() : PinNames(std::vector<std::string>{}) {}
+
+PinNames::PinNames(std::vector<std::string> names)
+    : list_(std::make_shared<const std::vector<std::string>>(std::move(names))),
+      data_(list_->data()),
+      size_(list_->size()) {}
+
 ContentsPinPtr ContentsPin::create(Rect bound) {
   return std::make_shared<const ContentsPin>(bound, 0.0, std::vector<std::string>{"", "", "", ""}, "", "A", 5);
 }
@@ -65,7 +107,8 @@ ContentsPinPtr ContentsPin::copyWith(std::optional<Rect> bound_, std::optional<s
                                      std::optional<std::vector<std::string>> nameArr_,
                                      std::optional<std::int64_t> remainTime_,
                                      std::optional<std::string> serviceRank_) const {
-  return std::make_shared<const ContentsPin>(bound_.value_or(bound), angle, nameArr_ ? std::move(*nameArr_) : nameArr,
+  // Names not given are shared with this record, not copied.
+  return std::make_shared<const ContentsPin>(bound_.value_or(bound), angle, nameArr_ ? PinNames(std::move(*nameArr_)) : nameArr,
                                              imagePath_ ? std::move(*imagePath_) : imagePath,
                                              serviceRank_ ? std::move(*serviceRank_) : serviceRank,
                                              remainTime_.value_or(remainTime));

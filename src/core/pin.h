@@ -2,7 +2,9 @@
 // The document records: immutable values shared by pointer. Identity is pointer identity;
 // a change builds a new record with copyWith and the editor swaps it in.
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +38,44 @@ class Pin {
   Pin(Rect bound, double angle) : bound(bound), angle(angle) {}
 };
 
+// The names of a contents pin, in an immutable list that the records copied from one another
+// share: a move copies every moved record, and a move of 150,000 pins would otherwise copy
+// 600,000 names. It reads like the std::vector it holds and converts to one; reading a name
+// goes from the record straight to the names, as with a vector of its own.
+class PinNames {
+ public:
+  using value_type = std::string;
+  using const_iterator = const std::string*;
+  using iterator = const_iterator;
+
+  PinNames();
+  PinNames(std::vector<std::string> names);  // NOLINT: a list of names is a PinNames
+  PinNames(std::initializer_list<std::string> names) : PinNames(std::vector<std::string>(names)) {}
+  // Copies only: a moved-from list would leave data_ pointing into names it no longer holds.
+  PinNames(const PinNames&) = default;
+  PinNames& operator=(const PinNames&) = default;
+
+  operator const std::vector<std::string>&() const { return *list_; }  // NOLINT: reads as the list
+  const std::vector<std::string>& list() const { return *list_; }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const std::string& operator[](std::size_t i) const { return data_[i]; }
+  const std::string& at(std::size_t i) const { return list_->at(i); }
+  const std::string& front() const { return data_[0]; }
+  const std::string& back() const { return data_[size_ - 1]; }
+  const_iterator begin() const { return data_; }
+  const_iterator end() const { return data_ + size_; }
+
+  friend bool operator==(const PinNames& a, const PinNames& b) { return a.list_ == b.list_ || *a.list_ == *b.list_; }
+  friend bool operator==(const PinNames& a, const std::vector<std::string>& b) { return *a.list_ == b; }
+
+ private:
+  std::shared_ptr<const std::vector<std::string>> list_;
+  const std::string* data_;  // list_'s names
+  std::size_t size_;
+};
+
 class ContentsPin;
 class MiniMapPin;
 struct Background;
@@ -46,8 +86,8 @@ using BackgroundPtr = std::shared_ptr<const Background>;
 
 class ContentsPin final : public Pin {
  public:
-  ContentsPin(Rect bound, double angle, std::vector<std::string> nameArr, std::string imagePath,
-              std::string serviceRank, std::int64_t remainTime)
+  ContentsPin(Rect bound, double angle, PinNames nameArr, std::string imagePath, std::string serviceRank,
+              std::int64_t remainTime)
       : Pin(bound, angle),
         nameArr(std::move(nameArr)),
         imagePath(std::move(imagePath)),
@@ -57,7 +97,7 @@ class ContentsPin final : public Pin {
   // A new pin as the pin list creates it: angle 0, four empty names, rank "A", 5 seconds.
   static ContentsPinPtr create(Rect bound);
 
-  const std::vector<std::string> nameArr;  // [0] primary, [1] English, [2] Chinese, [3] Japanese
+  const PinNames nameArr;  // [0] primary, [1] English, [2] Chinese, [3] Japanese
   const std::string imagePath;
   const std::string serviceRank;
   const std::int64_t remainTime;  // seconds

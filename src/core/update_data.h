@@ -1,11 +1,18 @@
 #pragma once
-#include <string>
+// One history entry: the document and the selection and view of that moment, as values. The
+// document shares every chunk of pins with its neighbours that the edits between them did
+// not touch, so an entry costs what its edit changed. Undo and redo give back the document
+// that reading its compact text gives (see readBack), the selection in list order and the
+// view.
 
-#include "core/history/doc_text.h"
+#include <memory>
 
-// One history entry: the document and the selection/view of that moment. The document text
-// is held in runs shared with the neighbouring entries; it reads as the compact text.
+#include "core/document/document.h"
+#include "core/geometry.h"
+
 struct UpdateData {
-  history::DocText docJson;  // compact document JSON
-  std::string extraJson;     // compact extra JSON (selected positions, map origin, zoom)
+  Document document;
+  std::shared_ptr<const PinList> selection = std::make_shared<const PinList>();
+  Point mapOrgPt;
+  double mapZoom = 1.0;
 };

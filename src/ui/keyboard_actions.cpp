@@ -102,7 +102,7 @@ void KeyboardActions::press(const std::string& id) {
   if (command->run) command->run();
 }
 
-bool KeyboardActions::projectOpen() const { return !mainCubit_.filePath.empty(); }
+bool KeyboardActions::projectOpen() const { return !mainCubit_.filePath().empty(); }
 
 void KeyboardActions::updateEnabled() {
   const bool on = !editingText();

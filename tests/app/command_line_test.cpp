@@ -342,7 +342,7 @@ TEST_F(CommandLineTest, ExportsAreTheMenuCommandsFilesByteForByte) {
     TopWidget& bar = *window.topWidget();
     host.openAnswer = path("good.json").toStdString();
     chooseMenuEntry(bar, u("불러오기"));
-    ASSERT_EQ(cubit.contentsPinList->size(), 2u);
+    ASSERT_EQ(cubit.state().contentsPinList->size(), 2u);
     host.saveAnswer = path("menu.json").toStdString();
     chooseMenuEntry(bar, u(c.entry));
     ASSERT_TRUE(host.errors.empty());
@@ -366,28 +366,27 @@ Frame paintedByTheCanvas(const QString& project, QSize size, bool grid, const st
   MainCubit cubit;
   QFile file(project);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  cubit._fromJson(file.readAll().toStdString());
-  cubit.filePath = project.toStdString();
+  cubit.recover(project.toStdString(), file.readAll().toStdString());
   ObjList objList;
-  for (const MiniMapPinPtr& pin : *cubit.miniMapPinList) objList.push_back(std::make_shared<MiniMapObj>(pin));
-  for (const ContentsPinPtr& pin : *cubit.contentsPinList) objList.push_back(std::make_shared<ContentsObj>(pin));
+  for (const MiniMapPinPtr& pin : *cubit.state().miniMapPinList) objList.push_back(std::make_shared<MiniMapObj>(pin));
+  for (const ContentsPinPtr& pin : *cubit.state().contentsPinList) objList.push_back(std::make_shared<ContentsObj>(pin));
   PinList selection;
-  for (int i : miniMaps) selection.push_back((*cubit.miniMapPinList)[i]);
-  for (int i : contents) selection.push_back((*cubit.contentsPinList)[i]);
+  for (int i : miniMaps) selection.push_back((*cubit.state().miniMapPinList)[i]);
+  for (int i : contents) selection.push_back((*cubit.state().contentsPinList)[i]);
 
   CenterResource resource;
-  resource.setDir(cubit.filePath);
-  const std::vector<std::string> images = {cubit.background->image, (*cubit.miniMapPinList)[0]->imagePath};
+  resource.setDir(cubit.filePath());
+  const std::vector<std::string> images = {cubit.state().background->image, (*cubit.state().miniMapPinList)[0]->imagePath};
   for (const std::string& image : images) resource.getImage(image);
   for (int i = 0; i < 500 && !(resource.isCached(images[0]) && resource.isCached(images[1])); ++i) QTest::qWait(10);
 
   Maper maper;
   maper.viewSize = {double(size.width()), double(size.height())};
-  maper.fit(Rect{0, 0, double(cubit.background->width), double(cubit.background->height)});
+  maper.fit(Rect{0, 0, double(cubit.state().background->width), double(cubit.state().background->height)});
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter canvas(&image);
-  ObjPainter(resource, cubit.background, objList, selection, maper, nullptr, nullptr, true, grid).paint(canvas, QSizeF(size));
+  ObjPainter(resource, cubit.state().background, objList, selection, maper, nullptr, nullptr, true, grid).paint(canvas, QSizeF(size));
   canvas.end();
   return {image, maper};
 }
@@ -429,7 +428,7 @@ TEST_F(CommandLineTest, ExportNamesIsTheWindowsTableAndNeverTheProject) {
   MainCubit cubit(&host);
   host.openAnswer = path("good.json").toStdString();
   cubit.load();
-  ASSERT_EQ(cubit.contentsPinList->size(), 2u);
+  ASSERT_EQ(cubit.state().contentsPinList->size(), 2u);
   host.saveAnswer = path("window.csv").toStdString();
   names_table_commands::exportNames(cubit);
   ASSERT_TRUE(host.errors.empty());

@@ -90,7 +90,7 @@ TEST_F(NavigatorTest, RightDragPansOnReleaseOnly) {
 
   nav.onPointerUp(cubit, maper);
   EXPECT_EQ(maper.orgPt, (Point{450, 500}));
-  EXPECT_EQ(cubit.mapOrgPt, (Point{450, 500}));
+  EXPECT_EQ(cubit.state().mapOrgPt, (Point{450, 500}));
   EXPECT_EQ(emitted, 1);
   EXPECT_FALSE(nav.navigateDown || nav.navigateDrag);
   EXPECT_EQ(paint().cyan, 0);
@@ -112,7 +112,7 @@ TEST_F(NavigatorTest, PressAndReleaseWithoutMovementCommitsTheSameOrigin) {
   EXPECT_EQ(paint().cyan, 0);
   nav.onPointerUp(cubit, maper);
   EXPECT_EQ(maper.orgPt, (Point{500, 500}));
-  EXPECT_EQ(cubit.mapOrgPt, (Point{500, 500}));
+  EXPECT_EQ(cubit.state().mapOrgPt, (Point{500, 500}));
   EXPECT_EQ(emitted, 1);  // updateMapOrgPt ran, with the unchanged point
 }
 
@@ -143,7 +143,7 @@ TEST_F(NavigatorTest, WheelStepsTheZoomAboutTheCentre) {
     maper.zoom = c.zoom;
     nav.onPointerSignal(scroll({10, 10}, c.delta, c.shift), cubit, maper);
     EXPECT_NEAR(maper.zoom, c.expected, 1e-12) << c.zoom << " " << c.delta.x << "," << c.delta.y << " " << c.shift;
-    EXPECT_EQ(cubit.mapZoom, maper.zoom);
+    EXPECT_EQ(cubit.state().mapZoom, maper.zoom);
     EXPECT_EQ(maper.orgPt, (Point{500, 500}));
   }
   emitted = 0;
@@ -169,7 +169,7 @@ TEST_F(NavigatorTest, BrokenPositionsNeverReachTheView) {
     paint();
     nav.onPointerUp(cubit, maper);
     EXPECT_TRUE(std::isfinite(maper.orgPt.x) && std::isfinite(maper.orgPt.y));
-    EXPECT_TRUE(std::isfinite(cubit.mapOrgPt.x) && std::isfinite(cubit.mapOrgPt.y));
+    EXPECT_TRUE(std::isfinite(cubit.state().mapOrgPt.x) && std::isfinite(cubit.state().mapOrgPt.y));
     maper.orgPt = {500, 500};
   }
 }

@@ -164,7 +164,7 @@ class EditCommitTest : public ::testing::Test {
 
   ContentsPinPtr addContents(Rect b, double angle = 0.0) {
     auto p = fullContentsPin(b, angle);
-    cubit.insertContentsPin(cubit.contentsPinList->size(), p);
+    cubit.insertContentsPin(cubit.state().contentsPinList->size(), p);
     return p;
   }
   MiniMapPinPtr addMiniMap(Rect b, double angle = 0.0) {
@@ -173,12 +173,10 @@ class EditCommitTest : public ::testing::Test {
     return p;
   }
   void select(const PinList& pins) {
-    cubit.clearSelPin();
-    for (const auto& p : pins) cubit.selPinList->push_back(p);
-    cubit.update();
+    cubit.selectPins(pins);
   }
   void edit(E type, Point from, Point to) {
-    ObjEditFunc::editObj(ObjEditDown{type, from}, ObjEditDrag{type, to}, *cubit.selPinList, cubit);
+    ObjEditFunc::editObj(ObjEditDown{type, from}, ObjEditDrag{type, to}, *cubit.state().selPinList, cubit);
   }
 };
 
@@ -187,16 +185,16 @@ TEST_F(EditCommitTest, ThreeSelectedPinsResizeAsOneHistoryStep) {
   const auto c2 = addContents({200, 0, 260, 40}, 20);  // a turned contents pin keeps its angle
   const auto m = addMiniMap({0, 200, 80, 260}, 90);
   select({c1, c2, m});
-  const auto undoBefore = cubit.undoList.size();
+  const auto undoBefore = cubit.undoList().size();
   emitted = 0;
 
   edit(E::bottomRight, {100, 50}, {110, 70});
 
-  ASSERT_EQ(cubit.contentsPinList->size(), 2u);
-  ASSERT_EQ(cubit.miniMapPinList->size(), 1u);
-  const auto& n1 = (*cubit.contentsPinList)[0];
-  const auto& n2 = (*cubit.contentsPinList)[1];
-  const auto& nm = (*cubit.miniMapPinList)[0];
+  ASSERT_EQ(cubit.state().contentsPinList->size(), 2u);
+  ASSERT_EQ(cubit.state().miniMapPinList->size(), 1u);
+  const auto& n1 = (*cubit.state().contentsPinList)[0];
+  const auto& n2 = (*cubit.state().contentsPinList)[1];
+  const auto& nm = (*cubit.state().miniMapPinList)[0];
   expectRect(n1->bound, {0, 0, 110, 70});
   expectRect(n2->bound, ObjEditFunc::editObjShape(c2->bound, {10, 20}, E::bottomRight, 20).bound);
   EXPECT_EQ(n2->angle, 20);
@@ -209,13 +207,41 @@ TEST_F(EditCommitTest, ThreeSelectedPinsResizeAsOneHistoryStep) {
   EXPECT_EQ(n1->remainTime, 7);
   EXPECT_EQ(nm->imagePath, "tile.png");
   // The new records stay selected, in the same order.
-  EXPECT_EQ(*cubit.selPinList, (PinList{n1, n2, nm}));
+  EXPECT_EQ(*cubit.state().selPinList, (PinList{n1, n2, nm}));
 
-  EXPECT_EQ(cubit.undoList.size(), undoBefore + 1);
+  EXPECT_EQ(cubit.undoList().size(), undoBefore + 1);
   EXPECT_EQ(emitted, 1);
   cubit.undo();
-  expectRect((*cubit.contentsPinList)[0]->bound, {0, 0, 100, 50});
-  expectRect((*cubit.miniMapPinList)[0]->bound, {0, 200, 80, 260});
+  expectRect((*cubit.state().contentsPinList)[0]->bound, {0, 0, 100, 50});
+  expectRect((*cubit.state().miniMapPinList)[0]->bound, {0, 200, 80, 260});
+}
+
+// The selection in an order of its own, both kinds mixed: every pin takes its own new shape in
+// its place in the list, and the selection keeps its order.
+TEST_F(EditCommitTest, SelectionAgainstListOrderIsEditedInPlace) {
+  const auto c1 = addContents({0, 0, 100, 50});
+  const auto m1 = addMiniMap({0, 200, 80, 260}, 90);
+  const auto c2 = addContents({200, 0, 260, 40}, 20);
+  const auto m2 = addMiniMap({300, 300, 340, 320}, -30);
+  select({m2, c2, m1, c1});
+  const auto undoBefore = cubit.undoList().size();
+  emitted = 0;
+
+  edit(E::bottomRight, {100, 50}, {110, 70});
+
+  const Point d{10, 20};
+  const auto& contents = *cubit.state().contentsPinList;
+  const auto& minis = *cubit.state().miniMapPinList;
+  ASSERT_EQ(contents.size(), 2u);
+  ASSERT_EQ(minis.size(), 2u);
+  expectRect(contents[0]->bound, ObjEditFunc::editObjShape(c1->bound, d, E::bottomRight, 0).bound);
+  expectRect(contents[1]->bound, ObjEditFunc::editObjShape(c2->bound, d, E::bottomRight, 20).bound);
+  expectRect(minis[0]->bound, ObjEditFunc::editObjShape(m1->bound, d, E::bottomRight, 90).bound);
+  expectRect(minis[1]->bound, ObjEditFunc::editObjShape(m2->bound, d, E::bottomRight, -30).bound);
+  EXPECT_EQ(minis[1]->angle, -30);
+  EXPECT_EQ(*cubit.state().selPinList, (PinList{minis[1], contents[1], minis[0], contents[0]}));
+  EXPECT_EQ(cubit.undoList().size(), undoBefore + 1);
+  EXPECT_EQ(emitted, 1);
 }
 
 TEST_F(EditCommitTest, RotateTurnsMiniMapPinsOnly) {
@@ -223,38 +249,38 @@ TEST_F(EditCommitTest, RotateTurnsMiniMapPinsOnly) {
   const auto m = addMiniMap({-50, -25, 50, 25});
   select({c, m});
   edit(E::rotate, {70, 0}, {20, 50});
-  EXPECT_NEAR((*cubit.miniMapPinList)[0]->angle, 90, 1e-9);
-  EXPECT_EQ((*cubit.contentsPinList)[0]->bound, c->bound);
-  EXPECT_EQ((*cubit.contentsPinList)[0]->angle, 10);
+  EXPECT_NEAR((*cubit.state().miniMapPinList)[0]->angle, 90, 1e-9);
+  EXPECT_EQ((*cubit.state().contentsPinList)[0]->bound, c->bound);
+  EXPECT_EQ((*cubit.state().contentsPinList)[0]->angle, 10);
 }
 
 TEST_F(EditCommitTest, ClickWithoutMovementKeepsBoundsAndNormalisesAngle) {
   const auto m = addMiniMap({0, 0, 100, 50}, 270);
   select({m});
-  const auto undoBefore = cubit.undoList.size();
+  const auto undoBefore = cubit.undoList().size();
   edit(E::topLeft, {0, 0}, {0, 0});
-  EXPECT_EQ((*cubit.miniMapPinList)[0]->bound, m->bound);
-  EXPECT_EQ(cubit.undoList.size(), undoBefore);  // equal records: nothing to record
+  EXPECT_EQ((*cubit.state().miniMapPinList)[0]->bound, m->bound);
+  EXPECT_EQ(cubit.undoList().size(), undoBefore);  // equal records: nothing to record
 
   edit(E::rotate, {120, 25}, {120, 25});
-  EXPECT_NEAR((*cubit.miniMapPinList)[0]->angle, -90, 1e-9);
-  EXPECT_EQ((*cubit.miniMapPinList)[0]->bound, m->bound);
+  EXPECT_NEAR((*cubit.state().miniMapPinList)[0]->angle, -90, 1e-9);
+  EXPECT_EQ((*cubit.state().miniMapPinList)[0]->bound, m->bound);
 }
 
 TEST_F(EditCommitTest, MissingRecordsDoNothing) {
   const auto c = addContents({0, 0, 100, 50});
   emitted = 0;
-  ObjEditFunc::editObj(std::nullopt, ObjEditDrag{E::center, {5, 5}}, *cubit.selPinList, cubit);
-  ObjEditFunc::editObj(ObjEditDown{E::center, {0, 0}}, std::nullopt, *cubit.selPinList, cubit);
+  ObjEditFunc::editObj(std::nullopt, ObjEditDrag{E::center, {5, 5}}, *cubit.state().selPinList, cubit);
+  ObjEditFunc::editObj(ObjEditDown{E::center, {0, 0}}, std::nullopt, *cubit.state().selPinList, cubit);
   EXPECT_EQ(emitted, 0);
-  EXPECT_EQ((*cubit.contentsPinList)[0], c);
+  EXPECT_EQ((*cubit.state().contentsPinList)[0], c);
 }
 
 TEST_F(EditCommitTest, PinListedTwiceInTheSelectionIsEditedOnce) {
   const auto c = addContents({0, 0, 100, 50});
   select({c, c});
   edit(E::center, {0, 0}, {10, 0});
-  expectRect((*cubit.contentsPinList)[0]->bound, {10, 0, 110, 50});
+  expectRect((*cubit.state().contentsPinList)[0]->bound, {10, 0, 110, 50});
 }
 
 TEST_F(EditCommitTest, SelectedPinMissingFromTheDocumentIsLeftAlone) {
@@ -262,8 +288,8 @@ TEST_F(EditCommitTest, SelectedPinMissingFromTheDocumentIsLeftAlone) {
   const auto stray = fullContentsPin({0, 0, 10, 10});
   select({stray, c});
   edit(E::center, {0, 0}, {5, 5});
-  ASSERT_EQ(cubit.contentsPinList->size(), 1u);
-  expectRect((*cubit.contentsPinList)[0]->bound, {5, 5, 105, 55});
+  ASSERT_EQ(cubit.state().contentsPinList->size(), 1u);
+  expectRect((*cubit.state().contentsPinList)[0]->bound, {5, 5, 105, 55});
 }
 
 TEST_F(EditCommitTest, DegenerateDragsNeverPutNonFiniteNumbersIntoTheDocument) {
@@ -291,7 +317,7 @@ TEST_F(EditCommitTest, DegenerateDragsNeverPutNonFiniteNumbersIntoTheDocument) {
     const auto m = addMiniMap(c.bound, c.angle);
     select({m});
     edit(c.type, {0, 0}, c.to);
-    const auto& after = (*cubit.miniMapPinList).back();
+    const auto& after = (*cubit.state().miniMapPinList).back();
     for (double v : {after->bound.left, after->bound.top, after->bound.right, after->bound.bottom, after->angle})
       EXPECT_TRUE(std::isfinite(v)) << v;
   }

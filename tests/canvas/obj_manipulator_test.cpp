@@ -17,6 +17,7 @@
 #include "canvas/obj_edit.h"
 #include "canvas/obj_manipulator.h"
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
 #include "support/pin_fixtures.h"
 
 namespace obj_manipulator_test {
@@ -47,14 +48,14 @@ class ManipulatorTest : public ::testing::Test {
   // What the center panel builds on every snapshot: mini-map pins first.
   ObjList objList() const {
     ObjList list;
-    for (const auto& p : *cubit.miniMapPinList) list.push_back(std::make_shared<MiniMapObj>(p));
-    for (const auto& p : *cubit.contentsPinList) list.push_back(std::make_shared<ContentsObj>(p));
+    for (const auto& p : *cubit.state().miniMapPinList) list.push_back(std::make_shared<MiniMapObj>(p));
+    for (const auto& p : *cubit.state().contentsPinList) list.push_back(std::make_shared<ContentsObj>(p));
     return list;
   }
-  ObjOverPtr hover(Point dp) { return m.onPointerHover(dp, resource, objList(), *cubit.selPinList, maper); }
-  void down(Point dp, int buttons = kPrimaryButton) { m.onPointerDown(press(dp, buttons), *cubit.selPinList, cubit, maper); }
+  ObjOverPtr hover(Point dp) { return m.onPointerHover(dp, resource, objList(), *cubit.state().selPinList, maper); }
+  void down(Point dp, int buttons = kPrimaryButton) { m.onPointerDown(press(dp, buttons), *cubit.state().selPinList, cubit, maper); }
   void move(Point dp) { m.onPointerMove(press(dp), maper); }
-  void up() { m.onPointerUp(*cubit.selPinList, cubit, maper); }
+  void up() { m.onPointerUp(*cubit.state().selPinList, cubit, maper); }
   bool idle() const { return !m.selectDown && !m.selectDrag && !m.editDown && !m.editDrag; }
 
   MainCubit cubit;
@@ -72,17 +73,17 @@ TEST_F(ManipulatorTest, PressBeforeAnyHoverDoesNothing) {
   move({300, 300});
   up();
   EXPECT_EQ(emitted, 0);
-  EXPECT_EQ((*cubit.contentsPinList)[0]->bound, (Rect{100, 100, 200, 200}));
+  EXPECT_EQ((*cubit.state().contentsPinList)[0]->bound, (Rect{100, 100, 200, 200}));
 }
 
 TEST_F(ManipulatorTest, PressOnUnselectedPinSelectsItAtOnce) {
   addContents(cubit, {100, 100, 200, 200});
   const auto other = addContents(cubit, {300, 100, 400, 200});
-  cubit.setSelPin((*cubit.contentsPinList)[0]);
+  cubit.setSelPin((*cubit.state().contentsPinList)[0]);
   ASSERT_NE(dynamic_cast<const ObjMoveOver*>(hover({399, 199}).get()), nullptr);
   emitted = 0;
   down({399, 199});
-  EXPECT_EQ(*cubit.selPinList, PinList{other});  // before any movement
+  EXPECT_EQ(*cubit.state().selPinList, PinList{other});  // before any movement
   EXPECT_EQ(emitted, 1);
   ASSERT_TRUE(m.editDown && m.editDrag);
   EXPECT_EQ(m.editDown->editType, ObjEditType::bottomRight);
@@ -93,27 +94,25 @@ TEST_F(ManipulatorTest, DraggingOneHandleResizesTheWholeSelectionAsOneStep) {
   const auto a = addContents(cubit, {100, 100, 200, 200});
   const auto b = addContents(cubit, {300, 100, 350, 150});
   const auto c = addMiniMap(cubit, {500, 100, 600, 160}, 90);
-  cubit.clearSelPin();
-  *cubit.selPinList = {a, b, c};
-  cubit.update();
-  const auto undoBefore = cubit.undoList.size();
+  cubit.selectPins({a, b, c});
+  const auto undoBefore = cubit.undoList().size();
   emitted = 0;
 
   hover({199, 199});  // a's bottom-right handle
   down({199, 199});
-  EXPECT_EQ(cubit.selPinList->size(), 3u);  // pressing a member keeps the selection
+  EXPECT_EQ(cubit.state().selPinList->size(), 3u);  // pressing a member keeps the selection
   move({205, 210});
   move({209, 219});
-  EXPECT_EQ(cubit.undoList.size(), undoBefore);  // nothing changes while held
-  EXPECT_EQ((*cubit.contentsPinList)[0], a);
+  EXPECT_EQ(cubit.undoList().size(), undoBefore);  // nothing changes while held
+  EXPECT_EQ((*cubit.state().contentsPinList)[0], a);
   up();
 
   EXPECT_TRUE(idle());
-  EXPECT_EQ((*cubit.contentsPinList)[0]->bound, (Rect{100, 100, 210, 220}));
-  EXPECT_EQ((*cubit.contentsPinList)[1]->bound, (Rect{300, 100, 360, 170}));
-  EXPECT_EQ((*cubit.miniMapPinList)[0]->bound,
+  EXPECT_EQ((*cubit.state().contentsPinList)[0]->bound, (Rect{100, 100, 210, 220}));
+  EXPECT_EQ((*cubit.state().contentsPinList)[1]->bound, (Rect{300, 100, 360, 170}));
+  EXPECT_EQ((*cubit.state().miniMapPinList)[0]->bound,
             ObjEditFunc::editObjShape(c->bound, {10, 20}, ObjEditType::bottomRight, 90).bound);
-  EXPECT_EQ(cubit.undoList.size(), undoBefore + 1);
+  EXPECT_EQ(cubit.undoList().size(), undoBefore + 1);
   EXPECT_EQ(emitted, 1);
 }
 
@@ -121,11 +120,9 @@ TEST_F(ManipulatorTest, PressAndReleaseWithoutMovementChangeAndRecordNothing) {
   const auto a = addContents(cubit, {100, 100, 200, 200});
   const auto b = addMiniMap(cubit, {300, 100, 400, 160}, 30);
   const auto c = addContents(cubit, {500, 100, 600, 200});
-  cubit.clearSelPin();
-  *cubit.selPinList = {a, b};
-  cubit.update();
-  const auto undoBefore = cubit.undoList.size();
-  const auto redoBefore = cubit.redoList.size();
+  cubit.selectPins({a, b});
+  const auto undoBefore = cubit.undoList().size();
+  const auto redoBefore = cubit.redoList().size();
 
   struct Click {
     const char* what;
@@ -158,13 +155,13 @@ TEST_F(ManipulatorTest, PressAndReleaseWithoutMovementChangeAndRecordNothing) {
     EXPECT_TRUE(idle()) << click.what;
     EXPECT_EQ(emitted, click.snapshots) << click.what;
     // The very records, not equal copies, and no step in either direction of the history.
-    EXPECT_EQ((*cubit.contentsPinList)[0], a) << click.what;
-    EXPECT_EQ((*cubit.miniMapPinList)[0], b) << click.what;
-    EXPECT_EQ((*cubit.contentsPinList)[1], c) << click.what;
-    EXPECT_EQ(cubit.undoList.size(), undoBefore) << click.what;
-    EXPECT_EQ(cubit.redoList.size(), redoBefore) << click.what;
+    EXPECT_EQ((*cubit.state().contentsPinList)[0], a) << click.what;
+    EXPECT_EQ((*cubit.state().miniMapPinList)[0], b) << click.what;
+    EXPECT_EQ((*cubit.state().contentsPinList)[1], c) << click.what;
+    EXPECT_EQ(cubit.undoList().size(), undoBefore) << click.what;
+    EXPECT_EQ(cubit.redoList().size(), redoBefore) << click.what;
   }
-  EXPECT_EQ(*cubit.selPinList, PinList{c});
+  EXPECT_EQ(*cubit.state().selPinList, PinList{c});
 
   // A real drag still writes its one step.
   hover({599, 199});
@@ -173,8 +170,8 @@ TEST_F(ManipulatorTest, PressAndReleaseWithoutMovementChangeAndRecordNothing) {
   move({600, 199});
   up();
   EXPECT_EQ(emitted, 1);
-  EXPECT_EQ((*cubit.contentsPinList)[1]->bound, (Rect{500, 100, 601, 200}));
-  EXPECT_EQ(cubit.undoList.size(), undoBefore + 1);
+  EXPECT_EQ((*cubit.state().contentsPinList)[1]->bound, (Rect{500, 100, 601, 200}));
+  EXPECT_EQ(cubit.undoList().size(), undoBefore + 1);
 }
 
 TEST_F(ManipulatorTest, BandOnEmptyMapReplacesTheSelection) {
@@ -188,10 +185,10 @@ TEST_F(ManipulatorTest, BandOnEmptyMapReplacesTheSelection) {
   move({350, 150});
   EXPECT_EQ(m.selectDown->pt, (Point{250, 50}));
   EXPECT_EQ(m.selectDrag->pt, (Point{350, 150}));
-  EXPECT_EQ(*cubit.selPinList, PinList{a});  // nothing until the release
+  EXPECT_EQ(*cubit.state().selPinList, PinList{a});  // nothing until the release
   up();
   EXPECT_TRUE(idle());
-  EXPECT_EQ(*cubit.selPinList, PinList{b});
+  EXPECT_EQ(*cubit.state().selPinList, PinList{b});
 }
 
 TEST_F(ManipulatorTest, OtherButtonsAndStrayEventsStartNothing) {
@@ -206,7 +203,7 @@ TEST_F(ManipulatorTest, OtherButtonsAndStrayEventsStartNothing) {
   up();  // a release with no gesture
   EXPECT_TRUE(idle());
   EXPECT_EQ(emitted, 0);
-  EXPECT_EQ((*cubit.contentsPinList)[0]->bound, (Rect{100, 100, 200, 200}));
+  EXPECT_EQ((*cubit.state().contentsPinList)[0]->bound, (Rect{100, 100, 200, 200}));
 }
 
 TEST_F(ManipulatorTest, WheelMovesTheBandCornerButNotAnEdit) {
@@ -245,7 +242,7 @@ TEST_F(ManipulatorTest, PointerPositionsAreRoundedHalvesAwayFromZero) {
 }
 
 TEST_F(ManipulatorTest, UpdateObjOverRePicksTheStoredPoint) {
-  EXPECT_EQ(m.updateObjOver(resource, objList(), *cubit.selPinList, maper), nullptr);
+  EXPECT_EQ(m.updateObjOver(resource, objList(), *cubit.state().selPinList, maper), nullptr);
   addContents(cubit, {100, 100, 200, 200});
   hover({150, 100});
   down({150, 100});  // the top edge's middle
@@ -253,7 +250,7 @@ TEST_F(ManipulatorTest, UpdateObjOverRePicksTheStoredPoint) {
   up();
   // The rebuild's re-pick tests the same map point against the edited pin, whose top edge is
   // no longer there.
-  const auto again = m.updateObjOver(resource, objList(), *cubit.selPinList, maper);
+  const auto again = m.updateObjOver(resource, objList(), *cubit.state().selPinList, maper);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->pt, (Point{150, 100}));
   EXPECT_NE(dynamic_cast<const ObjSelectOver*>(again.get()), nullptr);
@@ -269,7 +266,7 @@ TEST_F(ManipulatorTest, HoverOutlineGivesWayToTheEditPreview) {
     image.fill(Qt::white);
     QPainter p(&image);
     p.translate(400 - maper.orgPt.x, 300 - maper.orgPt.y);
-    m.drawGhostObj(p, objList(), *cubit.selPinList, maper);
+    m.drawGhostObj(p, objList(), *cubit.state().selPinList, maper);
     return image;
   };
   EXPECT_NE(paint().pixelColor(100, 150), kCyan);  // no hover yet
@@ -308,7 +305,7 @@ TEST_F(ManipulatorTest, DegenerateGesturesKeepTheDocumentFinite) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     cubit.clearSelPin();
-    cubit.miniMapPinList->clear();
+    cubit_seam::setMiniMaps(cubit, {});
     cubit.update();
     addMiniMap(cubit, c.bound, c.angle);
     maper.zoom = c.zoom;
@@ -323,15 +320,15 @@ TEST_F(ManipulatorTest, DegenerateGesturesKeepTheDocumentFinite) {
       p.translate(400, 300);
       p.scale(maper.zoom, maper.zoom);
       p.translate(-maper.orgPt.x, -maper.orgPt.y);
-      m.drawGhostObj(p, objList(), *cubit.selPinList, maper);
+      m.drawGhostObj(p, objList(), *cubit.state().selPinList, maper);
     }
     up();
     EXPECT_TRUE(idle());
-    const auto& pin = (*cubit.miniMapPinList)[0];
+    const auto& pin = (*cubit.state().miniMapPinList)[0];
     for (double v : {pin->bound.left, pin->bound.top, pin->bound.right, pin->bound.bottom, pin->angle})
       EXPECT_TRUE(std::isfinite(v)) << v;
     // A band from a broken position still lands in a consistent selection.
-    for (const auto& s : *cubit.selPinList) EXPECT_EQ(s, pin);
+    for (const auto& s : *cubit.state().selPinList) EXPECT_EQ(s, pin);
   }
 }
 

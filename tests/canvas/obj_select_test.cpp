@@ -55,9 +55,9 @@ class SelectTest : public ::testing::Test {
 
 TEST_F(SelectTest, ClickOnAnEmptySpotClearsTheSelection) {
   const auto c = addContents(cubit, {0, 0, 100, 100});
-  ASSERT_EQ(*cubit.selPinList, PinList{c});
+  ASSERT_EQ(*cubit.state().selPinList, PinList{c});
   band({300, 300}, {300, 300});
-  EXPECT_TRUE(cubit.selPinList->empty());
+  EXPECT_TRUE(cubit.state().selPinList->empty());
   EXPECT_EQ(emitted, 1);
 }
 
@@ -68,14 +68,14 @@ TEST_F(SelectTest, BandReplacesTheSelectionMiniMapPinsFirst) {
   cubit.setSelPin(c2);
   // From the middle of c1 across the middle of m: crosses both outlines, not c2.
   band({50, 50}, {200, 60});
-  EXPECT_EQ(*cubit.selPinList, (PinList{m, c1}));
+  EXPECT_EQ(*cubit.state().selPinList, (PinList{m, c1}));
   EXPECT_EQ(emitted, 1);
 }
 
 TEST_F(SelectTest, BandInsideALargePinDoesNotSelectIt) {
   addContents(cubit, {0, 0, 1000, 1000});
   band({100, 100}, {400, 400});
-  EXPECT_TRUE(cubit.selPinList->empty());
+  EXPECT_TRUE(cubit.state().selPinList->empty());
 }
 
 TEST_F(SelectTest, TurnedPinIsTestedByItsUnturnedBound) {
@@ -83,7 +83,7 @@ TEST_F(SelectTest, TurnedPinIsTestedByItsUnturnedBound) {
   const auto m = addMiniMap(cubit, {0, 0, 100, 20}, 90);
   cubit.clearSelPin();
   band({95, 15}, {95, 15});  // within 10 of the unturned right edge only
-  EXPECT_EQ(*cubit.selPinList, PinList{m});
+  EXPECT_EQ(*cubit.state().selPinList, PinList{m});
 }
 
 TEST_F(SelectTest, ToleranceIsTenDisplayPixels) {
@@ -97,7 +97,7 @@ TEST_F(SelectTest, ToleranceIsTenDisplayPixels) {
   for (const auto& k : cases) {
     maper.zoom = k.zoom;
     band({-k.distance, 50}, {-k.distance, 50});
-    EXPECT_EQ(!cubit.selPinList->empty(), k.selected) << k.zoom << " " << k.distance;
+    EXPECT_EQ(!cubit.state().selPinList->empty(), k.selected) << k.zoom << " " << k.distance;
   }
 }
 
@@ -106,7 +106,7 @@ TEST_F(SelectTest, MissingRecordsDoNothing) {
   emitted = 0;
   ObjSelectFunc::selectObj(std::nullopt, ObjSelectDrag{{300, 300}}, cubit, maper);
   ObjSelectFunc::selectObj(ObjSelectDown{{300, 300}}, std::nullopt, cubit, maper);
-  EXPECT_EQ(*cubit.selPinList, PinList{c});
+  EXPECT_EQ(*cubit.state().selPinList, PinList{c});
   EXPECT_EQ(emitted, 0);
 }
 

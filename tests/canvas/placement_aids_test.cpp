@@ -32,8 +32,8 @@ class PlacementAidsTest : public ::testing::Test {
 
   ObjList objList() const {
     ObjList list;
-    for (const auto& p : *cubit.miniMapPinList) list.push_back(std::make_shared<MiniMapObj>(p));
-    for (const auto& p : *cubit.contentsPinList) list.push_back(std::make_shared<ContentsObj>(p));
+    for (const auto& p : *cubit.state().miniMapPinList) list.push_back(std::make_shared<MiniMapObj>(p));
+    for (const auto& p : *cubit.state().contentsPinList) list.push_back(std::make_shared<ContentsObj>(p));
     return list;
   }
   static PointerEvent event(Point p, bool alt = false) {
@@ -45,19 +45,19 @@ class PlacementAidsTest : public ::testing::Test {
   }
   // Press at `from`, move to `to`, and (unless told otherwise) release.
   void drag(Point from, Point to, bool alt = false, bool release = true) {
-    m.onPointerHover(from, resource, objList(), *cubit.selPinList, maper);
-    m.onPointerDown(event(from), *cubit.selPinList, cubit, maper);
+    m.onPointerHover(from, resource, objList(), *cubit.state().selPinList, maper);
+    m.onPointerDown(event(from), *cubit.state().selPinList, cubit, maper);
     m.onPointerMove(event(to, alt), maper);
-    if (release) m.onPointerUp(*cubit.selPinList, cubit, maper);
+    if (release) m.onPointerUp(*cubit.state().selPinList, cubit, maper);
   }
   QImage paint() {
     QImage image(800, 600, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter p(&image);
-    m.drawGhostObj(p, objList(), *cubit.selPinList, maper);
+    m.drawGhostObj(p, objList(), *cubit.state().selPinList, maper);
     return image;
   }
-  Rect boundOf(std::size_t contentsIndex) const { return (*cubit.contentsPinList)[contentsIndex]->bound; }
+  Rect boundOf(std::size_t contentsIndex) const { return (*cubit.state().contentsPinList)[contentsIndex]->bound; }
 
   MainCubit cubit;
   Maper maper;
@@ -84,16 +84,16 @@ TEST_F(PlacementAidsTest, MoveSnapsToAnotherPinWithAGuideAndAltOrOffLeaveItAlone
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     aids.snapOn = c.snapOn;
-    const auto entries = cubit.undoList.size();
+    const auto entries = cubit.undoList().size();
     const Rect before = boundOf(1);
     const Point centre = before.center();
     drag(centre, {centre.x - 93, centre.y}, c.alt, false);
     // While held: the guide through x 200 runs across the canvas, in its own colour.
     const QImage shown = paint();
     EXPECT_EQ(shown.pixelColor(200, 20) == kGuideColor, c.snapOn && !c.alt);
-    m.onPointerUp(*cubit.selPinList, cubit, maper);
+    m.onPointerUp(*cubit.state().selPinList, cubit, maper);
     EXPECT_EQ(boundOf(1), c.expected);
-    EXPECT_EQ(cubit.undoList.size(), entries + 1);
+    EXPECT_EQ(cubit.undoList().size(), entries + 1);
     // Gone at release.
     EXPECT_NE(paint().pixelColor(200, 20), kGuideColor);
     cubit.undo();
@@ -121,7 +121,7 @@ TEST_F(PlacementAidsTest, ResizeSnapsOnlyTheDraggedEdgeAndNeverATurnedPin) {
   for (bool on : {true, false}) {
     aids.snapOn = on;
     drag(handleDp, {handleDp.x + 17, handleDp.y + 9});
-    results[on] = cubit.miniMapPinList->front()->bound;
+    results[on] = cubit.state().miniMapPinList->front()->bound;
     cubit.undo();
   }
   EXPECT_NE(*results[1], b);
@@ -146,10 +146,10 @@ TEST_F(PlacementAidsTest, RotationSnapsToMultiplesOf15Degrees) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
     aids.snapOn = true;
-    const auto entries = cubit.undoList.size();
+    const auto entries = cubit.undoList().size();
     drag({420, 470}, c.to);
-    ASSERT_EQ(cubit.undoList.size(), entries + 1);
-    EXPECT_EQ(Pin::toFixedDouble(cubit.miniMapPinList->front()->angle, 2), c.expected);
+    ASSERT_EQ(cubit.undoList().size(), entries + 1);
+    EXPECT_EQ(Pin::toFixedDouble(cubit.state().miniMapPinList->front()->angle, 2), c.expected);
     cubit.undo();
   }
 }
@@ -160,11 +160,11 @@ TEST_F(PlacementAidsTest, TapeMeasuresBetweenSnappedEndsInUnitsAndMetres) {
   aids.onMeasured = [&](const placement::TapeMeasure& t) { measured = t; };
   aids.metresPerUnit = 0.05;
   const auto doc = cubit.docJson();
-  const auto entries = cubit.undoList.size();
+  const auto entries = cubit.undoList().size();
   for (bool alt : {false, true}) {
     SCOPED_TRACE(alt);
     aids.snapOn = true;
-    aids.tapeDown({203, 170}, alt, 1.0, cubit.getPinList(), cubit.background);
+    aids.tapeDown({203, 170}, alt, 1.0, cubit.getPinList(), cubit.state().background);
     aids.tapeMove({239, 170}, alt, 1.0);
     EXPECT_TRUE(aids.tapeDragging());
     aids.tapeUp();
@@ -179,7 +179,7 @@ TEST_F(PlacementAidsTest, TapeMeasuresBetweenSnappedEndsInUnitsAndMetres) {
   const QImage shown = paint();
   EXPECT_EQ(shown.pixelColor(220, 170), kGuideColor);
   EXPECT_EQ(cubit.docJson(), doc);
-  EXPECT_EQ(cubit.undoList.size(), entries);
+  EXPECT_EQ(cubit.undoList().size(), entries);
   aids.clearTape();
   EXPECT_NE(paint().pixelColor(220, 170), kGuideColor);
 }

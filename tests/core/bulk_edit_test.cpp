@@ -142,26 +142,26 @@ TEST(BulkEditApply, Refusals) {
 
 TEST(BulkEditApply, OneHistoryEntryThroughTheOwner) {
   MainCubit cubit;
-  for (int i = 0; i < 4; ++i) cubit.insertContentsPin(cubit.contentsPinList->size(), contents({"p"}));
+  for (int i = 0; i < 4; ++i) cubit.insertContentsPin(cubit.state().contentsPinList->size(), contents({"p"}));
   cubit.addMiniMapContentsPin(mini({0, 0, 10, 10}, 0));
   cubit.selectAll();
-  const std::size_t entries = cubit.undoList.size();
-  const PinList before = *cubit.selPinList;
+  const std::size_t entries = cubit.undoList().size();
+  const PinList before = *cubit.state().selPinList;
   bulk_edit::Edit edit{{{Field::width, "25"}}};
-  cubit.replacePins(applied(*cubit.selPinList, edit));
-  EXPECT_EQ(cubit.undoList.size(), entries + 1);
-  ASSERT_EQ(cubit.selPinList->size(), 5u);  // the new records are selected in the same order
+  cubit.replacePins(applied(*cubit.state().selPinList, edit));
+  EXPECT_EQ(cubit.undoList().size(), entries + 1);
+  ASSERT_EQ(cubit.state().selPinList->size(), 5u);  // the new records are selected in the same order
   for (std::size_t i = 0; i < 5; ++i) {
-    EXPECT_NE((*cubit.selPinList)[i], before[i]);
-    EXPECT_EQ((*cubit.selPinList)[i]->bound.width(), 25.0);
+    EXPECT_NE((*cubit.state().selPinList)[i], before[i]);
+    EXPECT_EQ((*cubit.state().selPinList)[i]->bound.width(), 25.0);
   }
-  EXPECT_EQ((*cubit.contentsPinList)[2], (*cubit.selPinList)[3]);
+  EXPECT_EQ((*cubit.state().contentsPinList)[2], (*cubit.state().selPinList)[3]);
   cubit.undo();
-  EXPECT_EQ((*cubit.contentsPinList)[0]->bound.width(), 100.0);
+  EXPECT_EQ((*cubit.state().contentsPinList)[0]->bound.width(), 100.0);
   // A replacement of the other kind is refused before anything changes.
-  const auto pinNow = (*cubit.contentsPinList)[0];
+  const auto pinNow = (*cubit.state().contentsPinList)[0];
   EXPECT_THROW(cubit.replacePins({{pinNow, mini({0, 0, 1, 1}, 0)}}), std::invalid_argument);
-  EXPECT_EQ((*cubit.contentsPinList)[0], pinNow);
+  EXPECT_EQ((*cubit.state().contentsPinList)[0], pinNow);
 }
 
 }  // namespace

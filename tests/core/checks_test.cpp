@@ -24,8 +24,8 @@ MiniMapPinPtr mini(Rect bound, std::string image = "tile.png", double angle = 0.
 
 struct Doc {
   BackgroundPtr background = std::make_shared<const Background>(1000, 1000, "map.png");
-  std::vector<ContentsPinPtr> contents;
-  std::vector<MiniMapPinPtr> minis;
+  ContentsPinList contents;
+  MiniMapPinList minis;
   CheckInput input() const { return {*background, contents, minis}; }
 };
 
@@ -51,17 +51,17 @@ struct DocCase {
   Names expected;
 };
 
-Doc withContents(std::vector<ContentsPinPtr> pins) {
+Doc withContents(ContentsPinList pins) {
   Doc d;
   d.contents = std::move(pins);
   return d;
 }
-Doc withMinis(std::vector<MiniMapPinPtr> pins) {
+Doc withMinis(MiniMapPinList pins) {
   Doc d;
   d.minis = std::move(pins);
   return d;
 }
-Doc withBackground(std::int64_t w, std::int64_t h, std::string image, std::vector<ContentsPinPtr> pins = {}) {
+Doc withBackground(std::int64_t w, std::int64_t h, std::string image, ContentsPinList pins = {}) {
   Doc d;
   d.background = std::make_shared<const Background>(w, h, std::move(image));
   d.contents = std::move(pins);
@@ -159,7 +159,7 @@ TEST(Checks, ProblemsNameTheEarlierPinAndComeInListOrder) {
 TEST(Checks, OverlapNamesTheEarliestOverlappingPinEvenWhenManyAreStacked) {
   // New pins land on the same spot; a stack must neither take quadratic work nor report
   // anything but one row per later pin, each naming the first pin.
-  std::vector<ContentsPinPtr> pins;
+  ContentsPinList pins;
   for (int i = 0; i < 3000; ++i) pins.push_back(contents({500, 500, 600, 560}, "p" + std::to_string(i)));
   pins.push_back(contents({0, 0, 20, 20}, "alone"));
   const auto problems = checkDocument(withContents(pins).input());
@@ -171,43 +171,91 @@ TEST(Checks, OverlapNamesTheEarliestOverlappingPinEvenWhenManyAreStacked) {
   }
 }
 
-TEST(Checks, GridFindsTheSameOverlapsAsTestingEveryPair) {
-  // Pins of mixed sizes and angles scattered with a fixed generator: the grid must not miss
-  // a pair that sits across cell borders, nor invent one.
-  std::vector<ContentsPinPtr> pins;
+// A fixed generator of whole numbers below `range`, so that a layout is the same every run.
+struct Scatter {
   unsigned seed = 12345;
-  auto next = [&](int range) {
+  int operator()(int range) {
     seed = seed * 1103515245u + 12345u;
     return static_cast<int>((seed >> 8) % static_cast<unsigned>(range));
-  };
+  }
+};
+
+TEST(Checks, GridFindsTheSameOverlapsAsTestingEveryPair) {
+  // The grid must not miss a pair that sits across cell borders, nor invent one, nor take a
+  // later pin than the earliest, however the pins lie: scattered in mixed sizes and angles;
+  // a grid aligned to one column (the pins of a row on top of each other, the rows packed,
+  // so that cells hold whole rows that do not touch); rows with some pins turned across
+  // their neighbours.
+  Scatter next;
+  std::vector<ContentsPinPtr> scattered;
   for (int i = 0; i < 400; ++i) {
     const double x = next(2000), y = next(2000);
     const double w = 5 + next(i % 17 == 0 ? 400 : 60), h = 5 + next(60);
-    pins.push_back(contents({x, y, x + w, y + h}, "p" + std::to_string(i), next(4) == 0 ? next(360) : 0.0));
+    scattered.push_back(contents({x, y, x + w, y + h}, "p" + std::to_string(i), next(4) == 0 ? next(360) : 0.0));
   }
-  Doc d = withContents(pins);
-  d.background = std::make_shared<const Background>(3000, 3000, "map.png");
-  std::vector<int> fromGrid(pins.size(), -1);
-  for (const CheckProblem& p : checkDocument(d.input()))
-    if (p.kind == CheckKind::overlap) fromGrid[p.index] = p.otherIndex;
+  std::vector<ContentsPinPtr> alignedLeft;
+  for (int i = 0; i < 400; ++i) {
+    const double y = (i / 20) * 10.25 + 1.0;
+    alignedLeft.push_back(contents({1.0, y, 7.25 + (i % 3), y + 6.25}, "a" + std::to_string(i)));
+  }
+  std::vector<ContentsPinPtr> turnedRows;
+  for (int i = 0; i < 400; ++i) {
+    const double x = (i % 25) * 25.0, y = (i / 25) * 16.0;
+    turnedRows.push_back(contents({x, y, x + 24.0, y + 12.0}, "t" + std::to_string(i), i % 7 == 0 ? 45.0 + next(90) : 0.0));
+  }
+  const std::pair<const char*, std::vector<ContentsPinPtr>> layouts[] = {
+      {"scattered", scattered}, {"aligned left", alignedLeft}, {"turned rows", turnedRows}};
 
-  // Every pair, through the same check on a two-pin document.
-  std::vector<int> fromPairs(pins.size(), -1);
-  int overlapping = 0;
-  for (std::size_t i = 0; i < pins.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      Doc pair = withContents({pins[j], pins[i]});
-      pair.background = d.background;
-      const auto found = checkDocument(pair.input());
-      if (std::any_of(found.begin(), found.end(), [](const CheckProblem& p) { return p.kind == CheckKind::overlap; })) {
-        fromPairs[i] = static_cast<int>(j);
-        ++overlapping;
-        break;
+  for (const auto& [what, pins] : layouts) {
+    SCOPED_TRACE(what);
+    Doc d = withContents(ContentsPinList(pins));
+    d.background = std::make_shared<const Background>(3000, 3000, "map.png");
+    std::vector<int> fromGrid(pins.size(), -1);
+    for (const CheckProblem& p : checkDocument(d.input()))
+      if (p.kind == CheckKind::overlap) fromGrid[p.index] = p.otherIndex;
+
+    // Every pair, through the same check on a two-pin document.
+    std::vector<int> fromPairs(pins.size(), -1);
+    int overlapping = 0;
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        Doc pair = withContents({pins[j], pins[i]});
+        pair.background = d.background;
+        const auto found = checkDocument(pair.input());
+        if (std::any_of(found.begin(), found.end(), [](const CheckProblem& p) { return p.kind == CheckKind::overlap; })) {
+          fromPairs[i] = static_cast<int>(j);
+          ++overlapping;
+          break;
+        }
       }
     }
+    EXPECT_GT(overlapping, 20);  // the layout really holds overlaps to find
+    EXPECT_EQ(fromGrid, fromPairs);
   }
-  EXPECT_GT(overlapping, 20);  // the scatter really holds overlaps to find
-  EXPECT_EQ(fromGrid, fromPairs);
+}
+
+TEST(Checks, EveryRepeatedNameNamesItsFirstHolder) {
+  // Many names, some of them repeated many times, blank ones among them: each repeat names
+  // the first pin with that name, as a plain map of first holders tells.
+  Scatter next;
+  std::vector<ContentsPinPtr> pins;
+  std::map<std::string, int> first;
+  std::vector<std::pair<int, int>> expected;  // (pin, first holder)
+  for (int i = 0; i < 3000; ++i) {
+    const int k = next(700);
+    const std::string name = k < 20 ? std::string(static_cast<std::size_t>(k % 3), ' ') : "이름 " + std::to_string(k);
+    pins.push_back(contents({i * 3.0, 0, i * 3.0 + 2, 2}, name));
+    if (k < 20) continue;  // blank: reported as empty, not as a repeat
+    const auto [it, isFirst] = first.emplace(name, i);
+    if (!isFirst) expected.emplace_back(i, it->second);
+  }
+  Doc d = withContents(ContentsPinList(pins));
+  d.background = std::make_shared<const Background>(10000, 100, "map.png");
+  std::vector<std::pair<int, int>> found;
+  for (const CheckProblem& p : checkDocument(d.input()))
+    if (p.kind == CheckKind::nameDuplicate) found.emplace_back(p.index, p.otherIndex);
+  EXPECT_GT(expected.size(), 2000u);
+  EXPECT_EQ(found, expected);
 }
 
 // ---- file checks ----

@@ -37,7 +37,7 @@ TEST_F(ClipboardTest, CopyWritesTheSelectedPinsInListOrderAsProjectPinObjects) {
   cubit.addSelPin(m2);
   cubit.addSelPin(c1);
 
-  const std::string text = clipboard::toText(clipboard::selectedPins(cubit), cubit.filePath);
+  const std::string text = clipboard::toText(clipboard::selectedPins(cubit), cubit.filePath());
   const Json root = parseJson(text);
   EXPECT_EQ(root.size(), 3u);
   ASSERT_EQ(root["mini_map_pin_list"].size(), 1u);
@@ -51,7 +51,7 @@ TEST_F(ClipboardTest, CopyWritesTheSelectedPinsInListOrderAsProjectPinObjects) {
   EXPECT_NE(text.find("\"이름\""), std::string::npos);
 
   // Read back into the same project: every field survives.
-  const auto pins = clipboard::fromText(text, cubit.filePath, "/work", PathStyle::posix);
+  const auto pins = clipboard::fromText(text, cubit.filePath(), "/work", PathStyle::posix);
   ASSERT_TRUE(pins);
   ASSERT_EQ(pins->miniMapPins.size(), 1u);
   ASSERT_EQ(pins->contentsPins.size(), 2u);

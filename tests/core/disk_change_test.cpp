@@ -70,7 +70,7 @@ TEST_F(DiskChangeTest, SavingOverAChangedFileAsksAndEachAnswerDoesWhatItSays) {
     EXPECT_EQ(host.shown.front(), "fileChanged:" + kPath) << c.what;
     EXPECT_EQ(host.files[kPath], std::string(c.fileHolds) == "mine" ? mine : others) << c.what;
     EXPECT_EQ(cubit.hasUnsavedChanges(), !c.saved) << c.what;
-    EXPECT_EQ(cubit.filePath, c.path) << c.what;
+    EXPECT_EQ(cubit.filePath(), c.path) << c.what;
     if (c.saveAsPath && c.saved) EXPECT_EQ(host.files[*c.saveAsPath], mine) << c.what;
     // After a save the file is ours again: the next save asks nothing.
     if (c.saved && c.path == kPath) {
@@ -144,7 +144,7 @@ TEST_F(DiskChangeTest, ReloadTakesTheNewContentOrLeavesEverythingWhenItCannot) {
   EXPECT_FALSE(cubit.reloadFromDisk());
   EXPECT_EQ(cubit.docJson(), before);
   EXPECT_EQ(host.errors.size(), 1u);
-  EXPECT_EQ(cubit.filePath, kPath);
+  EXPECT_EQ(cubit.filePath(), kPath);
 }
 
 }  // namespace disk_change_test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 
 namespace document_commands_test {
@@ -42,10 +43,10 @@ class DocumentCommandsTest : public ::testing::Test {
     bool operator==(const Everything&) const = default;
   };
   Everything everything() const {
-    Everything e{cubit.filePath, cubit.docJson(), cubit.savedJson, {}, {}, {}, cubit.mapOrgPt, cubit.mapZoom};
-    for (const auto& u : cubit.undoList) e.undoDocs.push_back(u.docJson + u.extraJson);
-    for (const auto& r : cubit.redoList) e.redoDocs.push_back(r.docJson + r.extraJson);
-    for (const auto& p : *cubit.selPinList) e.selection.push_back(p.get());
+    Everything e{cubit.filePath(), cubit.docJson(), cubit_seam::savedText(cubit), {}, {}, {}, cubit.state().mapOrgPt, cubit.state().mapZoom};
+    for (const auto& u : cubit.undoList()) e.undoDocs.push_back(cubit_seam::entryText(u));
+    for (const auto& r : cubit.redoList()) e.redoDocs.push_back(cubit_seam::entryText(r));
+    for (const auto& p : *cubit.state().selPinList) e.selection.push_back(p.get());
     return e;
   }
 
@@ -111,16 +112,16 @@ TEST_F(DocumentCommandsTest, FailedSaveDuringCloseKeepsTheWindowAndTheOldState) 
 
 TEST_F(DocumentCommandsTest, SaveWritesTheProjectFileAndMarksItSaved) {
   openNewProject("/maps/site.json");
-  const auto undoBefore = cubit.undoList.size();
+  const auto undoBefore = cubit.undoList().size();
   const int snapshotsBefore = snapshots;
   EXPECT_TRUE(cubit.save());
   EXPECT_TRUE(host.shown.empty());  // the path is known: no dialog
   EXPECT_EQ(host.files.at("/maps/site.json"), cubit.projectFileText());
   EXPECT_EQ(host.files.at("/maps/site.json").rfind("{\n  \"uuid\": \"" + kTag + "\",\n", 0), 0u);
-  EXPECT_EQ(cubit.savedJson, cubit.docJson());
+  EXPECT_EQ(cubit_seam::savedText(cubit), cubit.docJson());
   EXPECT_FALSE(cubit.hasUnsavedChanges());
   EXPECT_EQ(snapshots, snapshotsBefore + 1);
-  EXPECT_EQ(cubit.undoList.size(), undoBefore);  // saving is not an edit
+  EXPECT_EQ(cubit.undoList().size(), undoBefore);  // saving is not an edit
 }
 
 TEST_F(DocumentCommandsTest, SaveWithoutPathAsksForOneAndCancelWritesNothing) {
@@ -132,7 +133,7 @@ TEST_F(DocumentCommandsTest, SaveWithoutPathAsksForOneAndCancelWritesNothing) {
   EXPECT_EQ(host.saveDlgCalls[0].suggestedName, "제목없음.json");
   EXPECT_EQ(host.saveDlgCalls[0].startPath, "");
   EXPECT_TRUE(host.files.empty());
-  EXPECT_EQ(cubit.filePath, "");
+  EXPECT_EQ(cubit.filePath(), "");
 
   host.saveFileAnswers = {""};  // an empty answer counts as cancelled
   EXPECT_FALSE(cubit.saveAs());
@@ -140,7 +141,7 @@ TEST_F(DocumentCommandsTest, SaveWithoutPathAsksForOneAndCancelWritesNothing) {
 
   host.saveFileAnswers = {"/maps/other.json"};
   EXPECT_TRUE(cubit.saveAs());
-  EXPECT_EQ(cubit.filePath, "/maps/other.json");
+  EXPECT_EQ(cubit.filePath(), "/maps/other.json");
   EXPECT_EQ(host.files.count("/maps/other.json"), 1u);
 }
 
@@ -162,7 +163,7 @@ TEST_F(DocumentCommandsTest, UndoAwayFromTheSavedStateAndBack) {
   EXPECT_TRUE(cubit.hasUnsavedChanges());
   cubit.redo();
   EXPECT_FALSE(cubit.hasUnsavedChanges());
-  EXPECT_EQ(cubit.filePath, "/maps/site.json");
+  EXPECT_EQ(cubit.filePath(), "/maps/site.json");
 }
 
 TEST_F(DocumentCommandsTest, NewProjectStartsEmptyWritesNothingAndCountsAsSaved) {
@@ -175,13 +176,13 @@ TEST_F(DocumentCommandsTest, NewProjectStartsEmptyWritesNothingAndCountsAsSaved)
   // The save question comes first, and no close question is asked.
   EXPECT_EQ(host.shown, (std::vector<std::string>{"saveConfirm", "saveFile:새로 만들기"}));
   EXPECT_EQ(host.saveDlgCalls[0].suggestedName, "제목없음.json");
-  EXPECT_EQ(cubit.filePath, "/maps/new.json");
-  EXPECT_EQ(cubit.background->width, 1000);
-  EXPECT_EQ(cubit.background->image, "");
-  EXPECT_TRUE(cubit.contentsPinList->empty());
-  EXPECT_EQ(cubit.mapOrgPt, (Point{500.0, 500.0}));
-  EXPECT_EQ(cubit.undoList.size(), 1u);
-  EXPECT_TRUE(cubit.redoList.empty());
+  EXPECT_EQ(cubit.filePath(), "/maps/new.json");
+  EXPECT_EQ(cubit.state().background->width, 1000);
+  EXPECT_EQ(cubit.state().background->image, "");
+  EXPECT_TRUE(cubit.state().contentsPinList->empty());
+  EXPECT_EQ(cubit.state().mapOrgPt, (Point{500.0, 500.0}));
+  EXPECT_EQ(cubit.undoList().size(), 1u);
+  EXPECT_TRUE(cubit.redoList().empty());
   EXPECT_EQ(snapshots, snapshotsBefore + 1);
   EXPECT_TRUE(host.files.empty());
 
@@ -227,7 +228,7 @@ TEST_F(DocumentCommandsTest, NewProjectRefusesTheOpenProjectsFile) {
   host.saveConfirmAnswers = {0};
   host.saveFileAnswers = {"/maps/site2.json"};
   EXPECT_TRUE(cubit.reset());
-  EXPECT_EQ(cubit.filePath, "/maps/site2.json");
+  EXPECT_EQ(cubit.filePath(), "/maps/site2.json");
 }
 
 TEST_F(DocumentCommandsTest, FileDialogsSuggestTheOpenProjectsName) {
@@ -268,16 +269,16 @@ TEST_F(DocumentCommandsTest, OpenReplacesTheDocumentAndRestartsTheHistory) {
   ASSERT_EQ(host.openDlgCalls.size(), 1u);
   EXPECT_EQ(host.openDlgCalls[0].extensions, (std::vector<std::string>{"json"}));
   EXPECT_EQ(host.openDlgCalls[0].startPath, "/maps/site.json");
-  EXPECT_EQ(cubit.filePath, "/maps/b.json");
-  EXPECT_EQ(cubit.background->height, 1001);
-  ASSERT_EQ(cubit.miniMapPinList->size(), 1u);
-  ASSERT_EQ(cubit.contentsPinList->size(), 1u);
-  EXPECT_EQ((*cubit.contentsPinList)[0]->nameArr[0], "가");
-  EXPECT_TRUE(cubit.selPinList->empty());
-  EXPECT_EQ(cubit.mapOrgPt, (Point{1000.0, 500.5}));
+  EXPECT_EQ(cubit.filePath(), "/maps/b.json");
+  EXPECT_EQ(cubit.state().background->height, 1001);
+  ASSERT_EQ(cubit.state().miniMapPinList->size(), 1u);
+  ASSERT_EQ(cubit.state().contentsPinList->size(), 1u);
+  EXPECT_EQ((*cubit.state().contentsPinList)[0]->nameArr[0], "가");
+  EXPECT_TRUE(cubit.state().selPinList->empty());
+  EXPECT_EQ(cubit.state().mapOrgPt, (Point{1000.0, 500.5}));
   EXPECT_FALSE(cubit.hasUnsavedChanges());
-  EXPECT_EQ(cubit.undoList.size(), 1u);
-  EXPECT_TRUE(cubit.redoList.empty());
+  EXPECT_EQ(cubit.undoList().size(), 1u);
+  EXPECT_TRUE(cubit.redoList().empty());
   EXPECT_EQ(snapshots, snapshotsBefore + 1);
 }
 
@@ -291,7 +292,7 @@ TEST_F(DocumentCommandsTest, OpenByPathSkipsOnlyTheFileDialog) {
   host.saveConfirmAnswers = {-1};
   cubit.loadPath("/maps/b.json");
   EXPECT_EQ(host.shown, (std::vector<std::string>{"saveConfirm"}));
-  EXPECT_EQ(cubit.filePath, "/maps/site.json");
+  EXPECT_EQ(cubit.filePath(), "/maps/site.json");
 
   host.shown.clear();
   host.saveConfirmAnswers = {0};
@@ -305,10 +306,10 @@ TEST_F(DocumentCommandsTest, OpenByPathSkipsOnlyTheFileDialog) {
   host.saveConfirmAnswers = {0};
   cubit.loadPath("/maps/b.json");
   EXPECT_EQ(host.shown, (std::vector<std::string>{"saveConfirm"}));
-  EXPECT_EQ(cubit.filePath, "/maps/b.json");
-  EXPECT_EQ(cubit.background->width, 20);
+  EXPECT_EQ(cubit.filePath(), "/maps/b.json");
+  EXPECT_EQ(cubit.state().background->width, 20);
   EXPECT_FALSE(cubit.hasUnsavedChanges());
-  EXPECT_EQ(cubit.undoList.size(), 1u);
+  EXPECT_EQ(cubit.undoList().size(), 1u);
 }
 
 TEST_F(DocumentCommandsTest, OpenStopsBeforeTheDialogWhenTheSaveQuestionIsCancelled) {
@@ -325,7 +326,7 @@ TEST_F(DocumentCommandsTest, OpenStopsBeforeTheDialogWhenTheSaveQuestionIsCancel
 TEST_F(DocumentCommandsTest, UnreadableProjectFilesLeaveEverythingAsItWas) {
   openNewProject("/maps/site.json");
   edit(300.0);
-  cubit.setSelPin((*cubit.contentsPinList)[1]);
+  cubit.setSelPin((*cubit.state().contentsPinList)[1]);
   cubit.updateMapZoom(2.5);
   cubit.undo();
   cubit.redo();

@@ -10,6 +10,7 @@
 
 #include "core/main_cubit.h"
 #include "core/pin.h"
+#include "support/cubit_seam.h"
 #include "core/project_io/exchange_files.h"
 #include "support/fake_host.h"
 
@@ -89,10 +90,10 @@ class ExchangeTest : public ::testing::Test {
     bool operator==(const Everything&) const = default;
   };
   Everything everything() const {
-    Everything e{cubit.filePath, cubit.docJson(), cubit.savedJson, {}, {}, cubit.mapOrgPt, cubit.mapZoom};
-    for (const auto& u : cubit.undoList) e.history.push_back("u" + u.docJson + u.extraJson);
-    for (const auto& r : cubit.redoList) e.history.push_back("r" + r.docJson + r.extraJson);
-    for (const auto& p : *cubit.selPinList) e.selection.push_back(p.get());
+    Everything e{cubit.filePath(), cubit.docJson(), cubit_seam::savedText(cubit), {}, {}, cubit.state().mapOrgPt, cubit.state().mapZoom};
+    for (const auto& u : cubit.undoList()) e.history.push_back("u" + cubit_seam::entryText(u));
+    for (const auto& r : cubit.redoList()) e.history.push_back("r" + cubit_seam::entryText(r));
+    for (const auto& p : *cubit.state().selPinList) e.selection.push_back(p.get());
     return e;
   }
 
@@ -105,13 +106,13 @@ class ExchangeTest : public ::testing::Test {
   }
 
   void expectImportedState(const std::string& path) {
-    EXPECT_EQ(cubit.filePath, path);
+    EXPECT_EQ(cubit.filePath(), path);
     EXPECT_FALSE(cubit.hasUnsavedChanges());
-    EXPECT_EQ(cubit.undoList.size(), 1u);
-    EXPECT_TRUE(cubit.redoList.empty());
-    EXPECT_TRUE(cubit.selPinList->empty());
-    EXPECT_EQ(cubit.mapOrgPt, (Point{cubit.background->width / 2.0, cubit.background->height / 2.0}));
-    EXPECT_EQ(cubit.mapZoom, 1.0);
+    EXPECT_EQ(cubit.undoList().size(), 1u);
+    EXPECT_TRUE(cubit.redoList().empty());
+    EXPECT_TRUE(cubit.state().selPinList->empty());
+    EXPECT_EQ(cubit.state().mapOrgPt, (Point{cubit.state().background->width / 2.0, cubit.state().background->height / 2.0}));
+    EXPECT_EQ(cubit.state().mapZoom, 1.0);
   }
 
   FakeHost host;
@@ -194,7 +195,7 @@ TEST_F(ExchangeTest, ContentsExportIsWrittenToTheCharacter) {
 ])");
   // Export leaves the editor alone.
   EXPECT_EQ(cubit.docJson(), docBefore);
-  EXPECT_EQ(cubit.filePath, "/maps/site.json");
+  EXPECT_EQ(cubit.filePath(), "/maps/site.json");
   EXPECT_EQ(snapshots, snapshotsBefore);
 }
 
@@ -211,10 +212,10 @@ TEST_F(ExchangeTest, ContentsRoundTrip) {
 
   ASSERT_TRUE(host.errors.empty()) << host.errors[0];
   EXPECT_EQ(snapshots, snapshotsBefore + 1);
-  EXPECT_TRUE(cubit.miniMapPinList->empty());
-  ASSERT_EQ(cubit.contentsPinList->size(), 3u);
+  EXPECT_TRUE(cubit.state().miniMapPinList->empty());
+  ASSERT_EQ(cubit.state().contentsPinList->size(), 3u);
   for (int i = 0; i < 3; ++i) {
-    const ContentsPin& pin = *(*cubit.contentsPinList)[i];
+    const ContentsPin& pin = *(*cubit.state().contentsPinList)[i];
     EXPECT_NEAR(pin.bound.left, bounds[i].left, 0.01) << i;
     EXPECT_NEAR(pin.bound.top, bounds[i].top, 0.01) << i;
     EXPECT_NEAR(pin.bound.right, bounds[i].right, 0.01) << i;
@@ -233,10 +234,10 @@ TEST_F(ExchangeTest, ContentsImportKeepsTheBackgroundSoAnotherHeightShiftsThePin
   exportContentsTo("/maps/contents.json");
   cubit.updateBackground(std::make_shared<const Background>(800, 1200, "map.png"));
   importContentsFrom("/maps/contents.json");
-  ASSERT_EQ(cubit.contentsPinList->size(), 1u);
-  EXPECT_EQ((*cubit.contentsPinList)[0]->bound, (Rect{100, 400, 300, 460}));
-  EXPECT_EQ(cubit.background->image, "map.png");
-  EXPECT_EQ(cubit.mapOrgPt, (Point{400.0, 600.0}));
+  ASSERT_EQ(cubit.state().contentsPinList->size(), 1u);
+  EXPECT_EQ((*cubit.state().contentsPinList)[0]->bound, (Rect{100, 400, 300, 460}));
+  EXPECT_EQ(cubit.state().background->image, "map.png");
+  EXPECT_EQ(cubit.state().mapOrgPt, (Point{400.0, 600.0}));
 }
 
 const std::string kOldToolElement = R"({"pinNum": 1, "contentName": ["a", "b"], "imagePath": "p.png",
@@ -267,8 +268,8 @@ TEST_F(ExchangeTest, ContentsImportReadsTheOlderToolsForms) {
     host.files["/maps/in.json"] = "[" + c.element + "]";
     importContentsFrom("/maps/in.json");
     ASSERT_TRUE(host.errors.empty()) << c.what << ": " << host.errors[0];
-    ASSERT_EQ(cubit.contentsPinList->size(), 1u) << c.what;
-    const ContentsPin& pin = *(*cubit.contentsPinList)[0];
+    ASSERT_EQ(cubit.state().contentsPinList->size(), 1u) << c.what;
+    const ContentsPin& pin = *(*cubit.state().contentsPinList)[0];
     EXPECT_EQ(pin.bound, c.bound) << c.what;
     EXPECT_EQ(pin.angle, c.angle) << c.what;
     // rank and time are taken from the file as written
@@ -328,7 +329,7 @@ TEST_F(ExchangeTest, EmptyContentsExportIsRefusedOnImport) {
   importContentsFrom("/maps/none.json");
   EXPECT_EQ(host.errors, (std::vector<std::string>{
                              "error: unknown format or empty ('none.json': 가져올 핀이 없거나 알 수 없는 형식입니다.)"}));
-  EXPECT_EQ(cubit.filePath, "/maps/site.json");
+  EXPECT_EQ(cubit.filePath(), "/maps/site.json");
 }
 
 TEST_F(ExchangeTest, ImportStopsWhenTheSaveQuestionIsCancelledOrNoFileIsChosen) {
@@ -364,11 +365,11 @@ TEST_F(ExchangeTest, MiniMapRoundTrip) {
   importMiniMapFrom("/maps/mini.json");
 
   ASSERT_TRUE(host.errors.empty()) << host.errors[0];
-  EXPECT_TRUE(cubit.contentsPinList->empty());
-  ASSERT_EQ(cubit.miniMapPinList->size(), 2u);
+  EXPECT_TRUE(cubit.state().contentsPinList->empty());
+  ASSERT_EQ(cubit.state().miniMapPinList->size(), 2u);
   const char* images[] = {"tiles/a.png", "tiles/b.png"};
   for (int i = 0; i < 2; ++i) {
-    const MiniMapPin& pin = *(*cubit.miniMapPinList)[i];
+    const MiniMapPin& pin = *(*cubit.state().miniMapPinList)[i];
     const double x = Pin::toFixedDouble(bounds[i].left, 2);
     const double y = Pin::toFixedDouble(bounds[i].top, 2);
     EXPECT_EQ(pin.bound, (Rect{x, y, x + Pin::toFixedDouble(bounds[i].width(), 2), y + Pin::toFixedDouble(bounds[i].height(), 2)}));
@@ -382,8 +383,8 @@ TEST_F(ExchangeTest, MiniMapElementsMayLeaveOutImageAndBound) {
   host.files["/maps/mini.json"] = R"([{"angle": 10.0}, {"image_path": null, "bound": null}])";
   importMiniMapFrom("/maps/mini.json");
   ASSERT_TRUE(host.errors.empty()) << host.errors[0];
-  ASSERT_EQ(cubit.miniMapPinList->size(), 2u);
-  for (const auto& pin : *cubit.miniMapPinList) {
+  ASSERT_EQ(cubit.state().miniMapPinList->size(), 2u);
+  for (const auto& pin : *cubit.state().miniMapPinList) {
     EXPECT_EQ(pin->imagePath, "");
     EXPECT_EQ(pin->bound, (Rect{0, 0, 0, 0}));
   }
@@ -460,14 +461,14 @@ TEST_F(ExchangeTest, FirstSaveAfterAnImportAsksForAProjectFileAndLeavesTheImport
       EXPECT_EQ(call.startPath, c.file);
     }
     EXPECT_EQ(host.files.at(c.file), exchange) << c.file;
-    EXPECT_EQ(cubit.filePath, c.file) << "images still resolve from the imported file's folder";
+    EXPECT_EQ(cubit.filePath(), c.file) << "images still resolve from the imported file's folder";
     EXPECT_TRUE(cubit.hasUnsavedChanges());
 
     // Saved into another folder, image paths are rewritten from the imported file's folder.
     host.saveFileAnswers = {"/projects/site.json"};
     ASSERT_TRUE(cubit.save()) << c.file;
     EXPECT_EQ(host.files.at(c.file), exchange) << c.file;
-    EXPECT_EQ(cubit.filePath, "/projects/site.json");
+    EXPECT_EQ(cubit.filePath(), "/projects/site.json");
     EXPECT_FALSE(cubit.holdsImportedFile());
     const std::string& written = host.files.at("/projects/site.json");
     EXPECT_EQ(written.rfind(std::string("{\n  \"uuid\": \"") + kProjectFormatTag, 0), 0u);
@@ -489,7 +490,7 @@ TEST_F(ExchangeTest, AFailedImportKeepsTheImportedFileProtected) {
   host.files["/maps/bad.json"] = "[1]";
   importMiniMapFrom("/maps/bad.json");
   ASSERT_EQ(host.errors.size(), 1u);
-  EXPECT_EQ(cubit.filePath, "/maps/pins.json");
+  EXPECT_EQ(cubit.filePath(), "/maps/pins.json");
   EXPECT_TRUE(cubit.holdsImportedFile());
   // Opening a project ends it.
   host.files["/maps/p.json"] = cubit.projectFileText();

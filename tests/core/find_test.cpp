@@ -122,9 +122,11 @@ TEST(PinFinder, FollowsTheListsAfterEdits) {
   find::PinFinder finder;
   finder.index(pins, minis);
   // A replaced record, a moved one and a removed mini-map pin (labels renumber).
-  pins[1] = contents({"delta"});
-  std::swap(pins[0], pins[2]);
-  minis.erase(minis.begin());
+  pins.set(1, contents({"delta"}));
+  const ContentsPinPtr first = pins[0];
+  pins.set(0, pins[2]);
+  pins.set(2, first);
+  minis.erase(0);
   finder.index(pins, minis);
   EXPECT_EQ(finder.search("beta"), std::vector<Hit>{});
   EXPECT_EQ(finder.search("delta"), (std::vector<Hit>{{PinKind::contents, 1}}));

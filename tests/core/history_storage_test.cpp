@@ -1,6 +1,6 @@
-// History entries on documents large enough to span many runs of pins: every entry still
-// holds exactly the compact text of its document, restores give the records that reading
-// that text gives, and consecutive entries share what an edit did not touch.
+// History entries on documents large enough to span many chunks of pins: every entry still
+// stands for exactly the compact text of its document, restores give the records that
+// reading that text gives, and consecutive entries share what an edit did not touch.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
 
 namespace history_storage_test {
 
@@ -30,8 +31,11 @@ MiniMapPinPtr tile(int i) {
 }
 
 void fill(MainCubit& cubit, int contents, int miniMaps) {
-  for (int i = 0; i < contents; ++i) cubit.contentsPinList->push_back(exhibit(i));
-  for (int i = 0; i < miniMaps; ++i) cubit.miniMapPinList->push_back(tile(i));
+  ContentsPinList exhibits;
+  for (int i = 0; i < contents; ++i) exhibits.push_back(exhibit(i));
+  MiniMapPinList tiles;
+  for (int i = 0; i < miniMaps; ++i) tiles.push_back(tile(i));
+  cubit_seam::appendPins(cubit, tiles, exhibits);
   cubit.update(true);
 }
 
@@ -44,63 +48,64 @@ ContentsPinPtr moved(const ContentsPinPtr& pin, double dx) {
 // reading `text` gives.
 void expectRecordsReadFrom(const MainCubit& cubit, const std::string& text, const std::string& step) {
   MainCubit reference;
-  reference._fromJson(text);
-  EXPECT_EQ(cubit.background->width, reference.background->width) << step;
-  EXPECT_EQ(cubit.background->height, reference.background->height) << step;
-  EXPECT_EQ(cubit.background->image, reference.background->image) << step;
-  ASSERT_EQ(cubit.contentsPinList->size(), reference.contentsPinList->size()) << step;
-  ASSERT_EQ(cubit.miniMapPinList->size(), reference.miniMapPinList->size()) << step;
-  for (std::size_t i = 0; i < cubit.contentsPinList->size(); ++i) {
-    const ContentsPin& a = *(*cubit.contentsPinList)[i];
-    const ContentsPin& b = *(*reference.contentsPinList)[i];
+  reference.recover("", text);
+  EXPECT_EQ(cubit.state().background->width, reference.state().background->width) << step;
+  EXPECT_EQ(cubit.state().background->height, reference.state().background->height) << step;
+  EXPECT_EQ(cubit.state().background->image, reference.state().background->image) << step;
+  ASSERT_EQ(cubit.state().contentsPinList->size(), reference.state().contentsPinList->size()) << step;
+  ASSERT_EQ(cubit.state().miniMapPinList->size(), reference.state().miniMapPinList->size()) << step;
+  for (std::size_t i = 0; i < cubit.state().contentsPinList->size(); ++i) {
+    const ContentsPin& a = *(*cubit.state().contentsPinList)[i];
+    const ContentsPin& b = *(*reference.state().contentsPinList)[i];
     ASSERT_TRUE(a.bound == b.bound && a.angle == b.angle && a.nameArr == b.nameArr && a.imagePath == b.imagePath &&
                 a.serviceRank == b.serviceRank && a.remainTime == b.remainTime)
         << step << ": contents pin " << i;
   }
-  for (std::size_t i = 0; i < cubit.miniMapPinList->size(); ++i) {
-    const MiniMapPin& a = *(*cubit.miniMapPinList)[i];
-    const MiniMapPin& b = *(*reference.miniMapPinList)[i];
+  for (std::size_t i = 0; i < cubit.state().miniMapPinList->size(); ++i) {
+    const MiniMapPin& a = *(*cubit.state().miniMapPinList)[i];
+    const MiniMapPin& b = *(*reference.state().miniMapPinList)[i];
     ASSERT_TRUE(a.bound == b.bound && a.angle == b.angle && a.imagePath == b.imagePath) << step << ": mini-map pin " << i;
   }
 }
 
 TEST(HistoryStorage, EveryEntryHoldsItsTextAndRestoresTheRecordsReadFromIt) {
   MainCubit cubit;
-  fill(cubit, 300, 70);  // five runs of contents pins, two of mini-map pins
+  fill(cubit, 300, 70);  // five chunks of contents pins, two of mini-map pins
   struct Edit {
     const char* what;
     std::function<void(MainCubit&)> apply;
   };
   const std::vector<Edit> edits = {
-      {"move the first pin", [](MainCubit& c) { c.updateContentsPin(0, moved((*c.contentsPinList)[0], 3.5), true); }},
+      {"move the first pin", [](MainCubit& c) { c.updateContentsPin(0, moved((*c.state().contentsPinList)[0], 3.5), true); }},
       {"move a pin in the middle",
-       [](MainCubit& c) { c.updateContentsPin(150, moved((*c.contentsPinList)[150], -7.25), true); }},
+       [](MainCubit& c) { c.updateContentsPin(150, moved((*c.state().contentsPinList)[150], -7.25), true); }},
       {"insert at the front", [](MainCubit& c) { c.insertContentsPin(0, exhibit(1000)); }},
-      {"insert in the middle of a run", [](MainCubit& c) { c.insertContentsPin(130, exhibit(1001)); }},
-      {"delete pins of three runs",
+      {"insert in the middle of a chunk", [](MainCubit& c) { c.insertContentsPin(130, exhibit(1001)); }},
+      {"delete pins of three chunks",
        [](MainCubit& c) {
-         c.clearSelPin();
-         for (std::size_t at : {5u, 70u, 301u}) c.selPinList->push_back((*c.contentsPinList)[at]);
+         PinList three;
+         for (std::size_t at : {5u, 70u, 301u}) three.push_back((*c.state().contentsPinList)[at]);
+         c.selectPins(three);
          c.deletePin();
        }},
-      {"reorder across runs", [](MainCubit& c) { c.reorderContentsPin(10, 250); }},
+      {"reorder across chunks", [](MainCubit& c) { c.reorderContentsPin(10, 250); }},
       {"turn a mini-map pin",
-       [](MainCubit& c) { c.updateMiniMapPin(65, (*c.miniMapPinList)[65]->copyWith(33.333), true); }},
-      {"change the background", [](MainCubit& c) { c.updateBackground(c.background->copyWith(4000, 3000, "맵.png")); }},
-      {"append at the end", [](MainCubit& c) { c.insertContentsPin(c.contentsPinList->size(), exhibit(1002)); }},
+       [](MainCubit& c) { c.updateMiniMapPin(65, (*c.state().miniMapPinList)[65]->copyWith(33.333), true); }},
+      {"change the background", [](MainCubit& c) { c.updateBackground(c.state().background->copyWith(4000, 3000, "맵.png")); }},
+      {"append at the end", [](MainCubit& c) { c.insertContentsPin(c.state().contentsPinList->size(), exhibit(1002)); }},
       {"same length, other digits",
        [](MainCubit& c) {
-         const auto& p = (*c.contentsPinList)[200];
+         const auto& p = (*c.state().contentsPinList)[200];
          c.updateContentsPin(200, p->copyWith(Rect{p->bound.left + 1.0, p->bound.top, p->bound.right + 1.0, p->bound.bottom}),
                              true);
        }},
   };
   std::vector<std::string> texts{cubit.docJson()};
   for (const auto& edit : edits) {
-    const auto entries = cubit.undoList.size();
+    const auto entries = cubit.undoList().size();
     edit.apply(cubit);
-    ASSERT_EQ(cubit.undoList.size(), entries + 1) << edit.what;
-    EXPECT_EQ(cubit.undoList.back().docJson, cubit.docJson()) << edit.what;
+    ASSERT_EQ(cubit.undoList().size(), entries + 1) << edit.what;
+    EXPECT_EQ(compactText(cubit.undoList().back().document), cubit.docJson()) << edit.what;
     texts.push_back(cubit.docJson());
   }
   for (std::size_t k = texts.size() - 1; k-- > 0;) {
@@ -114,76 +119,134 @@ TEST(HistoryStorage, EveryEntryHoldsItsTextAndRestoresTheRecordsReadFromIt) {
     expectRecordsReadFrom(cubit, texts[k], "redo to " + std::to_string(k));
   }
   // Edits after a restore build on the restored records.
-  cubit.updateContentsPin(42, moved((*cubit.contentsPinList)[42], 0.5), true);
-  EXPECT_EQ(cubit.undoList.back().docJson, cubit.docJson());
+  cubit.updateContentsPin(42, moved((*cubit.state().contentsPinList)[42], 0.5), true);
+  EXPECT_EQ(compactText(cubit.undoList().back().document), cubit.docJson());
   cubit.undo();
   EXPECT_EQ(cubit.docJson(), texts.back());
 }
 
-TEST(HistoryStorage, ACopyWithTheSameTextMakesNoEntryInAnyRun) {
+TEST(HistoryStorage, ACopyWithTheSameTextMakesNoEntryInAnyChunk) {
   MainCubit cubit;
   fill(cubit, 300, 0);
-  cubit.updateContentsPin(250, moved((*cubit.contentsPinList)[250], 1.0), true);
+  cubit.updateContentsPin(250, moved((*cubit.state().contentsPinList)[250], 1.0), true);
   cubit.undo();
-  const auto entries = cubit.undoList.size();
+  const auto entries = cubit.undoList().size();
   // A new record whose text is the old one's, and one below a hundredth away.
-  cubit.updateContentsPin(200, (*cubit.contentsPinList)[200]->copyWith(), true);
-  cubit.updateContentsPin(201, moved((*cubit.contentsPinList)[201], 0.001), true);
-  EXPECT_EQ(cubit.undoList.size(), entries);
-  EXPECT_EQ(cubit.redoList.size(), 1u);
+  cubit.updateContentsPin(200, (*cubit.state().contentsPinList)[200]->copyWith(), true);
+  cubit.updateContentsPin(201, moved((*cubit.state().contentsPinList)[201], 0.001), true);
+  EXPECT_EQ(cubit.undoList().size(), entries);
+  EXPECT_EQ(cubit.redoList().size(), 1u);
 }
 
-// How many runs of `later` the entry before it does not hold.
-std::size_t newRuns(const UpdateData& earlier, const UpdateData& later) {
-  std::set<const void*> held;
-  for (const auto& run : earlier.docJson.contentsRuns()) held.insert(run.get());
-  std::size_t fresh = 0;
-  for (const auto& run : later.docJson.contentsRuns()) fresh += held.count(run.get()) == 0 ? 1 : 0;
-  return fresh;
+// How many chunks of `later`'s contents pins the entry before it does not hold.
+std::size_t newChunks(const UpdateData& earlier, const UpdateData& later) {
+  const ContentsPinList& pins = *later.document.contentsPinList;
+  return pins.chunkCount() - pins.chunksSharedWith(*earlier.document.contentsPinList);
 }
 
-TEST(HistoryStorage, AnEntryWritesOnlyTheRunsAnEditTouched) {
+TEST(HistoryStorage, AnEntryHoldsOnlyTheChunksAnEditTouched) {
   MainCubit cubit;
   fill(cubit, 2000, 0);
-  const std::size_t runs = cubit.undoList.back().docJson.contentsRuns().size();
-  ASSERT_GT(runs, 20u);
+  ASSERT_GT(cubit.undoList().back().document.contentsPinList->chunkCount(), 20u);
   struct Case {
     const char* what;
     std::function<void(MainCubit&)> apply;
   };
   const std::vector<Case> cases = {
-      {"move", [](MainCubit& c) { c.updateContentsPin(1234, moved((*c.contentsPinList)[1234], 2.0), true); }},
+      {"move", [](MainCubit& c) { c.updateContentsPin(1234, moved((*c.state().contentsPinList)[1234], 2.0), true); }},
       {"insert at the front", [](MainCubit& c) { c.insertContentsPin(0, exhibit(5000)); }},
-      {"delete in the middle", [](MainCubit& c) { c.setSelPin((*c.contentsPinList)[777]); c.deletePin(); }},
+      {"delete in the middle", [](MainCubit& c) { c.setSelPin((*c.state().contentsPinList)[777]); c.deletePin(); }},
+      {"reorder", [](MainCubit& c) { c.reorderContentsPin(10, 1500); }},
+      {"move two far apart",
+       [](MainCubit& c) {
+         c.selectPins({(*c.state().contentsPinList)[3], (*c.state().contentsPinList)[1990]});
+         c.moveSelPin({1.5, 0}, true);
+       }},
   };
   for (const auto& c : cases) {
+    const auto entries = cubit.undoList().size();
     c.apply(cubit);
-    const auto& entries = cubit.undoList;
-    EXPECT_LE(newRuns(entries[entries.size() - 2], entries.back()), 2u) << c.what;
+    ASSERT_EQ(cubit.undoList().size(), entries + 1) << c.what;
+    const auto& list = cubit.undoList();
+    EXPECT_LE(newChunks(list[list.size() - 2], list.back()), 2u) << c.what;
+    // The document of the state is the entry's own: recording copied nothing.
+    EXPECT_TRUE(list.back().document.isSame(cubit.document())) << c.what;
   }
+  // The pins of this document hold more than two decimals, so an undo hands back records
+  // read anew; an entry restored again reads none again.
+  cubit.undo();
+  const Document first = cubit.document();
+  cubit.redo();
+  cubit.undo();
+  const ContentsPinList& again = *cubit.document().contentsPinList;
+  EXPECT_EQ(again.chunksSharedWith(*first.contentsPinList), again.chunkCount());
 }
 
-// An entry compared with a whole text (the saved one, for the unsaved-changes test) is
-// compared run by run: equal only to its own text, whichever piece differs.
-TEST(HistoryStorage, AnEntryEqualsOnlyItsOwnText) {
+// Two documents of the same text are the same, however their lists were built and whichever
+// records they hold; one character of difference anywhere tells them apart.
+TEST(HistoryStorage, DocumentsAreEqualExactlyWhenTheirTextsAre) {
   MainCubit cubit;
   fill(cubit, 300, 70);
-  const history::DocText& doc = cubit.undoList.back().docJson;
-  const std::string text = doc.str();
-  ASSERT_GT(doc.contentsRuns().size(), 2u);
-  EXPECT_TRUE(doc.equals(text));
-  EXPECT_TRUE(doc == text);
-  const std::size_t secondRun = text.find(doc.contentsRuns()[1]->text);
-  const std::size_t places[] = {0, 20, text.find("mini_map_pin_list") + 30, secondRun - 1, secondRun + 5,
-                                text.size() - 1};
-  for (std::size_t at : places) {
-    std::string changed = text;
-    changed[at] = changed[at] == '7' ? '8' : '7';
-    EXPECT_FALSE(doc.equals(changed)) << at;
+  const Document doc = cubit.document();
+  const std::string text = compactText(doc);
+
+  // Every record a copy, and the contents list chunked otherwise (built from the back).
+  Document copy = doc;
+  ContentsPinList contents;
+  for (std::size_t i = doc.contentsPinList->size(); i-- > 0;) contents.insert(0, (*doc.contentsPinList)[i]->copyWith());
+  copy.contentsPinList = std::make_shared<const ContentsPinList>(std::move(contents));
+  MiniMapPinList miniMaps;
+  for (const auto& pin : *doc.miniMapPinList) miniMaps.push_back(pin->copyWith());
+  copy.miniMapPinList = std::make_shared<const MiniMapPinList>(std::move(miniMaps));
+  copy.background = doc.background->copyWith();
+  ASSERT_EQ(compactText(copy), text);
+  EXPECT_TRUE(sameText(doc, copy));
+  EXPECT_TRUE(sameText(copy, doc));
+
+  struct Change {
+    const char* what;
+    std::function<void(Document&)> apply;
+  };
+  const auto shiftContents = [](std::size_t at, double dx) {
+    return [at, dx](Document& d) {
+      auto list = std::make_shared<ContentsPinList>(*d.contentsPinList);
+      list->set(at, moved((*d.contentsPinList)[at], dx));
+      d.contentsPinList = std::move(list);
+    };
+  };
+  const std::vector<Change> changes = {
+      {"first contents pin by a hundredth", shiftContents(0, 0.01)},
+      {"last pin of a chunk", shiftContents(63, 0.01)},
+      {"first pin of a chunk", shiftContents(64, -0.01)},
+      {"last contents pin", shiftContents(299, 1.0)},
+      {"a name",
+       [](Document& d) {
+         auto list = std::make_shared<ContentsPinList>(*d.contentsPinList);
+         list->set(150, (*d.contentsPinList)[150]->copyWith(std::nullopt, std::nullopt,
+                                                            std::vector<std::string>{"전시물 150", "", "", "x"}));
+         d.contentsPinList = std::move(list);
+       }},
+      {"a mini-map pin's angle",
+       [](Document& d) {
+         auto list = std::make_shared<MiniMapPinList>(*d.miniMapPinList);
+         list->set(69, (*d.miniMapPinList)[69]->copyWith(1.0));
+         d.miniMapPinList = std::move(list);
+       }},
+      {"the background", [](Document& d) { d.background = d.background->copyWith(1000, 1001); }},
+      {"one pin fewer",
+       [](Document& d) {
+         auto list = std::make_shared<ContentsPinList>(*d.contentsPinList);
+         list->erase(299);
+         d.contentsPinList = std::move(list);
+       }},
+  };
+  for (const Change& c : changes) {
+    Document changed = copy;
+    c.apply(changed);
+    ASSERT_NE(compactText(changed), text) << c.what;
+    EXPECT_FALSE(sameText(doc, changed)) << c.what;
+    EXPECT_FALSE(sameText(changed, doc)) << c.what;
   }
-  EXPECT_FALSE(doc.equals(text.substr(0, text.size() - 1)));
-  EXPECT_FALSE(doc.equals(text + " "));
-  EXPECT_FALSE(doc.equals(""));
 }
 
-}  // namespace
+}  // namespace history_storage_test

@@ -6,6 +6,7 @@
 
 #include "core/json_io.h"
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 
 namespace history_test {
@@ -20,7 +21,7 @@ MiniMapPinPtr mpin(const std::string& image) {
 
 std::string selNames(const MainCubit& c) {
   std::string out;
-  for (const auto& p : *c.selPinList) {
+  for (const auto& p : *c.state().selPinList) {
     if (auto cp = std::dynamic_pointer_cast<const ContentsPin>(p))
       out += cp->nameArr[0];
     else
@@ -45,7 +46,7 @@ TEST_F(HistoryTest, NothingToUndoOrRedoAtStart) {
   cubit.redo();
   EXPECT_EQ(emitted, 0);
   EXPECT_TRUE(host.toasts.empty());
-  EXPECT_EQ(cubit.undoList.size(), 1u);
+  EXPECT_EQ(cubit.undoList().size(), 1u);
 }
 
 TEST_F(HistoryTest, UndoAndRedoWalkThroughTheEntriesWithTheirToasts) {
@@ -54,10 +55,10 @@ TEST_F(HistoryTest, UndoAndRedoWalkThroughTheEntriesWithTheirToasts) {
   const std::string a = cubit.docJson();
   cubit.insertContentsPin(1, cpin("B"));
   const std::string b = cubit.docJson();
-  ASSERT_EQ(cubit.undoList.size(), 3u);
-  EXPECT_EQ(cubit.undoList[0].docJson, s);
-  EXPECT_EQ(cubit.undoList[1].docJson, a);
-  EXPECT_EQ(cubit.undoList[2].docJson, b);
+  ASSERT_EQ(cubit.undoList().size(), 3u);
+  EXPECT_EQ(compactText(cubit.undoList()[0].document), s);
+  EXPECT_EQ(compactText(cubit.undoList()[1].document), a);
+  EXPECT_EQ(compactText(cubit.undoList()[2].document), b);
   emitted = 0;
 
   cubit.undo();
@@ -93,20 +94,20 @@ TEST_F(HistoryTest, OnlyADocumentChangeDropsTheRedoList) {
   cubit.insertContentsPin(0, cpin("A"));
   cubit.insertContentsPin(1, cpin("B"));
   cubit.undo();
-  ASSERT_EQ(cubit.redoList.size(), 1u);
+  ASSERT_EQ(cubit.redoList().size(), 1u);
 
-  cubit.setSelPin((*cubit.contentsPinList)[0]);
+  cubit.setSelPin((*cubit.state().contentsPinList)[0]);
   cubit.updateMapZoom(2.0, true);
   cubit.updateMapOrgPt({1, 2}, true);
   cubit.clearSelPin();
   cubit.update();
-  EXPECT_EQ(cubit.redoList.size(), 1u);
+  EXPECT_EQ(cubit.redoList().size(), 1u);
   cubit.redo();
-  EXPECT_EQ(cubit.contentsPinList->size(), 2u);
+  EXPECT_EQ(cubit.state().contentsPinList->size(), 2u);
 
   cubit.undo();
   cubit.insertContentsPin(0, cpin("C"));
-  EXPECT_TRUE(cubit.redoList.empty());
+  EXPECT_TRUE(cubit.redoList().empty());
   cubit.redo();
   EXPECT_EQ(host.toasts.back(), "undo(1)");  // the redo above showed nothing
 }
@@ -118,13 +119,13 @@ TEST_F(HistoryTest, UndoRestoresTheSelectionAndViewStoredWithTheEntry) {
   cubit.addMiniMapContentsPin(mpin("M0"));
   cubit.addMiniMapContentsPin(mpin("M1"));
   // Select in a mixed order, look elsewhere, then make the entry that stores all of it.
-  cubit.setSelPin((*cubit.contentsPinList)[2]);
-  cubit.addSelPin((*cubit.miniMapPinList)[1]);
-  cubit.addSelPin((*cubit.contentsPinList)[0]);
-  cubit.addSelPin((*cubit.miniMapPinList)[0]);
+  cubit.setSelPin((*cubit.state().contentsPinList)[2]);
+  cubit.addSelPin((*cubit.state().miniMapPinList)[1]);
+  cubit.addSelPin((*cubit.state().contentsPinList)[0]);
+  cubit.addSelPin((*cubit.state().miniMapPinList)[0]);
   cubit.updateMapZoom(0.3);
   cubit.updateMapOrgPt({123.456789, -7.25});
-  cubit.updateContentsPin(1, (*cubit.contentsPinList)[1]->copyWith(Rect{50, 50, 60, 60}), true);
+  cubit.updateContentsPin(1, (*cubit.state().contentsPinList)[1]->copyWith(Rect{50, 50, 60, 60}), true);
   const auto entryDoc = cubit.docJson();
 
   cubit.insertContentsPin(0, cpin("late"));  // selection becomes just "late"
@@ -134,19 +135,19 @@ TEST_F(HistoryTest, UndoRestoresTheSelectionAndViewStoredWithTheEntry) {
   EXPECT_EQ(cubit.docJson(), entryDoc);
   EXPECT_EQ(selNames(cubit), "M0 M1 C0 C2 ");
   // The restored selection is made of the restored records, not of the ones they replaced.
-  for (const auto& p : *cubit.selPinList) EXPECT_TRUE(containsPin(cubit.getPinList(), p.get()));
-  EXPECT_EQ(cubit.mapZoom, 0.3);
-  EXPECT_EQ(cubit.mapOrgPt, (Point{123.456789, -7.25}));
+  for (const auto& p : *cubit.state().selPinList) EXPECT_TRUE(containsPin(cubit.getPinList(), p.get()));
+  EXPECT_EQ(cubit.state().mapZoom, 0.3);
+  EXPECT_EQ(cubit.state().mapOrgPt, (Point{123.456789, -7.25}));
 }
 
 TEST_F(HistoryTest, ChangesBelowAHundredthMakeNoEntry) {
   cubit.insertContentsPin(0, std::make_shared<const ContentsPin>(Rect{10.001, 0, 20, 10}, 0.0,
                                                                  std::vector<std::string>{"", "", "", ""}, "", "A", 5));
-  const auto entries = cubit.undoList.size();
-  cubit.updateContentsPin(0, (*cubit.contentsPinList)[0]->copyWith(Rect{10.004, 0, 20, 10}), true);
-  EXPECT_EQ(cubit.undoList.size(), entries);
-  cubit.updateContentsPin(0, (*cubit.contentsPinList)[0]->copyWith(Rect{10.006, 0, 20, 10}), true);
-  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  const auto entries = cubit.undoList().size();
+  cubit.updateContentsPin(0, (*cubit.state().contentsPinList)[0]->copyWith(Rect{10.004, 0, 20, 10}), true);
+  EXPECT_EQ(cubit.undoList().size(), entries);
+  cubit.updateContentsPin(0, (*cubit.state().contentsPinList)[0]->copyWith(Rect{10.006, 0, 20, 10}), true);
+  EXPECT_EQ(cubit.undoList().size(), entries + 1);
 }
 
 TEST_F(HistoryTest, InitActionRestartsTheHistory) {
@@ -155,52 +156,51 @@ TEST_F(HistoryTest, InitActionRestartsTheHistory) {
   cubit.undo();
   emitted = 0;
   cubit.update(true);
-  EXPECT_EQ(cubit.undoList.size(), 1u);
-  EXPECT_TRUE(cubit.redoList.empty());
-  EXPECT_EQ(cubit.undoList[0].docJson, cubit.docJson());
+  EXPECT_EQ(cubit.undoList().size(), 1u);
+  EXPECT_TRUE(cubit.redoList().empty());
+  EXPECT_EQ(compactText(cubit.undoList()[0].document), cubit.docJson());
   EXPECT_EQ(emitted, 1);
 }
 
 TEST_F(HistoryTest, UndoingToTheSavedDocumentCountsAsSaved) {
   cubit.insertContentsPin(0, cpin("A"));
-  cubit.savedJson = cubit.docJson();  // as a save does
+  cubit_seam::markSaved(cubit);  // as a save does
   EXPECT_FALSE(cubit.hasUnsavedChanges());
   cubit.undo();
   EXPECT_TRUE(cubit.hasUnsavedChanges());
   cubit.redo();
   EXPECT_FALSE(cubit.hasUnsavedChanges());
-  const std::string saved = cubit.savedJson;
+  const std::string saved = cubit_seam::savedText(cubit);
   cubit.undo();
-  EXPECT_EQ(cubit.savedJson, saved);  // history never moves the saved state
+  EXPECT_EQ(cubit_seam::savedText(cubit), saved);  // history never moves the saved state
 }
 
 TEST_F(HistoryTest, WorksWithoutAHost) {
   MainCubit bare;
   bare.insertContentsPin(0, cpin("A"));
   bare.undo();
-  EXPECT_TRUE(bare.contentsPinList->empty());
+  EXPECT_TRUE(bare.state().contentsPinList->empty());
   bare.redo();
-  EXPECT_EQ(bare.contentsPinList->size(), 1u);
+  EXPECT_EQ(bare.state().contentsPinList->size(), 1u);
 }
 
-// An entry that cannot be read (its selection names a pin its document does not hold) is
-// refused as a whole: document, selection, view and history stay as they were.
-TEST_F(HistoryTest, ADamagedEntryChangesNothing) {
+// An entry whose document cannot be read back (a name that is not UTF-8, which no reader
+// takes) is refused as a whole: document, selection, view and history stay as they were.
+TEST_F(HistoryTest, AnEntryThatCannotBeReadBackChangesNothing) {
   cubit.insertContentsPin(0, cpin("A"));
-  cubit.insertContentsPin(1, cpin("B"));
-  cubit.undoList[1].extraJson =
-      R"({"sel_mini_map_pin_list":[],"sel_contents_pin_list":[7],"map_org_pt":{"x":1.0,"y":2.0},"map_zoom":3.0})";
+  cubit.insertContentsPin(1, cpin("\xC0\x80"));
+  cubit.insertContentsPin(2, cpin("C"));
   cubit.updateMapZoom(2.0);
   const std::string doc = cubit.docJson();
-  const PinList sel = *cubit.selPinList;
+  const PinList sel = *cubit.state().selPinList;
   emitted = 0;
 
   EXPECT_THROW(cubit.undo(), FormatError);
   EXPECT_EQ(cubit.docJson(), doc);
-  EXPECT_EQ(*cubit.selPinList, sel);
-  EXPECT_EQ(cubit.mapZoom, 2.0);
-  EXPECT_EQ(cubit.undoList.size(), 3u);
-  EXPECT_TRUE(cubit.redoList.empty());
+  EXPECT_EQ(*cubit.state().selPinList, sel);
+  EXPECT_EQ(cubit.state().mapZoom, 2.0);
+  EXPECT_EQ(cubit.undoList().size(), 4u);
+  EXPECT_TRUE(cubit.redoList().empty());
   EXPECT_EQ(emitted, 0);
   EXPECT_TRUE(host.toasts.empty());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -67,6 +68,34 @@ TEST(JsonWriter, EveryFiniteRealReadsBackToTheSameBitsAsAReal) {
   }
 }
 
+// Nearly every number of a document lies on two decimals. Checked against the shortest
+// fixed-notation digits of the standard library (plus ".0" for a whole number), for values
+// spread over every magnitude a map can have and beyond, and for neighbours that are not on
+// two decimals.
+TEST(JsonWriter, RealsOnHundredthsAreWrittenWithTheirShortestDigits) {
+  const auto expected = [](double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    std::string text(buf, r.ptr);
+    if (text.find('.') == std::string::npos) text += ".0";
+    return text;
+  };
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 30000; ++i) {
+    // Whole hundredths from 0 up to 10^16, about evenly over the magnitudes.
+    const int digits = static_cast<int>(rng() % 17);
+    const std::uint64_t limit = digits == 0 ? 1 : static_cast<std::uint64_t>(std::pow(10.0, digits));
+    const std::uint64_t k = rng() % (limit + 1);
+    const double v = (rng() % 2 ? -1.0 : 1.0) * (static_cast<double>(k) / 100.0);
+    for (const double w : {v, std::nextafter(v, 1e300), std::nextafter(v, -1e300)}) {
+      if (std::fabs(w) < 1e-5 && w != 0.0) continue;  // written with an exponent
+      std::string text;
+      appendJsonReal(text, w);
+      ASSERT_EQ(text, expected(w)) << k;
+    }
+  }
+}
+
 TEST(JsonWriter, NonFiniteRealsAreRefusedExceptInTheHistoryTexts) {
   for (const double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                          std::numeric_limits<double>::quiet_NaN()}) {
@@ -92,6 +121,31 @@ TEST(JsonWriter, TextsEscapeOnlyQuoteBackslashAndControlCharacters) {
   EXPECT_EQ(writeJson(Json(raw), false),
             "\"a\\\"b\\\\c/\\b\\f\\n\\r\\t\\u0001\\u001f\x7f한글 名前 é\"");
   EXPECT_EQ(parseJson(writeJson(Json(raw), false)).get<std::string>(), raw);
+}
+
+// Long texts go through the writer a piece at a time: escapes and characters of several
+// bytes on either side of where a piece ends come out as the JSON library writes them, through
+// the string and the buffer forms alike.
+TEST(JsonWriter, LongTextsAreWrittenAsTheLibraryWritesThem) {
+  const std::string specials[] = {"\"", "\\", "\n", std::string(1, '\x01'), "한", "é"};
+  for (const std::size_t length : {511u, 512u, 513u, 1024u, 1537u, 4000u}) {
+    for (const std::string& special : specials) {
+      // Around each place where a piece of 512 bytes could end.
+      for (const std::size_t at : {0u, 509u, 510u, 511u, 512u, 1023u, 1024u, 1535u, 1536u}) {
+        if (at + special.size() > length) continue;
+        std::string text(length, 'x');
+        text.replace(at, special.size(), special);
+        SCOPED_TRACE(std::to_string(length) + " at " + std::to_string(at) + ": " + special);
+        const std::string expected = Json(text).dump();
+        std::string appended = "[";
+        appendJsonText(appended, text);
+        EXPECT_EQ(appended, "[" + expected);
+        std::string buffer(jsonTextBound(text), '?');
+        buffer.resize(static_cast<std::size_t>(writeJsonText(buffer.data(), text) - buffer.data()));
+        EXPECT_EQ(buffer, expected);
+      }
+    }
+  }
 }
 
 TEST(JsonWriter, IndentedAndCompactLayouts) {

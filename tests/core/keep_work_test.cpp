@@ -23,7 +23,7 @@ class KeepWorkTest : public ::testing::Test {
   void SetUp() override {
     host.saveFileAnswers = {"/sites/site A/project.json"};
     ASSERT_TRUE(cubit.reset());
-    cubit.updateBackground(cubit.background->copyWith(200, 100, "maps/floor.png"));
+    cubit.updateBackground(cubit.state().background->copyWith(200, 100, "maps/floor.png"));
     cubit.addMiniMapContentsPin(miniMapPin(Rect{1, 2, 11, 12}, 30.0, "tiles/t1.png"));
     cubit.insertContentsPin(0, contentsPin(Rect{5, 5, 50, 50})->copyWith(std::nullopt, std::string("img/a.png")));
     cubit.insertContentsPin(1, contentsPin(Rect{60, 5, 80, 50})->copyWith(std::nullopt, std::string("/abs/b.png")));
@@ -37,7 +37,7 @@ class KeepWorkTest : public ::testing::Test {
 };
 
 TEST_F(KeepWorkTest, ExportsAreNeverWrittenOverTheOpenProject) {
-  const std::string project = cubit.filePath;
+  const std::string project = cubit.filePath();
   const std::string saved = host.files.at(project);
   for (auto command : {&MainCubit::exportContents, &MainCubit::exportMiniMap}) {
     host.errors.clear();
@@ -78,26 +78,26 @@ TEST_F(KeepWorkTest, SaveAsIntoAnotherFolderRebasesRelativeImagePaths) {
     h.files["/sites/site A/project.json"] = host.files.at("/sites/site A/project.json");
     h.openFileAnswers = {"/sites/site A/project.json"};
     m.load();
-    m.setSelPin((*m.contentsPinList)[0]);
+    m.setSelPin((*m.state().contentsPinList)[0]);
     m.moveSelPin(Point{1, 0}, true);
-    const std::size_t undoBefore = m.undoList.size();
+    const std::size_t undoBefore = m.undoList().size();
     h.saveFileAnswers = {c.target};
     ASSERT_TRUE(m.saveAs()) << c.target;
-    EXPECT_EQ(m.filePath, c.target);
-    EXPECT_EQ(m.background->image, c.background) << c.target;
-    EXPECT_EQ((*m.miniMapPinList)[0]->imagePath, c.tile) << c.target;
-    EXPECT_EQ((*m.contentsPinList)[0]->imagePath, c.image) << c.target;
-    EXPECT_EQ((*m.contentsPinList)[1]->imagePath, "/abs/b.png") << "absolute paths stay";
-    EXPECT_EQ(m.selPinList->size(), 1u);
-    EXPECT_EQ(m.selPinList->front().get(), (*m.contentsPinList)[0].get()) << "the selection follows the new record";
+    EXPECT_EQ(m.filePath(), c.target);
+    EXPECT_EQ(m.state().background->image, c.background) << c.target;
+    EXPECT_EQ((*m.state().miniMapPinList)[0]->imagePath, c.tile) << c.target;
+    EXPECT_EQ((*m.state().contentsPinList)[0]->imagePath, c.image) << c.target;
+    EXPECT_EQ((*m.state().contentsPinList)[1]->imagePath, "/abs/b.png") << "absolute paths stay";
+    EXPECT_EQ(m.state().selPinList->size(), 1u);
+    EXPECT_EQ(m.state().selPinList->front().get(), (*m.state().contentsPinList)[0].get()) << "the selection follows the new record";
     EXPECT_FALSE(m.hasUnsavedChanges());
     EXPECT_EQ(h.files.at(c.target), m.projectFileText());
     if (c.historyRestarts) {
-      EXPECT_EQ(m.undoList.size(), 1u) << "no undo back to paths that point nowhere";
+      EXPECT_EQ(m.undoList().size(), 1u) << "no undo back to paths that point nowhere";
       m.undo();
-      EXPECT_EQ(m.background->image, c.background);
+      EXPECT_EQ(m.state().background->image, c.background);
     } else {
-      EXPECT_EQ(m.undoList.size(), undoBefore);
+      EXPECT_EQ(m.undoList().size(), undoBefore);
     }
   }
   // Saved into its own folder, the text is the one a plain save writes.
@@ -108,14 +108,14 @@ TEST_F(KeepWorkTest, SaveAsIntoAnotherFolderRebasesRelativeImagePaths) {
 
 TEST_F(KeepWorkTest, FailedSaveAsIntoAnotherFolderLeavesTheDocumentAsItWas) {
   const std::string doc = cubit.docJson();
-  const std::string path = cubit.filePath;
-  const std::size_t undo = cubit.undoList.size();
+  const std::string path = cubit.filePath();
+  const std::size_t undo = cubit.undoList().size();
   host.failWrites.insert("/elsewhere/p.json");
   host.saveFileAnswers = {"/elsewhere/p.json"};
   EXPECT_FALSE(cubit.saveAs());
   EXPECT_EQ(cubit.docJson(), doc);
-  EXPECT_EQ(cubit.filePath, path);
-  EXPECT_EQ(cubit.undoList.size(), undo);
+  EXPECT_EQ(cubit.filePath(), path);
+  EXPECT_EQ(cubit.undoList().size(), undo);
   EXPECT_TRUE(cubit.hasUnsavedChanges());
 }
 
@@ -124,21 +124,21 @@ TEST_F(KeepWorkTest, FailedSaveAsIntoAnotherFolderLeavesTheDocumentAsItWas) {
 // unsaved, and a close that waited on the save stops. (The limit is lowered here; at the
 // editor's own it is the reader's, to the byte.)
 TEST_F(KeepWorkTest, NoFileIsWrittenThatTheEditorWouldNotOpen) {
-  EXPECT_EQ(cubit.maxWrittenBytes, kMaxTextFileBytes);
+  EXPECT_EQ(cubit.maxWrittenBytes(), kMaxTextFileBytes);
   EXPECT_EQ(written_size::refusal("/x/a.json", static_cast<std::size_t>(kMaxTextFileBytes)), std::nullopt);
   EXPECT_EQ(written_size::refusal("/x/a.json", static_cast<std::size_t>(kMaxTextFileBytes) + 1),
             "'a.json'에 쓰지 않았습니다: 파일이 너무 큽니다 (513 MB, 최대 512 MB). 이보다 큰 파일은 다시 열 수 "
             "없습니다. 이름이나 이미지 경로를 줄이거나 핀을 나누어 여러 파일로 저장하세요.");
 
-  cubit.maxWrittenBytes = 1 << 20;
-  const std::string project = cubit.filePath;
+  cubit.setMaxWrittenBytes(1 << 20);
+  const std::string project = cubit.filePath();
   // The first pin's name grown until the project file is `bytes` long.
   const auto nameProjectTo = [&](std::size_t bytes) {
-    const ContentsPin& first = *(*cubit.contentsPinList)[0];
+    const ContentsPin& first = *(*cubit.state().contentsPinList)[0];
     const std::size_t now = cubit.projectFileText().size();
     std::vector<std::string> names = first.nameArr;
     names[0] += std::string(bytes - now, 'a');
-    cubit.replacePins({{(*cubit.contentsPinList)[0], first.copyWith({}, {}, names)}});
+    cubit.replacePins({{(*cubit.state().contentsPinList)[0], first.copyWith({}, {}, names)}});
     ASSERT_EQ(cubit.projectFileText().size(), bytes);
   };
   // Exactly the limit is written.
@@ -162,7 +162,7 @@ TEST_F(KeepWorkTest, NoFileIsWrittenThatTheEditorWouldNotOpen) {
       << host.errors[1];
   EXPECT_EQ(host.files.at(project), saved);
   EXPECT_EQ(host.files.count("/sites/site A/contents.json"), 0u);
-  EXPECT_EQ(cubit.filePath, project);
+  EXPECT_EQ(cubit.filePath(), project);
   EXPECT_TRUE(cubit.hasUnsavedChanges());
 }
 

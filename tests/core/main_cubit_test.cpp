@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
+#include "support/fake_host.h"
 
 namespace main_cubit_test {
 
@@ -43,118 +45,118 @@ class MainCubitTest : public ::testing::Test {
 
   // Four contents pins A B C D, added silently so that each test starts from one history entry.
   void addABCD() {
-    for (const char* n : {"A", "B", "C", "D"}) cubit.contentsPinList->push_back(cpin(n));
+    cubit_seam::appendContents(cubit, {cpin("A"), cpin("B"), cpin("C"), cpin("D")});
     cubit.update(true);
     emitted.count = 0;
   }
 };
 
 TEST_F(MainCubitTest, StartsWithTheEmptyDocumentAndOneHistoryEntry) {
-  EXPECT_EQ(cubit.filePath, "");
-  EXPECT_EQ(cubit.background->width, 1000);
-  EXPECT_EQ(cubit.background->height, 1000);
-  EXPECT_EQ(cubit.background->image, "");
-  EXPECT_TRUE(cubit.contentsPinList->empty());
-  EXPECT_TRUE(cubit.miniMapPinList->empty());
-  EXPECT_TRUE(cubit.selPinList->empty());
-  EXPECT_EQ(cubit.mapOrgPt, (Point{500, 500}));
-  EXPECT_EQ(cubit.mapZoom, 1.0);
-  EXPECT_EQ(cubit.savedJson, cubit.docJson());
+  EXPECT_EQ(cubit.filePath(), "");
+  EXPECT_EQ(cubit.state().background->width, 1000);
+  EXPECT_EQ(cubit.state().background->height, 1000);
+  EXPECT_EQ(cubit.state().background->image, "");
+  EXPECT_TRUE(cubit.state().contentsPinList->empty());
+  EXPECT_TRUE(cubit.state().miniMapPinList->empty());
+  EXPECT_TRUE(cubit.state().selPinList->empty());
+  EXPECT_EQ(cubit.state().mapOrgPt, (Point{500, 500}));
+  EXPECT_EQ(cubit.state().mapZoom, 1.0);
+  EXPECT_EQ(cubit_seam::savedText(cubit), cubit.docJson());
   EXPECT_FALSE(cubit.hasUnsavedChanges());
-  ASSERT_EQ(cubit.undoList.size(), 1u);
-  EXPECT_EQ(cubit.undoList[0].docJson, cubit.docJson());
-  EXPECT_TRUE(cubit.redoList.empty());
+  ASSERT_EQ(cubit.undoList().size(), 1u);
+  EXPECT_EQ(compactText(cubit.undoList()[0].document), cubit.docJson());
+  EXPECT_TRUE(cubit.redoList().empty());
   EXPECT_EQ(cubit.undoCount(), 0);
   EXPECT_EQ(cubit.redoCount(), 0);
 }
 
-TEST_F(MainCubitTest, SnapshotsShareTheLiveLists) {
+// A snapshot is a value: what a listener (or anyone) kept never changes afterwards, whether
+// the change was emitted or silent.
+TEST_F(MainCubitTest, SnapshotsKeepWhatTheyHeld) {
   addABCD();
-  cubit.setSelPin((*cubit.contentsPinList)[1]);
+  cubit.setSelPin((*cubit.state().contentsPinList)[1]);
   const MainState old = emitted.last;
-  EXPECT_EQ(old.contentsPinList, cubit.contentsPinList);
-  EXPECT_EQ(old.selPinList, cubit.selPinList);
+  EXPECT_EQ(old.contentsPinList, cubit.state().contentsPinList);  // nothing copied to hand it out
   ASSERT_EQ(old.selPinList->size(), 1u);
 
-  // A silent change shows through every snapshot already handed out.
-  cubit.clearSelPin();
+  cubit.clearSelPin();  // silent
   EXPECT_EQ(emitted.count, 1);
-  EXPECT_TRUE(old.selPinList->empty());
+  EXPECT_TRUE(cubit.state().selPinList->empty());
+  EXPECT_EQ(old.selPinList->size(), 1u);
 
-  // Emptying the document empties the same list objects; it never swaps in new ones.
-  cubit._reset(true);
-  EXPECT_TRUE(old.contentsPinList->empty());
-  EXPECT_EQ(cubit.state().contentsPinList, old.contentsPinList);
   cubit.insertContentsPin(0, cpin("X"));
-  EXPECT_EQ(names(*old.contentsPinList), std::vector<std::string>{"X"});
+  cubit.deletePin();
+  cubit.reorderContentsPin(0, 3);
+  EXPECT_EQ(names(*old.contentsPinList), (std::vector<std::string>{"A", "B", "C", "D"}));
+  EXPECT_EQ(names(*cubit.state().contentsPinList), (std::vector<std::string>{"B", "C", "A", "D"}));
 }
 
 TEST_F(MainCubitTest, ReplacingAPinKeepsItSelectedAtTheSamePlace) {
-  cubit.miniMapPinList->push_back(mpin("m"));
+  cubit_seam::appendMiniMaps(cubit, {mpin("m")});
   addABCD();
-  cubit.addSelPin((*cubit.contentsPinList)[2]);
-  cubit.addSelPin((*cubit.miniMapPinList)[0]);
-  cubit.addSelPin((*cubit.contentsPinList)[0]);
+  cubit.addSelPin((*cubit.state().contentsPinList)[2]);
+  cubit.addSelPin((*cubit.state().miniMapPinList)[0]);
+  cubit.addSelPin((*cubit.state().contentsPinList)[0]);
   emitted.count = 0;
 
   const auto newC = cpin("C2");
   cubit.updateContentsPin(2, newC, false);  // silent
   EXPECT_EQ(emitted.count, 0);
-  EXPECT_EQ((*cubit.contentsPinList)[2], newC);
-  EXPECT_EQ((*cubit.selPinList)[0], newC);
-  EXPECT_EQ(cubit.undoList.size(), 1u);
+  EXPECT_EQ((*cubit.state().contentsPinList)[2], newC);
+  EXPECT_EQ((*cubit.state().selPinList)[0], newC);
+  EXPECT_EQ(cubit.undoList().size(), 1u);
 
   const auto newM = mpin("m2");
   cubit.updateMiniMapPin(0, newM, true);  // records
   EXPECT_EQ(emitted.count, 1);
-  EXPECT_EQ((*cubit.selPinList)[1], newM);
-  EXPECT_EQ(cubit.undoList.size(), 2u);
+  EXPECT_EQ((*cubit.state().selPinList)[1], newM);
+  EXPECT_EQ(cubit.undoList().size(), 2u);
 
   // Replacing an unselected pin leaves the selection alone.
   cubit.updateContentsPin(3, cpin("D2"), false);
-  EXPECT_EQ(cubit.selPinList->size(), 3u);
-  EXPECT_EQ((*cubit.selPinList)[2], (*cubit.contentsPinList)[0]);
+  EXPECT_EQ(cubit.state().selPinList->size(), 3u);
+  EXPECT_EQ((*cubit.state().selPinList)[2], (*cubit.state().contentsPinList)[0]);
 }
 
 TEST_F(MainCubitTest, ReplacingByPinFindsTheRecordByIdentityOnly) {
   addABCD();
-  const auto b = (*cubit.contentsPinList)[1];
+  const auto b = (*cubit.state().contentsPinList)[1];
   const auto lookalike = b->copyWith();
   cubit.updateContentsPinByPin(lookalike, cpin("nobody"));
-  EXPECT_EQ(names(*cubit.contentsPinList), (std::vector<std::string>{"A", "B", "C", "D"}));
+  EXPECT_EQ(names(*cubit.state().contentsPinList), (std::vector<std::string>{"A", "B", "C", "D"}));
 
   cubit.setSelPin(b);
   emitted.count = 0;
   const auto moved = b->copyWith(Rect{5, 5, 6, 6});
   cubit.updateContentsPinByPin(b, moved);
-  EXPECT_EQ((*cubit.contentsPinList)[1], moved);
-  EXPECT_EQ((*cubit.selPinList)[0], moved);
+  EXPECT_EQ((*cubit.state().contentsPinList)[1], moved);
+  EXPECT_EQ((*cubit.state().selPinList)[0], moved);
   EXPECT_EQ(emitted.count, 0);
 
-  cubit.miniMapPinList->push_back(mpin("m"));
-  const auto m = (*cubit.miniMapPinList)[0];
+  cubit_seam::appendMiniMaps(cubit, {mpin("m")});
+  const auto m = (*cubit.state().miniMapPinList)[0];
   cubit.updateMiniMapPinByPin(m, m->copyWith(90.0));
-  EXPECT_EQ((*cubit.miniMapPinList)[0]->angle, 90.0);
+  EXPECT_EQ((*cubit.state().miniMapPinList)[0]->angle, 90.0);
   cubit.updateMiniMapPinByPin(m, mpin("stale"));  // m is gone from the list
-  EXPECT_EQ((*cubit.miniMapPinList)[0]->imagePath, "m");
+  EXPECT_EQ((*cubit.state().miniMapPinList)[0]->imagePath, "m");
   EXPECT_EQ(emitted.count, 0);
 }
 
 TEST_F(MainCubitTest, SelectionOperations) {
   addABCD();
-  const auto& list = *cubit.contentsPinList;
+  const auto& list = *cubit.state().contentsPinList;
   cubit.setSelPin(list[0]);
   cubit.addSelPin(list[2]);
   cubit.addSelPin(list[1]);
-  EXPECT_EQ(*cubit.selPinList, (PinList{list[0], list[2], list[1]}));  // order of selecting
+  EXPECT_EQ(*cubit.state().selPinList, (PinList{list[0], list[2], list[1]}));  // order of selecting
   cubit.removeSelPin(list[2]);
-  EXPECT_EQ(*cubit.selPinList, (PinList{list[0], list[1]}));
+  EXPECT_EQ(*cubit.state().selPinList, (PinList{list[0], list[1]}));
   cubit.removeSelPin(list[3]);  // absent: no change, still emits
-  EXPECT_EQ(cubit.selPinList->size(), 2u);
+  EXPECT_EQ(cubit.state().selPinList->size(), 2u);
   cubit.setSelPin(list[3]);
-  EXPECT_EQ(*cubit.selPinList, (PinList{list[3]}));
+  EXPECT_EQ(*cubit.state().selPinList, (PinList{list[3]}));
   EXPECT_EQ(emitted.count, 6);
-  EXPECT_EQ(cubit.undoList.size(), 1u);  // selecting never makes an entry of its own
+  EXPECT_EQ(cubit.undoList().size(), 1u);  // selecting never makes an entry of its own
 }
 
 TEST_F(MainCubitTest, PinListHasMiniMapPinsFirst) {
@@ -163,30 +165,30 @@ TEST_F(MainCubitTest, PinListHasMiniMapPinsFirst) {
   cubit.insertContentsPin(0, cpin("C1"));
   cubit.insertContentsPin(1, cpin("C2"));
   const PinList all = cubit.getPinList();
-  EXPECT_EQ(all, (PinList{(*cubit.miniMapPinList)[0], (*cubit.miniMapPinList)[1], (*cubit.contentsPinList)[0],
-                          (*cubit.contentsPinList)[1]}));
-  EXPECT_NE(&all, cubit.selPinList.get());
+  EXPECT_EQ(all, (PinList{(*cubit.state().miniMapPinList)[0], (*cubit.state().miniMapPinList)[1], (*cubit.state().contentsPinList)[0],
+                          (*cubit.state().contentsPinList)[1]}));
+  EXPECT_NE(&all, cubit.state().selPinList.get());
 }
 
 TEST_F(MainCubitTest, DeletePinRemovesEverySelectedPinOfBothKinds) {
   addABCD();
   cubit.addMiniMapContentsPin(mpin("M1"));
   cubit.addMiniMapContentsPin(mpin("M2"));
-  const auto entries = cubit.undoList.size();
-  cubit.setSelPin((*cubit.contentsPinList)[3]);
-  cubit.addSelPin((*cubit.miniMapPinList)[0]);
-  cubit.addSelPin((*cubit.contentsPinList)[1]);
+  const auto entries = cubit.undoList().size();
+  cubit.setSelPin((*cubit.state().contentsPinList)[3]);
+  cubit.addSelPin((*cubit.state().miniMapPinList)[0]);
+  cubit.addSelPin((*cubit.state().contentsPinList)[1]);
   cubit.deletePin();
-  EXPECT_EQ(names(*cubit.contentsPinList), (std::vector<std::string>{"A", "C"}));
-  ASSERT_EQ(cubit.miniMapPinList->size(), 1u);
-  EXPECT_EQ((*cubit.miniMapPinList)[0]->imagePath, "M2");
-  EXPECT_TRUE(cubit.selPinList->empty());
-  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  EXPECT_EQ(names(*cubit.state().contentsPinList), (std::vector<std::string>{"A", "C"}));
+  ASSERT_EQ(cubit.state().miniMapPinList->size(), 1u);
+  EXPECT_EQ((*cubit.state().miniMapPinList)[0]->imagePath, "M2");
+  EXPECT_TRUE(cubit.state().selPinList->empty());
+  EXPECT_EQ(cubit.undoList().size(), entries + 1);
 
   emitted.count = 0;
   cubit.deletePin();  // nothing selected: nothing removed, nothing recorded, still emits
-  EXPECT_EQ(cubit.contentsPinList->size(), 2u);
-  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  EXPECT_EQ(cubit.state().contentsPinList->size(), 2u);
+  EXPECT_EQ(cubit.undoList().size(), entries + 1);
   EXPECT_EQ(emitted.count, 1);
 }
 
@@ -211,16 +213,16 @@ TEST_F(MainCubitTest, WholeDocumentOperationsEmitOnceAndRecordOnce) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    const auto before = static_cast<int>(cubit.undoList.size());
+    const auto before = static_cast<int>(cubit.undoList().size());
     emitted.count = 0;
     step.run();
     EXPECT_EQ(emitted.count, 1);
-    EXPECT_EQ(static_cast<int>(cubit.undoList.size()) - before, step.entries);
+    EXPECT_EQ(static_cast<int>(cubit.undoList().size()) - before, step.entries);
   }
-  EXPECT_TRUE(cubit.contentsPinList->empty());
+  EXPECT_TRUE(cubit.state().contentsPinList->empty());
   cubit.undo();
-  EXPECT_EQ(cubit.contentsPinList->size(), 300u);
-  EXPECT_EQ(cubit.miniMapPinList->size(), 30u);
+  EXPECT_EQ(cubit.state().contentsPinList->size(), 300u);
+  EXPECT_EQ(cubit.state().miniMapPinList->size(), 30u);
 }
 
 TEST_F(MainCubitTest, InsertAndAddSelectTheNewPin) {
@@ -229,12 +231,12 @@ TEST_F(MainCubitTest, InsertAndAddSelectTheNewPin) {
   cubit.insertContentsPin(4, x);  // the end is a valid position
   const auto y = cpin("Y");
   cubit.insertContentsPin(0, y);
-  EXPECT_EQ(names(*cubit.contentsPinList), (std::vector<std::string>{"Y", "A", "B", "C", "D", "X"}));
-  EXPECT_EQ(*cubit.selPinList, (PinList{y}));
+  EXPECT_EQ(names(*cubit.state().contentsPinList), (std::vector<std::string>{"Y", "A", "B", "C", "D", "X"}));
+  EXPECT_EQ(*cubit.state().selPinList, (PinList{y}));
   const auto m = mpin("M");
   cubit.addMiniMapContentsPin(m);
-  EXPECT_EQ(*cubit.selPinList, (PinList{m}));
-  EXPECT_EQ(cubit.undoList.size(), 4u);
+  EXPECT_EQ(*cubit.state().selPinList, (PinList{m}));
+  EXPECT_EQ(cubit.undoList().size(), 4u);
   EXPECT_EQ(emitted.count, 3);
 }
 
@@ -250,36 +252,36 @@ TEST_F(MainCubitTest, ReorderMovesAndSelectsThePin) {
   };
   for (const auto& c : cases) {
     MainCubit cb;
-    for (const char* n : {"A", "B", "C", "D"}) cb.contentsPinList->push_back(cpin(n));
+    cubit_seam::appendContents(cb, {cpin("A"), cpin("B"), cpin("C"), cpin("D")});
     cb.reorderContentsPin(c.from, c.to);
-    EXPECT_EQ(names(*cb.contentsPinList), c.order) << c.from << "->" << c.to;
-    ASSERT_EQ(cb.selPinList->size(), 1u);
-    EXPECT_EQ(std::static_pointer_cast<const ContentsPin>((*cb.selPinList)[0])->nameArr[0], c.selected);
+    EXPECT_EQ(names(*cb.state().contentsPinList), c.order) << c.from << "->" << c.to;
+    ASSERT_EQ(cb.state().selPinList->size(), 1u);
+    EXPECT_EQ(std::static_pointer_cast<const ContentsPin>((*cb.state().selPinList)[0])->nameArr[0], c.selected);
   }
 }
 
 TEST_F(MainCubitTest, BadPositionsThrowBeforeAnythingChanges) {
   addABCD();
-  cubit.setSelPin((*cubit.contentsPinList)[0]);
+  cubit.setSelPin((*cubit.state().contentsPinList)[0]);
   emitted.count = 0;
   const std::string before = cubit.docJson();
-  const PinList selBefore = *cubit.selPinList;
+  const PinList selBefore = *cubit.state().selPinList;
   EXPECT_THROW(cubit.insertContentsPin(5, cpin("X")), std::out_of_range);
   EXPECT_THROW(cubit.reorderContentsPin(4, 0), std::out_of_range);
   EXPECT_THROW(cubit.reorderContentsPin(0, 5), std::out_of_range);
   EXPECT_THROW(cubit.updateContentsPin(4, cpin("X"), true), std::out_of_range);
   EXPECT_THROW(cubit.updateMiniMapPin(0, mpin("X"), true), std::out_of_range);
   EXPECT_EQ(cubit.docJson(), before);
-  EXPECT_EQ(*cubit.selPinList, selBefore);
+  EXPECT_EQ(*cubit.state().selPinList, selBefore);
   EXPECT_EQ(emitted.count, 0);
-  EXPECT_EQ(cubit.undoList.size(), 1u);
+  EXPECT_EQ(cubit.undoList().size(), 1u);
 }
 
 TEST_F(MainCubitTest, ViewChangesAreSilentUnlessAskedAndNeverMakeEntries) {
   cubit.updateMapZoom(2.5);
   cubit.updateMapOrgPt({10, 20});
-  EXPECT_EQ(cubit.mapZoom, 2.5);
-  EXPECT_EQ(cubit.mapOrgPt, (Point{10, 20}));
+  EXPECT_EQ(cubit.state().mapZoom, 2.5);
+  EXPECT_EQ(cubit.state().mapOrgPt, (Point{10, 20}));
   EXPECT_EQ(emitted.count, 0);
 
   cubit.updateMapZoom(3.0, true);
@@ -287,53 +289,62 @@ TEST_F(MainCubitTest, ViewChangesAreSilentUnlessAskedAndNeverMakeEntries) {
   EXPECT_EQ(emitted.count, 2);
   EXPECT_EQ(emitted.last.mapZoom, 3.0);
   EXPECT_EQ(emitted.last.mapOrgPt, (Point{30, 40}));
-  EXPECT_EQ(cubit.undoList.size(), 1u);
+  EXPECT_EQ(cubit.undoList().size(), 1u);
 }
 
 TEST_F(MainCubitTest, UpdateBackgroundRecords) {
-  const auto bg = cubit.background->copyWith(2000, std::nullopt, std::string("map.png"));
+  const auto bg = cubit.state().background->copyWith(2000, std::nullopt, std::string("map.png"));
   cubit.updateBackground(bg);
-  EXPECT_EQ(cubit.background, bg);
+  EXPECT_EQ(cubit.state().background, bg);
   EXPECT_EQ(emitted.count, 1);
   EXPECT_EQ(emitted.last.background, bg);
-  EXPECT_EQ(cubit.undoList.size(), 2u);
+  EXPECT_EQ(cubit.undoList().size(), 2u);
   EXPECT_TRUE(cubit.hasUnsavedChanges());
 }
 
-TEST_F(MainCubitTest, ResetEmptiesTheDocumentSilentlyAndCentresTheView) {
-  cubit.filePath = "/p/a.json";
-  cubit.background = std::make_shared<const Background>(1001, 600, "map.png");
+// The empty document of a new project and of an import: the import keeps the background,
+// both centre the view on it (in reals) and count the result as saved, and the path is the
+// one chosen.
+TEST_F(MainCubitTest, NewAndImportEmptyTheDocumentAndCentreTheView) {
+  FakeHost host;
+  cubit.setHost(&host);
+  cubit_seam::setFilePath(cubit, "/p/a.json");
+  cubit.updateBackground(std::make_shared<const Background>(1001, 600, "map.png"));
   cubit.insertContentsPin(0, cpin("A"));
   cubit.addMiniMapContentsPin(mpin("M"));
   cubit.updateMapZoom(4.0);
-  emitted.count = 0;
-  const auto history = cubit.undoList.size();
+  cubit_seam::markSaved(cubit);
 
-  cubit._reset(false);
-  EXPECT_EQ(cubit.background->width, 1001);
-  EXPECT_EQ(cubit.background->image, "map.png");
-  EXPECT_TRUE(cubit.contentsPinList->empty());
-  EXPECT_TRUE(cubit.miniMapPinList->empty());
-  EXPECT_TRUE(cubit.selPinList->empty());
-  EXPECT_EQ(cubit.mapOrgPt, (Point{500.5, 300.0}));
-  EXPECT_EQ(cubit.mapZoom, 1.0);
-  EXPECT_EQ(cubit.savedJson, cubit.docJson());
-  EXPECT_EQ(cubit.filePath, "/p/a.json");
-  EXPECT_EQ(cubit.undoList.size(), history);
-  EXPECT_EQ(emitted.count, 0);
+  host.files["/p/tiles.json"] = R"([{"image_path":"t.png","bound":{"x":1.0,"y":2.0,"w":3.0,"h":4.0},"angle":0.0}])";
+  host.openFileAnswers = {std::string("/p/tiles.json")};
+  cubit.importMiniMap();
+  EXPECT_EQ(cubit.state().background->width, 1001);
+  EXPECT_EQ(cubit.state().background->image, "map.png");
+  EXPECT_TRUE(cubit.state().contentsPinList->empty());
+  EXPECT_EQ(cubit.state().miniMapPinList->size(), 1u);
+  EXPECT_TRUE(cubit.state().selPinList->empty());
+  EXPECT_EQ(cubit.state().mapOrgPt, (Point{500.5, 300.0}));
+  EXPECT_EQ(cubit.state().mapZoom, 1.0);
+  EXPECT_FALSE(cubit.hasUnsavedChanges());
+  EXPECT_EQ(cubit.undoList().size(), 1u);
 
-  cubit._reset(true);
-  EXPECT_EQ(cubit.background->width, 1000);
-  EXPECT_EQ(cubit.background->image, "");
-  EXPECT_EQ(cubit.mapOrgPt, (Point{500, 500}));
+  host.saveFileAnswers = {std::string("/p/b.json")};
+  ASSERT_TRUE(cubit.reset());
+  EXPECT_EQ(cubit.filePath(), "/p/b.json");
+  EXPECT_EQ(cubit.state().background->width, 1000);
+  EXPECT_EQ(cubit.state().background->image, "");
+  EXPECT_TRUE(cubit.state().miniMapPinList->empty());
+  EXPECT_EQ(cubit.state().mapOrgPt, (Point{500, 500}));
+  EXPECT_EQ(cubit_seam::savedText(cubit), cubit.docJson());
+  EXPECT_EQ(cubit.undoList().size(), 1u);
 }
 
 TEST_F(MainCubitTest, UnsubscribedListenersHearNothing) {
   int other = 0;
   const int id = cubit.subscribe([&](const MainState&) { ++other; });
-  cubit._notify();
+  cubit.update();
   cubit.unsubscribe(id);
-  cubit._notify();
+  cubit.update();
   EXPECT_EQ(other, 1);
   EXPECT_EQ(emitted.count, 2);
   // A listener may leave while being told.
@@ -343,8 +354,8 @@ TEST_F(MainCubitTest, UnsubscribedListenersHearNothing) {
     ++selfish;
     cubit.unsubscribe(selfId);
   });
-  cubit._notify();
-  cubit._notify();
+  cubit.update();
+  cubit.update();
   EXPECT_EQ(selfish, 1);
 }
 

@@ -156,7 +156,7 @@ TEST(OccupancyTurned, DiamondOnFreeDiamond) {
 
 TEST_F(ShareTest, WallsCheckReportsContentsPinsOverTheShare) {
   const Background bg(20, 10, "map.png");
-  const std::vector<ContentsPinPtr> contents = {
+  const ContentsPinList contents = {
       contentsPin({1, 1, 9, 8}),                    // free
       contentsPin({5, 0, 15, 8}),                   // 50 %
       contentsPin({0, 0, 10, 10}),                  // 10 %: the unknown row only
@@ -165,7 +165,7 @@ TEST_F(ShareTest, WallsCheckReportsContentsPinsOverTheShare) {
       contentsPin({3, 3, 3, 9}),                    // no area
       std::make_shared<const ContentsPin>(Rect{12, 1, 18, 4}, 0.0, std::vector<std::string>{"창고"}, "", "A", 5),
   };
-  const std::vector<MiniMapPinPtr> minis = {miniMapPin({10, 0, 20, 10})};  // mini-map pins are not checked
+  const MiniMapPinList minis = {miniMapPin({10, 0, 20, 10})};  // mini-map pins are not checked
   const auto problems = occupancy::obstacleProblems({bg, contents, minis}, table);
   ASSERT_EQ(problems.size(), 3u);
   EXPECT_EQ(problems[0].index, 1);

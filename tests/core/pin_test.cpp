@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,6 +45,49 @@ TEST(PinRounding, ExactBinaryValueWithHalvesAwayFromZero) {
   };
   for (const auto& c : cases) EXPECT_EQ(Pin::toFixedDouble(c.value, c.n), c.expected) << c.value << " n=" << c.n;
   EXPECT_EQ(Pin::toFixedDouble(0.0005), 0.001);  // n defaults to 3; stored just above the half
+}
+
+// The rule worked out with whole numbers: |v| = m * 2^e exactly, times 10^n, rounded to a whole
+// K with halves up, then K / 10^n read from its decimal digits.
+double fixedByIntegers(double v, int n) {
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(v), &exponent);
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - exponent;  // |v| = m / 2^shift; the values used keep this above 12
+  std::uint64_t scale = 1;
+  for (int i = 0; i < n; ++i) scale *= 10;
+  const std::uint64_t x = m * scale;
+  const std::uint64_t k = shift >= 64 ? 0 : (x + (std::uint64_t{1} << (shift - 1))) >> shift;
+  std::string text = std::signbit(v) ? "-" : "";
+  text += std::to_string(k / scale);
+  if (n > 0) {
+    std::string digits = std::to_string(k % scale);
+    text += "." + std::string(static_cast<std::size_t>(n) - digits.size(), '0') + digits;
+  }
+  double result = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), result);
+  return result;
+}
+
+// Exact halves, their neighbours a bit apart, values on the decimals and plain random ones.
+TEST(PinRounding, AgreesWithWholeNumberArithmeticEverywhere) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> anywhere(-1e6, 1e6);
+  std::vector<double> values = {0.0, -0.0, 1e-300, -1e-300, 0.5, 0.05, 0.005};
+  for (int i = 0; i < 20000; ++i) {
+    const double whole = static_cast<double>(static_cast<std::int64_t>(rng() % 2000000) - 1000000);
+    const double eighths = static_cast<double>(rng() % 16) / 16.0;  // halves of n = 0..3 among them
+    const double hundredths = static_cast<double>(rng() % 1000) / 1000.0;
+    for (const double v : {whole + eighths, whole + hundredths, anywhere(rng), anywhere(rng) * 1e-4}) {
+      values.push_back(v);
+      values.push_back(std::nextafter(v, 1e300));
+      values.push_back(std::nextafter(v, -1e300));
+    }
+  }
+  for (const double v : values)
+    for (int n = 0; n <= 3; ++n) ASSERT_EQ(std::bit_cast<std::uint64_t>(Pin::toFixedDouble(v, n)),
+                                           std::bit_cast<std::uint64_t>(fixedByIntegers(v, n)))
+        << std::hexfloat << v << " n=" << n;
 }
 
 TEST(PinCopyWith, KeepsWhatIsNotGivenAndAlwaysMakesANewRecord) {

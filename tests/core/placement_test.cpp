@@ -191,25 +191,25 @@ TEST(ArrangeTest, OnTheSelectionIsOneHistoryEntryOrAToast) {
   auto contents = addContents(cubit, {10, 10, 60, 40});
   cubit.clearSelPin();
   cubit.update();
-  const auto entries = cubit.undoList.size();
+  const auto entries = cubit.undoList().size();
   EXPECT_TRUE(arrangeSelection(cubit, Arrange::alignLeft));
   EXPECT_EQ(host.toasts, (std::vector<std::string>{"선택된 핀이 없습니다."}));
-  EXPECT_EQ(cubit.undoList.size(), entries);
+  EXPECT_EQ(cubit.undoList().size(), entries);
 
   cubit.selectAll();
-  const auto before = cubit.undoList.size();
+  const auto before = cubit.undoList().size();
   EXPECT_FALSE(arrangeSelection(cubit, Arrange::alignTop));
-  EXPECT_EQ(cubit.undoList.size(), before + 1);
-  const auto& newMini = cubit.miniMapPinList->front();
+  EXPECT_EQ(cubit.undoList().size(), before + 1);
+  const auto& newMini = cubit.state().miniMapPinList->front();
   EXPECT_EQ(newMini->angle, 30);  // the angle is kept
   EXPECT_NEAR(outlineBox(newMini->bound, 30).top, 10, 0.01);
-  EXPECT_EQ(cubit.contentsPinList->front()->bound.top, 10);
+  EXPECT_EQ(cubit.state().contentsPinList->front()->bound.top, 10);
   // The selection follows the replaced records.
-  EXPECT_EQ(cubit.selPinList->size(), 2u);
-  EXPECT_EQ(cubit.selPinList->front(), newMini);
+  EXPECT_EQ(cubit.state().selPinList->size(), 2u);
+  EXPECT_EQ(cubit.state().selPinList->front(), newMini);
   cubit.undo();
-  EXPECT_EQ(cubit.miniMapPinList->front()->bound, mini->bound);
-  EXPECT_EQ(cubit.contentsPinList->front()->bound, contents->bound);
+  EXPECT_EQ(cubit.state().miniMapPinList->front()->bound, mini->bound);
+  EXPECT_EQ(cubit.state().contentsPinList->front()->bound, contents->bound);
 }
 
 // ---- tape ----------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "core/clipboard/clipboard.h"
 #include "core/json_io.h"
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
 #include "core/project_io/project_file.h"
 #include "support/fake_host.h"
 
@@ -18,15 +20,29 @@ namespace project_file_test {
 
 const std::string kTag = "d90b1cd6-e5c1-4e7a-af98-029327d9130a";
 
+// The document's JSON tree, member by member from the records: what the writers that work
+// without a tree must give.
+Json docTree(const MainCubit& c) {
+  Json obj = Json::object();
+  obj["background"] = c.state().background->toJson();
+  Json minis = Json::array();
+  for (const auto& p : *c.state().miniMapPinList) minis.push_back(p->toJson());
+  obj["mini_map_pin_list"] = minis;
+  Json contents = Json::array();
+  for (const auto& p : *c.state().contentsPinList) contents.push_back(p->toJson());
+  obj["contents_pin_list"] = contents;
+  return obj;
+}
+
 // A small project: one mini-map pin and two contents pins, one of them with a Korean name.
 void fillSample(MainCubit& c) {
-  c.background = std::make_shared<const Background>(2048, 1024, "maps/floor1.png");
-  c.miniMapPinList->push_back(std::make_shared<const MiniMapPin>(Rect{1, 2, 101, 52}, 12.345, "tiles/t1.png"));
-  c.contentsPinList->push_back(std::make_shared<const ContentsPin>(
+  cubit_seam::setBackground(c, std::make_shared<const Background>(2048, 1024, "maps/floor1.png"));
+  cubit_seam::appendMiniMaps(c, {std::make_shared<const MiniMapPin>(Rect{1, 2, 101, 52}, 12.345, "tiles/t1.png")});
+  cubit_seam::appendContents(c, {std::make_shared<const ContentsPin>(
       Rect{10.004, 20.006, 110.0, 70.0}, 0.0, std::vector<std::string>{"안내데스크", "Info", "", ""}, "img/info.jpg",
-      "A", 5));
-  c.contentsPinList->push_back(std::make_shared<const ContentsPin>(Rect{-5.5, 0, 0, 1e-7}, -90.0,
-                                                                   std::vector<std::string>{"q\"\\"}, "", "S", 120));
+      "A", 5)});
+  cubit_seam::appendContents(c, {std::make_shared<const ContentsPin>(Rect{-5.5, 0, 0, 1e-7}, -90.0,
+                                                                   std::vector<std::string>{"q\"\\"}, "", "S", 120)});
 }
 
 TEST(ProjectFile, NewEmptyProjectText) {
@@ -111,13 +127,13 @@ TEST(ProjectFile, PinsLayoutAndTextForms) {
 TEST(ProjectFile, CompactDocumentIsTheTreeWrittenCompactly) {
   MainCubit c;
   fillSample(c);
-  c.background = std::make_shared<const Background>(-1, 9223372036854775807, "a\tb\\c\x01한");
-  c.miniMapPinList->push_back(std::make_shared<const MiniMapPin>(Rect{1e22, -1e-9, 1e22, 2.675}, 1.005, ""));
-  c.miniMapPinList->push_back(std::make_shared<const MiniMapPin>(Rect{0.125, 0, -0.125, 0}, 359.999, "m\"n"));
-  c.contentsPinList->push_back(std::make_shared<const ContentsPin>(Rect{}, 0.0, std::vector<std::string>{}, "", "", -7));
-  EXPECT_EQ(c.docJson(), writeJson(c._toJson(), false));
+  cubit_seam::setBackground(c, std::make_shared<const Background>(-1, 9223372036854775807, "a\tb\\c\x01한"));
+  cubit_seam::appendMiniMaps(c, {std::make_shared<const MiniMapPin>(Rect{1e22, -1e-9, 1e22, 2.675}, 1.005, "")});
+  cubit_seam::appendMiniMaps(c, {std::make_shared<const MiniMapPin>(Rect{0.125, 0, -0.125, 0}, 359.999, "m\"n")});
+  cubit_seam::appendContents(c, {std::make_shared<const ContentsPin>(Rect{}, 0.0, std::vector<std::string>{}, "", "", -7)});
+  EXPECT_EQ(c.docJson(), writeJson(docTree(c), false));
   MainCubit empty;
-  EXPECT_EQ(empty.docJson(), writeJson(empty._toJson(), false));
+  EXPECT_EQ(empty.docJson(), writeJson(docTree(empty), false));
 }
 
 // Every field form the writers know: empty and full name lists, Korean text, escapes and
@@ -125,14 +141,14 @@ TEST(ProjectFile, CompactDocumentIsTheTreeWrittenCompactly) {
 // rounding, empty lists of either kind.
 void fillEveryForm(MainCubit& c) {
   fillSample(c);
-  c.background = std::make_shared<const Background>(-1, 9223372036854775807, "a\tb\\c\x01한/지도 1.png");
-  c.miniMapPinList->push_back(std::make_shared<const MiniMapPin>(Rect{1e22, -1e-9, 1e22, 2.675}, 1.005, ""));
-  c.miniMapPinList->push_back(std::make_shared<const MiniMapPin>(Rect{0.125, 0, -0.125, 0}, 359.999, "m\"n\r\f\b"));
-  c.contentsPinList->push_back(std::make_shared<const ContentsPin>(Rect{}, 0.0, std::vector<std::string>{}, "", "", -7));
-  c.contentsPinList->push_back(std::make_shared<const ContentsPin>(
+  cubit_seam::setBackground(c, std::make_shared<const Background>(-1, 9223372036854775807, "a\tb\\c\x01한/지도 1.png"));
+  cubit_seam::appendMiniMaps(c, {std::make_shared<const MiniMapPin>(Rect{1e22, -1e-9, 1e22, 2.675}, 1.005, "")});
+  cubit_seam::appendMiniMaps(c, {std::make_shared<const MiniMapPin>(Rect{0.125, 0, -0.125, 0}, 359.999, "m\"n\r\f\b")});
+  cubit_seam::appendContents(c, {std::make_shared<const ContentsPin>(Rect{}, 0.0, std::vector<std::string>{}, "", "", -7)});
+  cubit_seam::appendContents(c, {std::make_shared<const ContentsPin>(
       Rect{123456789.125, -0.004, 123456790.0, 1e-7}, -0.001,
       std::vector<std::string>{"전시실\n2층", "Hall \"B\"", "展厅", "展示室\x1f"}, "이미지/사진 1.jpg", "최상",
-      std::numeric_limits<std::int64_t>::min()));
+      std::numeric_limits<std::int64_t>::min())});
 }
 
 // The project file and the clipboard text are written straight from the records; they must
@@ -140,7 +156,7 @@ void fillEveryForm(MainCubit& c) {
 TEST(ProjectFile, TextsWrittenFromTheRecordsAreTheTreesWrittenIndented) {
   MainCubit c;
   fillEveryForm(c);
-  const Json doc = c._toJson();
+  const Json doc = docTree(c);
   Json file = Json::object();
   file["uuid"] = kTag;
   for (const auto& [key, value] : doc.items()) file[key] = value;
@@ -150,12 +166,12 @@ TEST(ProjectFile, TextsWrittenFromTheRecordsAreTheTreesWrittenIndented) {
   clip["mini_map_pin_list"] = doc["mini_map_pin_list"];
   clip["contents_pin_list"] = doc["contents_pin_list"];
   clip["project_path"] = "C:\\현장\\프로젝트 \"1\".json";
-  EXPECT_EQ(clipboard::toText({*c.miniMapPinList, *c.contentsPinList}, "C:\\현장\\프로젝트 \"1\".json"),
+  EXPECT_EQ(clipboard::toText({*c.state().miniMapPinList, *c.state().contentsPinList}, "C:\\현장\\프로젝트 \"1\".json"),
             writeJson(clip, true));
   EXPECT_EQ(clipboard::toText({}, ""), "{\n  \"mini_map_pin_list\": [],\n  \"contents_pin_list\": [],\n  \"project_path\": \"\"\n}");
 
   MainCubit empty;
-  const Json emptyDoc = empty._toJson();
+  const Json emptyDoc = docTree(empty);
   Json emptyFile = Json::object();
   emptyFile["uuid"] = kTag;
   for (const auto& [key, value] : emptyDoc.items()) emptyFile[key] = value;
@@ -165,11 +181,11 @@ TEST(ProjectFile, TextsWrittenFromTheRecordsAreTheTreesWrittenIndented) {
 TEST(ProjectFile, ANumberWithoutAFileFormIsRefusedAndTheFileKept) {
   FakeHost host;
   MainCubit c(&host);
-  c.filePath = "/p/project.json";
-  c.contentsPinList->push_back(std::make_shared<const ContentsPin>(
-      Rect{0, 0, std::numeric_limits<double>::infinity(), 1}, 0.0, std::vector<std::string>{"a"}, "", "", 1));
+  cubit_seam::setFilePath(c, "/p/project.json");
+  cubit_seam::appendContents(c, {std::make_shared<const ContentsPin>(
+      Rect{0, 0, std::numeric_limits<double>::infinity(), 1}, 0.0, std::vector<std::string>{"a"}, "", "", 1)});
   EXPECT_THROW(c.projectFileText(), FormatError);
-  EXPECT_FALSE(c._save(c.filePath));
+  EXPECT_FALSE(MainCubitSeam::saveTo(c, c.filePath()));
   EXPECT_TRUE(host.files.empty());
   EXPECT_EQ(host.errors, std::vector<std::string>{"range error: a number is too large to be written"});
 }
@@ -180,26 +196,26 @@ TEST(ProjectFile, TheSavedTextFollowsChangesNotYetRecorded) {
   FakeHost host;
   MainCubit c(&host);
   fillEveryForm(c);
-  c.filePath = "/p/project.json";
+  cubit_seam::setFilePath(c, "/p/project.json");
   c.update(true);
-  ASSERT_TRUE(c._save(c.filePath));
-  EXPECT_EQ(c.savedJson, writeJson(c._toJson(), false));
+  ASSERT_TRUE(MainCubitSeam::saveTo(c, c.filePath()));
+  EXPECT_EQ(cubit_seam::savedText(c), writeJson(docTree(c), false));
   EXPECT_FALSE(c.hasUnsavedChanges());
 
-  c.selPinList->push_back(c.contentsPinList->front());
+  cubit_seam::setSelection(c, {c.state().contentsPinList->front()});
   c.moveSelPin({2.5, -1.25}, /*isUpdate=*/false);
   EXPECT_TRUE(c.hasUnsavedChanges());
-  EXPECT_EQ(c.docJson(), writeJson(c._toJson(), false));
-  ASSERT_TRUE(c._save(c.filePath));
-  EXPECT_EQ(c.savedJson, writeJson(c._toJson(), false));
-  EXPECT_EQ(host.files.at(c.filePath), c.projectFileText());
+  EXPECT_EQ(c.docJson(), writeJson(docTree(c), false));
+  ASSERT_TRUE(MainCubitSeam::saveTo(c, c.filePath()));
+  EXPECT_EQ(cubit_seam::savedText(c), writeJson(docTree(c), false));
+  EXPECT_EQ(host.files.at(c.filePath()), c.projectFileText());
 
   // Recording now and undoing it brings back the text saved before the move.
   c.update();
   const std::string moved = c.docJson();
   c.undo();
   EXPECT_NE(c.docJson(), moved);
-  EXPECT_EQ(c.docJson(), writeJson(c._toJson(), false));
+  EXPECT_EQ(c.docJson(), writeJson(docTree(c), false));
   c.redo();
   EXPECT_EQ(c.docJson(), moved);
   EXPECT_FALSE(c.hasUnsavedChanges());
@@ -211,44 +227,42 @@ TEST(ProjectFile, ReadingAFileReplacesTheDocumentAndCentresTheView) {
   const std::string file = src.projectFileText();
 
   MainCubit c;
-  c.filePath = "/p/x.json";
-  c.savedJson = "saved";
+  cubit_seam::setFilePath(c, "/p/x.json");
+  MainCubitSeam::setSaved(c, std::nullopt);
   c.insertContentsPin(0, ContentsPin::create({0, 0, 1, 1}));
-  const auto history = c.undoList.size();
-  const PinList sel = *c.selPinList;
-  const auto liveContents = c.contentsPinList.get();
+  const auto history = c.undoList().size();
+  const PinList sel = *c.state().selPinList;
   c.updateMapZoom(3.0);
 
-  c._fromJson(file);
+  MainCubitSeam::readProjectText(c, file);
   EXPECT_EQ(c.docJson(), src.docJson());
-  EXPECT_EQ(c.background->image, "maps/floor1.png");
-  EXPECT_EQ((*c.contentsPinList)[0]->bound, (Rect{10.0, 20.01, 110.0, 70.0}));
-  EXPECT_EQ((*c.miniMapPinList)[0]->angle, 12.35);
-  EXPECT_EQ(c.mapOrgPt, (Point{1024, 512}));
-  EXPECT_EQ(c.mapZoom, 1.0);
-  // Left alone: the selection, the path, the saved text, the history, the list objects.
-  EXPECT_EQ(*c.selPinList, sel);
-  EXPECT_EQ(c.filePath, "/p/x.json");
-  EXPECT_EQ(c.savedJson, "saved");
-  EXPECT_EQ(c.undoList.size(), history);
-  EXPECT_EQ(c.contentsPinList.get(), liveContents);
+  EXPECT_EQ(c.state().background->image, "maps/floor1.png");
+  EXPECT_EQ((*c.state().contentsPinList)[0]->bound, (Rect{10.0, 20.01, 110.0, 70.0}));
+  EXPECT_EQ((*c.state().miniMapPinList)[0]->angle, 12.35);
+  EXPECT_EQ(c.state().mapOrgPt, (Point{1024, 512}));
+  EXPECT_EQ(c.state().mapZoom, 1.0);
+  // Left alone: the selection, the path, the saved document, the history.
+  EXPECT_EQ(*c.state().selPinList, sel);
+  EXPECT_EQ(c.filePath(), "/p/x.json");
+  EXPECT_FALSE(c.savedDocument());
+  EXPECT_EQ(c.undoList().size(), history);
 }
 
 TEST(ProjectFile, AbsentMembersKeepWhatIsThereAndUnknownMembersAreDropped) {
   MainCubit c;
   fillSample(c);
-  const auto bg = c.background;
-  c._fromJson(R"({"uuid":"anything","contents_pin_list":[],"extra":{"deep":[1,2]}})");
-  EXPECT_EQ(c.background, bg);
-  EXPECT_EQ(c.miniMapPinList->size(), 1u);
-  EXPECT_TRUE(c.contentsPinList->empty());
-  EXPECT_EQ(c.mapOrgPt, (Point{1024, 512}));
+  const auto bg = c.state().background;
+  MainCubitSeam::readProjectText(c, R"({"uuid":"anything","contents_pin_list":[],"extra":{"deep":[1,2]}})");
+  EXPECT_EQ(c.state().background, bg);
+  EXPECT_EQ(c.state().miniMapPinList->size(), 1u);
+  EXPECT_TRUE(c.state().contentsPinList->empty());
+  EXPECT_EQ(c.state().mapOrgPt, (Point{1024, 512}));
 
-  c._fromJson(R"({"background":null,"mini_map_pin_list":null,"contents_pin_list":[{"name_list":["n"],)"
+  MainCubitSeam::readProjectText(c, R"({"background":null,"mini_map_pin_list":null,"contents_pin_list":[{"name_list":["n"],)"
               R"("image_path":"","service_rank":"A","remain_time":1,"note":"x","bound":{"x":1.0,"y":1.0,"w":1.0,"h":1.0,"r":2}}]})");
-  EXPECT_EQ(c.background, bg);
-  EXPECT_EQ(c.miniMapPinList->size(), 1u);
-  ASSERT_EQ(c.contentsPinList->size(), 1u);
+  EXPECT_EQ(c.state().background, bg);
+  EXPECT_EQ(c.state().miniMapPinList->size(), 1u);
+  ASSERT_EQ(c.state().contentsPinList->size(), 1u);
   const std::string doc = c.docJson();
   EXPECT_EQ(doc.find("note"), std::string::npos);
   EXPECT_EQ(doc.find("\"r\""), std::string::npos);
@@ -278,86 +292,65 @@ TEST(ProjectFile, AFailedReadChangesNothing) {
   for (const auto& text : cases) {
     MainCubit c;
     fillSample(c);
-    c.selPinList->push_back((*c.contentsPinList)[1]);
+    cubit_seam::setSelection(c, {(*c.state().contentsPinList)[1]});
     c.updateMapZoom(2.0);
     c.updateMapOrgPt({3, 4});
-    const auto bg = c.background;
-    const ContentsPinList contents = *c.contentsPinList;
-    const MiniMapPinList mini = *c.miniMapPinList;
-    const PinList sel = *c.selPinList;
+    const MainState before = c.state();
     try {
-      c._fromJson(text);
+      MainCubitSeam::readProjectText(c, text);
       ADD_FAILURE() << "accepted: " << text.substr(0, 80);
     } catch (const FormatError& e) {
       EXPECT_NE(std::string(e.what()), "") << text.substr(0, 80);
     }
-    EXPECT_EQ(c.background, bg) << text.substr(0, 80);
-    EXPECT_EQ(*c.contentsPinList, contents) << text.substr(0, 80);
-    EXPECT_EQ(*c.miniMapPinList, mini) << text.substr(0, 80);
-    EXPECT_EQ(*c.selPinList, sel);
-    EXPECT_EQ(c.mapZoom, 2.0);
-    EXPECT_EQ(c.mapOrgPt, (Point{3, 4}));
+    // Not a part of it replaced: the very same lists, selection and view.
+    EXPECT_EQ(c.state().background, before.background) << text.substr(0, 80);
+    EXPECT_EQ(c.state().contentsPinList, before.contentsPinList) << text.substr(0, 80);
+    EXPECT_EQ(c.state().miniMapPinList, before.miniMapPinList) << text.substr(0, 80);
+    EXPECT_EQ(c.state().selPinList, before.selPinList);
+    EXPECT_EQ(c.state().mapZoom, 2.0);
+    EXPECT_EQ(c.state().mapOrgPt, (Point{3, 4}));
   }
 }
 
 TEST(ProjectFile, TopLevelArrayIsATypeError) {
   MainCubit c;
   try {
-    c._fromJson("[{}]");
+    MainCubitSeam::readProjectText(c, "[{}]");
     FAIL() << "accepted";
   } catch (const FormatError& e) {
     EXPECT_NE(std::string(e.what()).find("type error"), std::string::npos) << e.what();
   }
 }
 
-TEST(ExtraJson, WritesPositionsInListOrderAndTheUnroundedView) {
-  MainCubit c;
-  fillSample(c);
-  c.contentsPinList->push_back(ContentsPin::create({0, 0, 1, 1}));
-  c.selPinList->push_back((*c.contentsPinList)[2]);
-  c.selPinList->push_back((*c.miniMapPinList)[0]);
-  c.selPinList->push_back((*c.contentsPinList)[0]);
-  c.mapOrgPt = {1.0 / 3.0, -2.0};
-  c.mapZoom = 0.125;
-  EXPECT_EQ(c._toExtraJson(), R"({"sel_mini_map_pin_list":[0],"sel_contents_pin_list":[0,2],)"
-                              R"("map_org_pt":{"x":0.3333333333333333,"y":-2.0},"map_zoom":0.125})");
-}
-
-TEST(ExtraJson, ReadsSelectionInTheGivenOrderAndDefaultsTheView) {
-  MainCubit c;
-  fillSample(c);
-  c._fromExtraJson(R"({"sel_contents_pin_list":[1,0],"sel_mini_map_pin_list":[0],"map_zoom":2.5})");
-  EXPECT_EQ(*c.selPinList, (PinList{(*c.miniMapPinList)[0], (*c.contentsPinList)[1], (*c.contentsPinList)[0]}));
-  EXPECT_EQ(c.mapOrgPt, (Point{0, 0}));
-  EXPECT_EQ(c.mapZoom, 2.5);
-
-  c._fromExtraJson(R"({"sel_mini_map_pin_list":null,"map_org_pt":{"y":7.5}})");
-  EXPECT_TRUE(c.selPinList->empty());
-  EXPECT_EQ(c.mapOrgPt, (Point{0, 7.5}));
-  EXPECT_EQ(c.mapZoom, 1.0);
-}
-
-TEST(ExtraJson, BadPositionsAndTypesChangeNothing) {
-  const char* cases[] = {
-      R"({"sel_contents_pin_list":[2]})",
-      R"({"sel_contents_pin_list":[0,-1]})",
-      R"({"sel_mini_map_pin_list":[1]})",
-      R"({"sel_contents_pin_list":[0.0]})",
-      R"({"sel_contents_pin_list":0})",
-      R"({"sel_contents_pin_list":[0],"map_zoom":2})",
-      R"({"map_org_pt":[1.0,2.0]})",
-      R"({"sel_contents_pin_list":[18446744073709551615]})",
-      "[]",
+// The view the history keeps with an entry comes back exactly, however many digits it has;
+// a view number with no written form (not finite) comes back as a reader of the entry's
+// text would give it: 0 for the origin, 1 for the zoom.
+TEST(HistoryView, UndoGivesTheViewAsRecorded) {
+  struct Case {
+    Point org;
+    double zoom;
+    Point restoredOrg;
+    double restoredZoom;
   };
-  for (const char* text : cases) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {{1.0 / 3.0, -2.0}, 0.125, {1.0 / 3.0, -2.0}, 0.125},
+      {{nan, 7.5}, inf, {0.0, 7.5}, 1.0},
+      {{-inf, nan}, -0.0, {0.0, 0.0}, -0.0},
+  };
+  for (const Case& k : cases) {
     MainCubit c;
     fillSample(c);
-    c.selPinList->push_back((*c.miniMapPinList)[0]);
-    c.mapZoom = 4.0;
-    const PinList sel = *c.selPinList;
-    EXPECT_THROW(c._fromExtraJson(text), FormatError) << text;
-    EXPECT_EQ(*c.selPinList, sel) << text;
-    EXPECT_EQ(c.mapZoom, 4.0) << text;
+    c.update(true);
+    c.updateMapOrgPt(k.org);
+    c.updateMapZoom(k.zoom);
+    c.insertContentsPin(0, ContentsPin::create({0, 0, 1, 1}));
+    c.insertContentsPin(0, ContentsPin::create({0, 0, 2, 2}));
+    c.undo();
+    EXPECT_EQ(c.state().mapOrgPt, k.restoredOrg);
+    EXPECT_EQ(c.state().mapZoom, k.restoredZoom);
+    EXPECT_EQ(std::signbit(c.state().mapZoom), std::signbit(k.restoredZoom));
   }
 }
 
@@ -417,15 +410,15 @@ class VerifyLoadTest : public ::testing::Test {
 
   bool verify(const std::string& content) {
     host.files["/p/a.json"] = content;
-    return cubit._verifyLoad("/p/a.json").has_value();
+    return MainCubitSeam::verifyLoad(cubit, "/p/a.json");
   }
 };
 
 TEST_F(VerifyLoadTest, FailuresShowTheirDescriptionInTheErrorDialog) {
-  EXPECT_FALSE(cubit._verifyLoad("/p/missing.json"));
+  EXPECT_FALSE(MainCubitSeam::verifyLoad(cubit, "/p/missing.json"));
   host.files["/p/locked.json"] = "{}";
   host.failReads.insert("/p/locked.json");
-  EXPECT_FALSE(cubit._verifyLoad("/p/locked.json"));
+  EXPECT_FALSE(MainCubitSeam::verifyLoad(cubit, "/p/locked.json"));
   EXPECT_FALSE(verify(R"({"uuid":"other"})"));
   EXPECT_EQ(host.errors, (std::vector<std::string>{"no such file: /p/missing.json", "cannot read /p/locked.json",
                                                    "error: unknown format ('a.json': pinmap 프로젝트 파일이 아닙니다.)"}));
@@ -434,11 +427,11 @@ TEST_F(VerifyLoadTest, FailuresShowTheirDescriptionInTheErrorDialog) {
 TEST_F(VerifyLoadTest, LeavesTheOpenProjectAlone) {
   cubit.insertContentsPin(0, ContentsPin::create({0, 0, 5, 5}));
   const std::string doc = cubit.docJson();
-  const auto history = cubit.undoList.size();
+  const auto history = cubit.undoList().size();
   EXPECT_FALSE(verify(R"({"uuid":"other"})"));
   EXPECT_TRUE(verify(R"({"uuid":")" + kTag + "\"}"));
   EXPECT_EQ(cubit.docJson(), doc);
-  EXPECT_EQ(cubit.undoList.size(), history);
+  EXPECT_EQ(cubit.undoList().size(), history);
 }
 
 }  // namespace

@@ -209,27 +209,27 @@ TEST(RemapApply, OneHistoryStepThatUndoRestores) {
 
   const Similarity t = make(2.5, 2.0, -13.0, 40.0);
   const auto doc = remap::remapDocument(std::make_shared<const Background>(1132, 1216, "maps/new.png"),
-                                        *cubit.miniMapPinList, *cubit.contentsPinList, t);
+                                        *cubit.state().miniMapPinList, *cubit.state().contentsPinList, t);
   remap::applyRemap(cubit, doc);
   EXPECT_EQ(cubit.undoCount(), undoBefore + 1);
-  EXPECT_EQ(cubit.background, doc.background);
-  EXPECT_EQ(*cubit.contentsPinList, doc.contentsPins);
-  EXPECT_EQ(*cubit.miniMapPinList, doc.miniMapPins);
-  ASSERT_EQ(cubit.selPinList->size(), 1u);
-  EXPECT_EQ((*cubit.selPinList)[0], doc.contentsPins[1]);
-  EXPECT_EQ((*cubit.contentsPinList)[1]->angle, 47.5);
+  EXPECT_EQ(cubit.state().background, doc.background);
+  EXPECT_EQ(*cubit.state().contentsPinList, doc.contentsPins);
+  EXPECT_EQ(*cubit.state().miniMapPinList, doc.miniMapPins);
+  ASSERT_EQ(cubit.state().selPinList->size(), 1u);
+  EXPECT_EQ((*cubit.state().selPinList)[0], doc.contentsPins[1]);
+  EXPECT_EQ((*cubit.state().contentsPinList)[1]->angle, 47.5);
   const std::string after = cubit.docJson();
   EXPECT_NE(after, before);
 
   cubit.undo();
   EXPECT_EQ(cubit.docJson(), before);
-  EXPECT_EQ(cubit.background->image, "maps/old.png");
-  EXPECT_EQ((*cubit.miniMapPinList)[0]->bound.left, 10.0);  // as the history keeps it
+  EXPECT_EQ(cubit.state().background->image, "maps/old.png");
+  EXPECT_EQ((*cubit.state().miniMapPinList)[0]->bound.left, 10.0);  // as the history keeps it
   cubit.redo();
   EXPECT_EQ(cubit.docJson(), after);
   // The carried records are exactly what the history reads back.
-  EXPECT_EQ((*cubit.contentsPinList)[0]->bound, doc.contentsPins[0]->bound);
-  EXPECT_EQ((*cubit.miniMapPinList)[0]->angle, doc.miniMapPins[0]->angle);
+  EXPECT_EQ((*cubit.state().contentsPinList)[0]->bound, doc.contentsPins[0]->bound);
+  EXPECT_EQ((*cubit.state().miniMapPinList)[0]->angle, doc.miniMapPins[0]->angle);
 
   // Lists that are not the editor's own are refused before anything changes.
   auto wrong = doc;

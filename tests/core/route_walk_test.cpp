@@ -291,7 +291,7 @@ TEST(RouteWalk, ManyContentsAtOnceAreListedUpToALimit) {
     EXPECT_TRUE(p.entries[0].playsWithCut) << p.number;
   }
   // A few fewer than the limit: every one listed, nothing cut.
-  pins.resize(kMaxPlaysWith);
+  while (pins.size() > kMaxPlaysWith) pins.pop_back();
   const WalkReport few = walk(pixelRoute({{{0, 0}}, {{1000, 0}}}, 10.0), pins);
   for (const PinReport& p : few.pins) {
     EXPECT_EQ(p.entries[0].playsWith.size(), kMaxPlaysWith - 1) << p.number;

@@ -7,6 +7,7 @@
 
 #include "core/main_cubit.h"
 #include "core/pin.h"
+#include "support/cubit_seam.h"
 
 // A project of `pins` contents pins and a tenth as many mini-map pins, with Korean names and
 // image paths. `variant` changes every pin's place and names, so two variants differ all
@@ -25,14 +26,15 @@ inline std::string largeProjectText(int pins, int variant) {
         std::vector<std::string>{"안내 " + n + "-" + std::to_string(variant), "Guide " + n, "向导 " + n, "案内 " + n},
         "images/guide_" + n + ".png", variant % 2 == 0 ? "A" : "B", 5 + (i + variant) % 30));
   }
-  *cubit.contentsPinList = std::move(contents);
+  MiniMapPinList miniMaps;
   for (int i = 0; i < pins / 10; ++i) {
     const double x = (i % 40) * 50.0 + shift;
     const double y = (i / 40) * 50.0 + shift;
-    cubit.miniMapPinList->push_back(std::make_shared<const MiniMapPin>(
+    miniMaps.push_back(std::make_shared<const MiniMapPin>(
         Rect{x, y, x + 49.5, y + 49.5}, (i * 3 + variant) % 90 * 1.0, "tiles/t_" + std::to_string(i) + ".png"));
   }
-  cubit.updateBackground(cubit.background->copyWith(4000 + variant, 3000, std::string("map.png")));
+  cubit_seam::appendPins(cubit, miniMaps, contents);
+  cubit.updateBackground(cubit.state().background->copyWith(4000 + variant, 3000, std::string("map.png")));
   return cubit.projectFileText();
 }
 

@@ -21,6 +21,7 @@
 
 #include "core/main_cubit.h"
 #include "core/pin.h"
+#include "support/cubit_seam.h"
 
 namespace largest_project {
 
@@ -108,8 +109,8 @@ inline void build(MainCubit& cubit, int pins = kPins) {
   ContentsPinList list;
   list.reserve(static_cast<std::size_t>(pins));
   for (int i = 0; i < pins; ++i) list.push_back(pin(i, i == pins - 1));
-  *cubit.contentsPinList = std::move(list);
-  cubit.background = std::make_shared<const Background>(kSide, kSide, backgroundImagePath());
+  cubit_seam::setContents(cubit, std::move(list));
+  cubit_seam::setBackground(cubit, std::make_shared<const Background>(kSide, kSide, backgroundImagePath()));
 }
 
 }  // namespace largest_project

@@ -15,6 +15,7 @@
 
 #include "core/main_cubit.h"
 #include "largest_project.h"
+#include "support/cubit_seam.h"
 #include "support/run_pinmap.h"
 #include "ui/qt_host.h"
 
@@ -86,7 +87,7 @@ TEST(LargestProjectTest, SavedByTheEditorItOpensAgainAndChecks) {
     ASSERT_TRUE(cubit.reset());
     largest_project::build(cubit);
     ASSERT_TRUE(cubit.save()) << (host.errors.empty() ? "" : host.errors[0]);
-    documentHash = std::hash<std::string>{}(cubit.savedJson);
+    documentHash = std::hash<std::string>{}(cubit_seam::savedText(cubit));
   }
   const qint64 bytes = QFileInfo(QString::fromStdString(path)).size();
   // Far more than 64 MB, which the reader once took for the largest project; within the limit.
@@ -102,9 +103,9 @@ TEST(LargestProjectTest, SavedByTheEditorItOpensAgainAndChecks) {
     MainCubit cubit(&host);
     cubit.loadPath(path);
     ASSERT_TRUE(host.errors.empty()) << host.errors[0];
-    EXPECT_EQ(cubit.filePath, path);
-    ASSERT_EQ(cubit.contentsPinList->size(), static_cast<std::size_t>(largest_project::kPins));
-    EXPECT_EQ(std::hash<std::string>{}(cubit.savedJson), documentHash) << "the document read is the one written";
+    EXPECT_EQ(cubit.filePath(), path);
+    ASSERT_EQ(cubit.state().contentsPinList->size(), static_cast<std::size_t>(largest_project::kPins));
+    EXPECT_EQ(std::hash<std::string>{}(cubit_seam::savedText(cubit)), documentHash) << "the document read is the one written";
     EXPECT_FALSE(cubit.hasUnsavedChanges());
   }
 #else

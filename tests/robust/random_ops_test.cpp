@@ -100,7 +100,7 @@ class Session {
 
   void randomAction() {
     const int kind = pick(100);
-    if (cubit_.filePath.empty() || kind < 8) return menuAction();
+    if (cubit_.filePath().empty() || kind < 8) return menuAction();
     if (kind < 30) return canvasAction();
     if (kind < 40) return pinCanvasDrag();
     if (kind < 55) return listAction();
@@ -242,7 +242,7 @@ class Session {
                                        "다른이름으로 저장", "되돌리기",          "다시실행",
                                        "가져오기 (콘텐츠)", "내보내기 (콘텐츠)", "가져오기 (미니맵)",
                                        "내보내기 (미니맵)"};
-    const char* command = cubit_.filePath.empty() ? kOpen[pick(2)] : kAll[pick(10)];
+    const char* command = cubit_.filePath().empty() ? kOpen[pick(2)] : kAll[pick(10)];
     std::string label = command;
     // The answers of the dialogs this command may show, in the order it shows them.
     std::optional<int> saveConfirm;
@@ -318,7 +318,7 @@ class Session {
     settle();
     // Nothing left to redo: the document is the history's last one. An undo leaves the last
     // document where it was; a recorded change or a restart of the history replaces it.
-    if (cubit_.redoList.empty()) lastDocument_ = cubit_.docJson();
+    if (cubit_.redoList().empty()) lastDocument_ = cubit_.docJson();
   }
 
   void settle() {
@@ -454,18 +454,18 @@ class Session {
     if (unexpectedModal_) return "an unexpected dialog opened: " + *unexpectedModal_;
     modalHandler_ = nullptr;
     if (QWidget* m = QApplication::activeModalWidget()) return std::string("a dialog stayed open: ") + m->metaObject()->className();
-    for (const PinPtr& s : *cubit_.selPinList) {
+    for (const PinPtr& s : *cubit_.state().selPinList) {
       const PinList pins = cubit_.getPinList();
       const bool found = std::any_of(pins.begin(), pins.end(), [&](const PinPtr& p) { return p.get() == s.get(); });
       if (!found) return std::string("the selection holds a pin that is not in the document");
     }
-    if (cubit_.undoList.empty() || cubit_.undoList.back().docJson != cubit_.docJson())
+    if (cubit_.undoList().empty() || compactText(cubit_.undoList().back().document) != cubit_.docJson())
       return std::string("the document differs from the history's current entry");
-    if (cubit_.filePath.empty()) return std::nullopt;
+    if (cubit_.filePath().empty()) return std::nullopt;
     // The menu is made afresh each time it opens; its counts are read again whenever the
     // history's sizes have changed since they were last read (opening it costs a quarter of
     // the run).
-    const std::pair<std::size_t, std::size_t> sizes{cubit_.undoList.size(), cubit_.redoList.size()};
+    const std::pair<std::size_t, std::size_t> sizes{cubit_.undoList().size(), cubit_.redoList().size()};
     if (sizes == menuReadAt_) return std::nullopt;
     menuReadAt_ = sizes;
 
@@ -480,34 +480,34 @@ class Session {
       if (auto m = redoLabel.match(action->text()); m.hasMatch()) redoCount = m.captured(1).toInt();
     }
     if (menu) menu->close();
-    if (undoCount != static_cast<int>(cubit_.undoList.size()) - 1 || redoCount != static_cast<int>(cubit_.redoList.size()))
+    if (undoCount != static_cast<int>(cubit_.undoList().size()) - 1 || redoCount != static_cast<int>(cubit_.redoList().size()))
       return "the menu shows undo " + (undoCount ? std::to_string(*undoCount) : "?") + ", redo " +
              (redoCount ? std::to_string(*redoCount) : "?") + " for a history of " +
-             std::to_string(cubit_.undoList.size()) + " and " + std::to_string(cubit_.redoList.size()) + " entries";
+             std::to_string(cubit_.undoList().size()) + " and " + std::to_string(cubit_.redoList().size()) + " entries";
     return std::nullopt;
   }
 
   // Undo everything with the keys, one entry at a time, then redo everything.
   std::optional<std::string> finish() {
     const std::string last = lastDocument_;
-    const std::size_t steps = cubit_.undoList.size() + cubit_.redoList.size();
+    const std::size_t steps = cubit_.undoList().size() + cubit_.redoList().size();
     for (std::size_t i = 0; i < steps; ++i) {
-      const std::size_t redo = cubit_.redoList.size();
-      const bool canUndo = cubit_.undoList.size() > 1;
+      const std::size_t redo = cubit_.redoList().size();
+      const bool canUndo = cubit_.undoList().size() > 1;
       act("Ctrl+Z (final)", [this] { pressKey(Qt::Key_Z); });
       // An undo moves exactly one entry and records nothing.
-      if (canUndo && cubit_.redoList.size() != redo + 1)
-        return "Ctrl+Z (final) left " + std::to_string(cubit_.redoList.size()) + " redo entries instead of " +
+      if (canUndo && cubit_.redoList().size() != redo + 1)
+        return "Ctrl+Z (final) left " + std::to_string(cubit_.redoList().size()) + " redo entries instead of " +
                std::to_string(redo + 1) + " (keys to " + focusName() + ")";
     }
     if (cubit_.docJson() != historyStart_)
-      return "undoing everything (" + std::to_string(cubit_.undoList.size() - 1) + " steps left, keys to " +
+      return "undoing everything (" + std::to_string(cubit_.undoList().size() - 1) + " steps left, keys to " +
              focusName() + ") gave\n" + cubit_.docJson() + "\ninstead of the history's start\n" + historyStart_;
     for (std::size_t i = 0; i < steps; ++i) {
-      const std::size_t redo = cubit_.redoList.size();
+      const std::size_t redo = cubit_.redoList().size();
       act("Ctrl+Y (final)", [this] { pressKey(Qt::Key_Y); });
-      if (redo > 0 && cubit_.redoList.size() != redo - 1)
-        return "Ctrl+Y (final) left " + std::to_string(cubit_.redoList.size()) + " redo entries instead of " +
+      if (redo > 0 && cubit_.redoList().size() != redo - 1)
+        return "Ctrl+Y (final) left " + std::to_string(cubit_.redoList().size()) + " redo entries instead of " +
                std::to_string(redo - 1) + " (keys to " + focusName() + ")";
     }
     if (cubit_.docJson() != last)
@@ -531,8 +531,8 @@ class Session {
     scratch.openFileAnswers = {std::string("/site/sample.json")};
     scratch.files = host_.files;
     sample.load();
-    host_.files["/site/sample_contents.json"] = writeJson(sample._toContentsJson(), true);
-    host_.files["/site/sample_mini_map.json"] = writeJson(sample._toMiniMapJson(), true);
+    host_.files["/site/sample_contents.json"] = writeJson(sample.contentsExchangeJson(), true);
+    host_.files["/site/sample_mini_map.json"] = writeJson(sample.miniMapExchangeJson(), true);
     host_.files["/site/wrong_tag.json"] = R"({"uuid": "not-the-tag", "background": {"width": 5, "height": 5, "image": ""}})";
     host_.files["/site/not_json.json"] = "{\"uuid\": ";
     host_.files["/site/empty.json"] = "[]";

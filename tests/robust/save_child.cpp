@@ -33,8 +33,8 @@ int saveProject(int argc, char** argv) {
   host.answer = argv[2];
   MainCubit cubit(&host);
   cubit.load();
-  if (cubit.filePath.empty()) return 2;
-  cubit.insertContentsPin(cubit.contentsPinList->size(),
+  if (cubit.filePath().empty()) return 2;
+  cubit.insertContentsPin(cubit.state().contentsPinList->size(),
                           std::make_shared<const ContentsPin>(Rect{1, 2, 3, 4}, 0.0,
                                                               std::vector<std::string>{"새 핀", "", "", ""}, "", "A", 5));
   return cubit.save() ? 0 : 1;

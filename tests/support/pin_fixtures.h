@@ -20,7 +20,7 @@ inline MiniMapPinPtr miniMapPin(Rect bound, double angle = 0.0, std::string imag
 // Appends a contents pin (it becomes the selection, as in the editor).
 inline ContentsPinPtr addContents(MainCubit& cubit, Rect bound, double angle = 0.0) {
   auto pin = contentsPin(bound, angle);
-  cubit.insertContentsPin(cubit.contentsPinList->size(), pin);
+  cubit.insertContentsPin(cubit.state().contentsPinList->size(), pin);
   return pin;
 }
 

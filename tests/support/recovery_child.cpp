@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc != 2) return 2;
   MainCubit cubit;
-  cubit.filePath = "/maps/현장/site.json";
-  cubit.update(true);
+  // A named project with nothing in it, as a new one starts (nothing saved yet).
+  cubit.recover("/maps/현장/site.json", "{}");
   Recovery recovery(cubit, std::make_unique<RecoveryStore>(QString::fromLocal8Bit(argv[1])),
                     std::chrono::milliseconds(20));
 
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     if (++copies == 1) {
       // Second edit: the copy on disk must follow it.
       cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(Rect{1.25, 2.5, 40.0, 30.0}, 33.3, "tiles/a.png"));
-      cubit.updateBackground(cubit.background->copyWith(2048, 1536, "map.png"));
+      cubit.updateBackground(cubit.state().background->copyWith(2048, 1536, "map.png"));
       return;
     }
     std::printf("%s\n", cubit.docJson().c_str());

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
 #include "ui/center_widget/background_setting_dialog.h"
 #include "ui/center_widget/center_widget.h"
 #include "ui/input_widget/input_widget.h"
@@ -28,7 +29,7 @@ class BackgroundDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    cubit.filePath = dir.filePath("project.json").toStdString();
+    cubit_seam::setFilePath(cubit, dir.filePath("project.json").toStdString());
     owner.resize(900, 700);
     owner.show();
     owner.activateWindow();
@@ -86,7 +87,7 @@ TEST_F(BackgroundDialogTest, LinkButtonsFollowTheCommittedImagePath) {
   typeAndCommit(dlg->imageField(), "", dlg->heightField());
   EXPECT_FALSE(dlg->widthLinkButton()->isEnabled());
   // The document has not been touched by any of it.
-  EXPECT_EQ(cubit.background->image, "");
+  EXPECT_EQ(cubit.state().background->image, "");
 }
 
 TEST_F(BackgroundDialogTest, WidthAndHeightTakeOnlyIntegers) {
@@ -111,12 +112,12 @@ TEST_F(BackgroundDialogTest, WidthAndHeightTakeOnlyIntegers) {
   }
   typeAndCommit(dlg->heightField(), "777", dlg->widthField());
   EXPECT_EQ(dlg->workBackground()->height, 777);
-  EXPECT_EQ(cubit.background->width, 1000);
+  EXPECT_EQ(cubit.state().background->width, 1000);
 }
 
 TEST_F(BackgroundDialogTest, LinkButtonsMeasureTheImageBesideTheProject) {
   writePng("maps/big.png", QSize(2048, 1536));
-  cubit.updateBackground(cubit.background->copyWith(std::nullopt, std::nullopt, std::string("maps/big.png")));
+  cubit.updateBackground(cubit.state().background->copyWith(std::nullopt, std::nullopt, std::string("maps/big.png")));
   openDialog();
   ASSERT_TRUE(dlg->widthLinkButton()->isEnabled());
 
@@ -144,7 +145,7 @@ TEST_F(BackgroundDialogTest, LinkButtonsMeasureTheImageBesideTheProject) {
   ASSERT_TRUE(progress);
   ASSERT_TRUE(QTest::qWaitFor([&] { return progress && progress->message() == "height: 1536"; }, 10000));
   EXPECT_EQ(dlg->workBackground()->height, 1536);
-  EXPECT_EQ(cubit.background->width, 1000);  // still only the working copy
+  EXPECT_EQ(cubit.state().background->width, 1000);  // still only the working copy
 }
 
 TEST_F(BackgroundDialogTest, UnreadableImagesReportTheErrorAndChangeNothing) {
@@ -155,7 +156,7 @@ TEST_F(BackgroundDialogTest, UnreadableImagesReportTheErrorAndChangeNothing) {
   QDir(dir.path()).mkpath("folder.png");
 
   for (const char* image : {"missing.png", "notes.png", "folder.png"}) {
-    cubit.updateBackground(cubit.background->copyWith(std::nullopt, std::nullopt, std::string(image)));
+    cubit.updateBackground(cubit.state().background->copyWith(std::nullopt, std::nullopt, std::string(image)));
     openDialog();
     QTest::mouseClick(dlg->widthLinkButton(), Qt::LeftButton);
     QPointer<ProgressDialog> progress = dlg->progressDialog();
@@ -171,8 +172,8 @@ TEST_F(BackgroundDialogTest, UnreadableImagesReportTheErrorAndChangeNothing) {
 }
 
 TEST_F(BackgroundDialogTest, ClickOutsideAndNoApplyNothing) {
-  const BackgroundPtr original = cubit.background;
-  const std::size_t undoBefore = cubit.undoList.size();
+  const BackgroundPtr original = cubit.state().background;
+  const std::size_t undoBefore = cubit.undoList().size();
   for (int way = 0; way < 2; ++way) {
     openDialog();
     typeAndCommit(dlg->widthField(), "1234", dlg->heightField());
@@ -182,8 +183,8 @@ TEST_F(BackgroundDialogTest, ClickOutsideAndNoApplyNothing) {
     else
       dlg->buttons().at(1)->click();  // "아니오"
     EXPECT_FALSE(dlg->isVisible()) << way;
-    EXPECT_EQ(cubit.background, original) << way;
-    EXPECT_EQ(cubit.undoList.size(), undoBefore) << way;
+    EXPECT_EQ(cubit.state().background, original) << way;
+    EXPECT_EQ(cubit.undoList().size(), undoBefore) << way;
     dlg.reset();
   }
 }
@@ -193,7 +194,7 @@ TEST_F(BackgroundDialogTest, YesAndEnterApplyIncludingTheFieldBeingEdited) {
     openDialog();
     ASSERT_EQ(dlg->buttons().at(0)->text(), "예");
     EXPECT_TRUE(dlg->buttons().at(0)->font().bold());
-    const std::size_t undoBefore = cubit.undoList.size();
+    const std::size_t undoBefore = cubit.undoList().size();
     const std::int64_t width = 1234 + way;
     typeAndCommit(dlg->widthField(), QString::number(width), dlg->heightField());
     type(dlg->heightField(), "4321");  // still being edited when the dialog is answered
@@ -202,15 +203,15 @@ TEST_F(BackgroundDialogTest, YesAndEnterApplyIncludingTheFieldBeingEdited) {
     else
       QTest::keyClick(dlg->heightField()->lineEdit(), Qt::Key_Return);
     EXPECT_FALSE(dlg->isVisible()) << way;
-    EXPECT_EQ(cubit.background->width, width) << way;
-    EXPECT_EQ(cubit.background->height, 4321) << way;
-    EXPECT_EQ(cubit.undoList.size(), undoBefore + 1) << way;  // one undoable step
+    EXPECT_EQ(cubit.state().background->width, width) << way;
+    EXPECT_EQ(cubit.state().background->height, 4321) << way;
+    EXPECT_EQ(cubit.undoList().size(), undoBefore + 1) << way;  // one undoable step
     dlg.reset();
   }
 }
 
 TEST_F(BackgroundDialogTest, SettingsButtonOpensTheDialogOnTheCurrentBackground) {
-  cubit.updateBackground(cubit.background->copyWith(640, 480, std::string("a.png")));
+  cubit.updateBackground(cubit.state().background->copyWith(640, 480, std::string("a.png")));
   CenterWidget center(cubit, &owner);
   center.setState(cubit.state());
   center.show();
@@ -231,7 +232,7 @@ TEST_F(BackgroundDialogTest, SettingsButtonOpensTheDialogOnTheCurrentBackground)
   EXPECT_EQ(seenTitle, "배경 설정");
   EXPECT_EQ(seenWidth, "640");
   EXPECT_EQ(seenImage, "a.png");
-  EXPECT_EQ(cubit.background->width, 640);
+  EXPECT_EQ(cubit.state().background->width, 640);
 }
 
 TEST_F(BackgroundDialogTest, ShowsADarkCardWithAWhiteTitle) {

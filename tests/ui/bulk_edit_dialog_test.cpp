@@ -26,18 +26,18 @@ class BulkEditDialogTest : public ::testing::Test {
     openNewProjectWindow(widget, host, cubit);
     if (HasFatalFailure()) return;
     for (const char* name : {"p0", "p1", "p2"}) {
-      const double i = static_cast<double>(cubit.contentsPinList->size());
-      cubit.insertContentsPin(cubit.contentsPinList->size(),
+      const double i = static_cast<double>(cubit.state().contentsPinList->size());
+      cubit.insertContentsPin(cubit.state().contentsPinList->size(),
                               std::make_shared<const ContentsPin>(Rect{100.0 * i, 0, 100.0 * i + 50, 40.0 + i}, 0.0,
                                                                   std::vector<std::string>{name, "Same", "", ""}, "",
                                                                   "A", 5));
     }
     // Selected last to first: numbering follows the selection order.
-    cubit.clearSelPin();
-    for (int i = 2; i >= 0; --i) cubit.selPinList->push_back((*cubit.contentsPinList)[i]);
-    cubit.update();
+    PinList selection;
+    for (int i = 2; i >= 0; --i) selection.push_back((*cubit.state().contentsPinList)[i]);
+    cubit.selectPins(selection);
   }
-  std::string name(std::size_t i) const { return (*cubit.contentsPinList)[i]->nameArr[0]; }
+  std::string name(std::size_t i) const { return (*cubit.state().contentsPinList)[i]->nameArr[0]; }
 
   FakeHost host;
   MainCubit cubit{&host};
@@ -54,22 +54,22 @@ TEST_F(BulkEditDialogTest, SharedAndMixedFieldsAndOneEntry) {
   EXPECT_EQ(dialog.field(Field::height)->lineEdit()->placeholderText(), "(여러 값)");
   EXPECT_EQ(dialog.field(Field::angle), nullptr);  // contents pins have no angle field
 
-  const std::size_t entries = cubit.undoList.size();
+  const std::size_t entries = cubit.undoList().size();
   dialog.field(Field::name)->lineEdit()->setText("room {n:02}");
   dialog.field(Field::serviceRank)->lineEdit()->setText("S");
   dialog.startField()->lineEdit()->setText("7");
   dialog.confirm();
-  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  EXPECT_EQ(cubit.undoList().size(), entries + 1);
   // Selection order 2, 1, 0 gets 07, 08, 09; the fields left as shown stay as they were.
   EXPECT_EQ(name(2), "room 07");
   EXPECT_EQ(name(1), "room 08");
   EXPECT_EQ(name(0), "room 09");
-  for (const auto& pin : *cubit.contentsPinList) {
+  for (const auto& pin : *cubit.state().contentsPinList) {
     EXPECT_EQ(pin->serviceRank, "S");
     EXPECT_EQ(pin->nameArr[1], "Same");
   }
-  EXPECT_EQ((*cubit.contentsPinList)[2]->bound.height(), 42.0);
-  EXPECT_EQ(cubit.selPinList->size(), 3u);
+  EXPECT_EQ((*cubit.state().contentsPinList)[2]->bound.height(), 42.0);
+  EXPECT_EQ(cubit.state().selPinList->size(), 3u);
   cubit.undo();
   EXPECT_EQ(name(0), "p0");
 }
@@ -79,24 +79,24 @@ TEST_F(BulkEditDialogTest, SharedAndMixedFieldsAndOneEntry) {
 TEST_F(BulkEditDialogTest, LongSharedTextsStayWhole) {
   const std::string longName = std::string(40000, 'e') + "끝";
   std::vector<std::pair<PinPtr, PinPtr>> replacements;
-  for (const auto& pin : *cubit.contentsPinList)
+  for (const auto& pin : *cubit.state().contentsPinList)
     replacements.emplace_back(pin, pin->copyWith(std::nullopt, std::nullopt,
                                                  std::vector<std::string>{pin->nameArr[0], longName, "", ""}));
   cubit.replacePins(replacements);
   const std::string before = cubit.docJson();
-  const std::size_t entries = cubit.undoList.size();
+  const std::size_t entries = cubit.undoList().size();
 
   BulkEditDialog untouched(cubit, &widget);
   EXPECT_EQ(untouched.field(Field::nameEnglish)->text(), longName);
   untouched.confirm();
   EXPECT_EQ(cubit.docJson(), before);
-  EXPECT_EQ(cubit.undoList.size(), entries);
+  EXPECT_EQ(cubit.undoList().size(), entries);
 
   BulkEditDialog renaming(cubit, &widget);
   renaming.field(Field::name)->lineEdit()->setText("room");
   renaming.confirm();
-  EXPECT_EQ(cubit.undoList.size(), entries + 1);
-  for (const auto& pin : *cubit.contentsPinList) EXPECT_EQ(pin->nameArr, (std::vector<std::string>{"room", longName, "", ""}));
+  EXPECT_EQ(cubit.undoList().size(), entries + 1);
+  for (const auto& pin : *cubit.state().contentsPinList) EXPECT_EQ(pin->nameArr, (std::vector<std::string>{"room", longName, "", ""}));
 }
 
 TEST_F(BulkEditDialogTest, UnreadableTextIsRefusedInTheDialog) {
@@ -111,8 +111,8 @@ TEST_F(BulkEditDialogTest, UnreadableTextIsRefusedInTheDialog) {
   // Corrected, it applies; "취소" on a fresh dialog changes nothing.
   dialog.field(Field::width)->lineEdit()->setText("60");
   dialog.confirm();
-  EXPECT_EQ((*cubit.contentsPinList)[0]->remainTime, 12);
-  EXPECT_EQ((*cubit.contentsPinList)[0]->bound.width(), 60.0);
+  EXPECT_EQ((*cubit.state().contentsPinList)[0]->remainTime, 12);
+  EXPECT_EQ((*cubit.state().contentsPinList)[0]->bound.width(), 60.0);
   const std::string after = cubit.docJson();
   BulkEditDialog second(cubit, &widget);
   second.field(Field::width)->lineEdit()->setText("1");
@@ -123,9 +123,8 @@ TEST_F(BulkEditDialogTest, UnreadableTextIsRefusedInTheDialog) {
 TEST_F(BulkEditDialogTest, CtrlEOpensForTwoOrMorePins) {
   // A mixed selection: sizes only.
   cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(Rect{0, 0, 50, 50}, 10.0, "t.png"));
-  cubit.selPinList->push_back((*cubit.contentsPinList)[0]);
-  cubit.update();
-  ASSERT_EQ(cubit.selPinList->size(), 2u);
+  cubit.addSelPin((*cubit.state().contentsPinList)[0]);
+  ASSERT_EQ(cubit.state().selPinList->size(), 2u);
   bool seen = false;
   QTimer::singleShot(200, [&] {
     auto* dialog = qobject_cast<BulkEditDialog*>(QApplication::activeModalWidget());
@@ -140,7 +139,7 @@ TEST_F(BulkEditDialogTest, CtrlEOpensForTwoOrMorePins) {
   QTest::qWait(400);
   EXPECT_TRUE(seen);
   // One pin: the property panel edits it, the key does nothing.
-  cubit.setSelPin((*cubit.contentsPinList)[0]);
+  cubit.setSelPin((*cubit.state().contentsPinList)[0]);
   seen = false;
   QTimer::singleShot(200, [&] {
     if (QApplication::activeModalWidget()) {

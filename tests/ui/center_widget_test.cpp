@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
 #include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"
 
@@ -33,7 +34,7 @@ class CenterWidgetTest : public ::testing::Test {
  protected:
   // The canvas gets exactly canvasSize: the toolbar is 40 px high.
   void open(QSize canvasSize) {
-    cubit.filePath = "/nonexistent-pinmap-test/site/project.json";
+    cubit_seam::setFilePath(cubit, "/nonexistent-pinmap-test/site/project.json");
     center = std::make_unique<CenterWidget>(cubit);
     subscription = cubit.subscribe([this](const MainState& s) { center->setState(s); });
     center->resize(canvasSize.width(), canvasSize.height() + 40);
@@ -62,7 +63,7 @@ TEST_F(CenterWidgetTest, TogglesStartWithBackgroundOnAndGridOff) {
   EXPECT_TRUE(center->objWidget()->inputs().showBackground);
   EXPECT_FALSE(center->objWidget()->inputs().showGrid);
 
-  const std::size_t undoBefore = cubit.undoList.size();
+  const std::size_t undoBefore = cubit.undoList().size();
   QTest::mouseClick(center->backgroundToggle(), Qt::LeftButton);
   QTest::mouseClick(center->gridToggle(), Qt::LeftButton);
   EXPECT_EQ(iconColor(center->backgroundToggle()), grey);
@@ -72,7 +73,7 @@ TEST_F(CenterWidgetTest, TogglesStartWithBackgroundOnAndGridOff) {
   // The toggles are the panel's own: they survive snapshots and stay out of the history.
   cubit.update();
   EXPECT_TRUE(center->objWidget()->inputs().showGrid);
-  EXPECT_EQ(cubit.undoList.size(), undoBefore);
+  EXPECT_EQ(cubit.undoList().size(), undoBefore);
 }
 
 TEST_F(CenterWidgetTest, ZoomButtonsStepByTenOrByOneWithShift) {
@@ -101,7 +102,7 @@ TEST_F(CenterWidgetTest, ZoomButtonsStepByTenOrByOneWithShift) {
     QTest::mouseClick(button, Qt::LeftButton, c.mods);
     EXPECT_EQ(zoomText(), c.expected) << "from " << c.start << (c.zoomIn ? " in" : " out");
     // The view is handed to the state owner, or the next snapshot would undo it.
-    EXPECT_EQ(cubit.mapZoom, center->maper().zoom);
+    EXPECT_EQ(cubit.state().mapZoom, center->maper().zoom);
   }
   // Ten steps up from 100 % give 200 %: steps are added, not multiplied.
   cubit.updateMapZoom(1.0, true);
@@ -130,8 +131,8 @@ TEST_F(CenterWidgetTest, FitWithoutSelectionShowsTheWholeMapCentred) {
   cubit.updateMapOrgPt({10, 20}, true);
   QTest::mouseClick(center->fitButton(), Qt::LeftButton);
   EXPECT_EQ(zoomText(), "60.00%");
-  EXPECT_EQ(cubit.mapOrgPt, (Point{500, 500}));
-  EXPECT_NEAR(cubit.mapZoom, 0.6, 1e-12);
+  EXPECT_EQ(cubit.state().mapOrgPt, (Point{500, 500}));
+  EXPECT_NEAR(cubit.state().mapZoom, 0.6, 1e-12);
   EXPECT_EQ(center->maper().orgPt, (Point{500, 500}));
 }
 
@@ -141,12 +142,12 @@ TEST_F(CenterWidgetTest, FitWithSelectionCentresOnTheCommonBoxOfTheStoredBounds)
   // A turned pin counts with its stored, unturned bound.
   cubit.addMiniMapContentsPin(MiniMapPin::create(Rect{1800, 950, 2000, 1000})->copyWith(90.0));
   cubit.insertContentsPin(1, ContentsPin::create(Rect{5000, 5000, 5100, 5100}));  // not selected
-  cubit.setSelPin(cubit.contentsPinList->at(0));
-  cubit.addSelPin(cubit.miniMapPinList->at(0));
+  cubit.setSelPin(cubit.state().contentsPinList->at(0));
+  cubit.addSelPin(cubit.state().miniMapPinList->at(0));
 
   QTest::mouseClick(center->fitButton(), Qt::LeftButton);
   // Box (0, 0)-(2000, 1000): min((1050 - 50) / 2000, (650 - 50) / 1000) = 0.5.
-  EXPECT_EQ(cubit.mapOrgPt, (Point{1000, 500}));
+  EXPECT_EQ(cubit.state().mapOrgPt, (Point{1000, 500}));
   EXPECT_EQ(zoomText(), "50.00%");
 }
 
@@ -163,10 +164,10 @@ TEST_F(CenterWidgetTest, EachSnapshotRebuildsWhatTheCanvasIsGiven) {
   EXPECT_EQ(center->objWidget()->lastBuildCount(), center->buildCount());
   // Mini-map pins first, each wrapper on the very pin of the document.
   ASSERT_EQ(in.objList.size(), 2u);
-  EXPECT_EQ(in.objList[0]->getPin().get(), cubit.miniMapPinList->at(0).get());
-  EXPECT_EQ(in.objList[1]->getPin().get(), cubit.contentsPinList->at(0).get());
+  EXPECT_EQ(in.objList[0]->getPin().get(), cubit.state().miniMapPinList->at(0).get());
+  EXPECT_EQ(in.objList[1]->getPin().get(), cubit.state().contentsPinList->at(0).get());
   // The live selection list itself, not a copy.
-  EXPECT_EQ(in.selPinList.get(), cubit.selPinList.get());
+  EXPECT_EQ(in.selPinList.get(), cubit.state().selPinList.get());
   EXPECT_EQ(center->maper().orgPt, (Point{123, 456}));
   EXPECT_EQ(center->centerResource().dir(), "/nonexistent-pinmap-test/site");
 }

@@ -10,6 +10,7 @@
 
 #include "core/checks/checks.h"
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 #include "support/pin_fixtures.h"
 #include "ui/checks/check_runner.h"
@@ -29,13 +30,13 @@ ContentsPinPtr named(Rect bound, const std::string& name, std::int64_t remainTim
 }
 
 std::vector<CheckProblem> checkedNow(const MainCubit& cubit) {
-  return checkDocument({*cubit.background, *cubit.contentsPinList, *cubit.miniMapPinList});
+  return checkDocument({*cubit.state().background, *cubit.state().contentsPinList, *cubit.state().miniMapPinList});
 }
 
 TEST(CheckRunner, ShowsTheAnswerForTheLatestDocumentOnly) {
   FakeHost host;
   MainCubit cubit(&host);
-  cubit.filePath = "/p/project.json";
+  cubit_seam::setFilePath(cubit, "/p/project.json");
   cubit.update(true);
   CheckRunner runner(cubit, std::make_shared<AllFine>());
   int told = 0;
@@ -64,14 +65,14 @@ TEST(CheckRunner, ShowsTheAnswerForTheLatestDocumentOnly) {
   EXPECT_EQ(runner.problems(), checkedNow(cubit));
 
   // Selection and view changes are no reason to check again.
-  cubit.setSelPin(cubit.contentsPinList->front());
+  cubit.setSelPin(cubit.state().contentsPinList->front());
   cubit.updateMapZoom(2.0, true);
   QCoreApplication::processEvents();
   EXPECT_FALSE(runner.filesPending());
   EXPECT_EQ(told, toldAfterBurst);
 
   // No project open: nothing to check, nothing shown.
-  cubit.filePath.clear();
+  cubit_seam::setFilePath(cubit, "");
   cubit.update();
   runner.flush();
   EXPECT_TRUE(runner.problems().empty());

@@ -32,7 +32,7 @@ class FindBarTest : public ::testing::Test {
     if (HasFatalFailure()) return;
     cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(Rect{0, 0, 50, 50}, 0.0, "tiles/room.png"));
     for (const char* name : {"Lobby", "회의실 A", "Room 2", "휴게실", "room 4"})
-      cubit.insertContentsPin(cubit.contentsPinList->size(), named(name, 200.0 * cubit.contentsPinList->size()));
+      cubit.insertContentsPin(cubit.state().contentsPinList->size(), named(name, 200.0 * cubit.state().contentsPinList->size()));
     cubit.clearSelPin();
     cubit.update();
     QApplication::processEvents();
@@ -45,10 +45,10 @@ class FindBarTest : public ::testing::Test {
   FindBar& bar() { return findBarOf(cubit, widget); }
   std::vector<const Pin*> selection() const {
     std::vector<const Pin*> out;
-    for (const auto& p : *cubit.selPinList) out.push_back(p.get());
+    for (const auto& p : *cubit.state().selPinList) out.push_back(p.get());
     return out;
   }
-  const Pin* contents(std::size_t i) const { return (*cubit.contentsPinList)[i].get(); }
+  const Pin* contents(std::size_t i) const { return (*cubit.state().contentsPinList)[i].get(); }
 
   FakeHost host;
   MainCubit cubit{&host};
@@ -71,15 +71,15 @@ TEST_F(FindBarTest, TypeStepAndSelectEveryMatch) {
   EXPECT_FALSE(widget.leftWidget()->contentsList()->rowData(0).lit);
   EXPECT_TRUE(widget.leftWidget()->miniMapList()->rowData(0).lit);
 
-  const std::size_t entries = cubit.undoList.size();
+  const std::size_t entries = cubit.undoList().size();
   tap(Qt::Key_Return);
-  EXPECT_EQ(selection(), std::vector<const Pin*>{(*cubit.miniMapPinList)[0].get()});
+  EXPECT_EQ(selection(), std::vector<const Pin*>{(*cubit.state().miniMapPinList)[0].get()});
   tap(Qt::Key_Return);
   EXPECT_EQ(selection(), std::vector<const Pin*>{contents(2)});
   EXPECT_EQ(bar().countLabel()->text(), "2 / 3");
   // The map is centred on the match, the zoom untouched.
-  EXPECT_EQ(cubit.mapOrgPt.x, contents(2)->bound.center().x);
-  EXPECT_EQ(cubit.mapOrgPt.y, contents(2)->bound.center().y);
+  EXPECT_EQ(cubit.state().mapOrgPt.x, contents(2)->bound.center().x);
+  EXPECT_EQ(cubit.state().mapOrgPt.y, contents(2)->bound.center().y);
   tap(Qt::Key_Return);
   tap(Qt::Key_Return);  // wraps to the first
   EXPECT_EQ(bar().countLabel()->text(), "1 / 3");
@@ -88,8 +88,8 @@ TEST_F(FindBarTest, TypeStepAndSelectEveryMatch) {
   EXPECT_EQ(bar().countLabel()->text(), "3 / 3");
 
   tap(Qt::Key_Return, Qt::AltModifier);
-  EXPECT_EQ(selection(), (std::vector<const Pin*>{(*cubit.miniMapPinList)[0].get(), contents(2), contents(4)}));
-  EXPECT_EQ(cubit.undoList.size(), entries);  // going and selecting record nothing
+  EXPECT_EQ(selection(), (std::vector<const Pin*>{(*cubit.state().miniMapPinList)[0].get(), contents(2), contents(4)}));
+  EXPECT_EQ(cubit.undoList().size(), entries);  // going and selecting record nothing
   EXPECT_EQ(QApplication::focusWidget(), bar().field());
 
   // Escape closes, puts out the rows and hands the keys back: Ctrl+A works again.
@@ -111,7 +111,7 @@ TEST_F(FindBarTest, InitialConsonantsAndChangesWhileOpen) {
   EXPECT_EQ(bar().countLabel()->text(), "1 / 1");
   // An edit of another pin keeps the match in place; a pin that starts matching joins the
   // count and is lit.
-  cubit.updateContentsPin(3, (*cubit.contentsPinList)[3]->copyWith(std::nullopt, std::nullopt,
+  cubit.updateContentsPin(3, (*cubit.state().contentsPinList)[3]->copyWith(std::nullopt, std::nullopt,
                                                                     std::vector<std::string>{"회의실 B", "", "", ""}),
                           true);
   EXPECT_EQ(bar().countLabel()->text(), "1 / 2");

@@ -17,6 +17,7 @@
 #include "canvas/obj.h"
 #include "canvas/placement/placement_aids.h"
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 #include "support/pin_fixtures.h"
 #include "support/ui_test_helpers.h"
@@ -58,8 +59,7 @@ struct Editor {
     addContents(cubit, Rect{600, 400, 680, 460});  // selected alone
     QApplication::processEvents();
     key(Qt::Key_C, kCtrl);
-    *cubit.selPinList = {mini, c1};
-    cubit.update();
+    cubit.selectPins({mini, c1});
     QApplication::processEvents();
     canvas()->repaint();  // the mapper learns the canvas size from a paint
     return true;
@@ -90,7 +90,9 @@ struct Editor {
     }
     return count;
   }
-  Outcome outcome() const { return {cubit.docJson(), cubit._toExtraJson(), cubit.undoCount(), cubit.redoCount()}; }
+  Outcome outcome() const {
+    return {cubit.docJson(), cubit_seam::stateText(cubit), cubit.undoCount(), cubit.redoCount()};
+  }
 };
 
 // The palette, opened by its key, runs "왼쪽 맞춤" (every selected pin to the leftmost left edge).

@@ -59,13 +59,11 @@ class KeyboardTest : public ::testing::Test {
   }
   std::vector<const Pin*> selection() const {
     std::vector<const Pin*> out;
-    for (const auto& p : *cubit.selPinList) out.push_back(p.get());
+    for (const auto& p : *cubit.state().selPinList) out.push_back(p.get());
     return out;
   }
   void select(std::initializer_list<PinPtr> pins) {
-    cubit.clearSelPin();
-    for (const auto& p : pins) cubit.selPinList->push_back(p);
-    cubit.update();
+    cubit.selectPins(PinList(pins));
   }
   ObjWidget* canvas() const { return widget.centerWidget()->objWidget(); }
   QPoint dp(Point lp) const {
@@ -132,7 +130,7 @@ TEST_F(KeyboardTest, EveryKeyOfTheTableRunsItsOwnCommandOnce) {
 }
 
 TEST_F(KeyboardTest, SelectionKeys) {
-  const std::size_t entries = cubit.undoList.size();
+  const std::size_t entries = cubit.undoList().size();
   // Ctrl+A: mini-map pins first, then contents pins, in list order, whatever was selected.
   select({c2});
   tap(Qt::Key_A, kCtrl);
@@ -140,27 +138,27 @@ TEST_F(KeyboardTest, SelectionKeys) {
   // Escape with no gesture running clears it.
   tap(Qt::Key_Escape);
   EXPECT_TRUE(selection().empty());
-  EXPECT_EQ(cubit.undoList.size(), entries) << "selection alone makes no history entry";
+  EXPECT_EQ(cubit.undoList().size(), entries) << "selection alone makes no history entry";
 
   // Delete and Backspace remove the selected pins of both kinds, one entry each.
   const struct {
     Qt::Key key;
   } deletes[] = {{Qt::Key_Delete}, {Qt::Key_Backspace}};
   for (const auto& d : deletes) {
-    const std::size_t before = cubit.undoList.size();
-    select({cubit.contentsPinList->back(), cubit.getPinList().front()});
+    const std::size_t before = cubit.undoList().size();
+    select({cubit.state().contentsPinList->back(), cubit.getPinList().front()});
     tap(d.key);
     EXPECT_TRUE(selection().empty()) << d.key;
-    EXPECT_EQ(cubit.undoList.size(), before + 1) << d.key;
+    EXPECT_EQ(cubit.undoList().size(), before + 1) << d.key;
   }
-  EXPECT_TRUE(cubit.miniMapPinList->empty());
-  EXPECT_TRUE(cubit.contentsPinList->empty());
+  EXPECT_TRUE(cubit.state().miniMapPinList->empty());
+  EXPECT_TRUE(cubit.state().contentsPinList->empty());
   cubit.undo();
-  EXPECT_EQ(cubit.contentsPinList->size(), 1u);
+  EXPECT_EQ(cubit.state().contentsPinList->size(), 1u);
   // With nothing selected Delete records nothing.
-  const std::size_t before = cubit.undoList.size();
+  const std::size_t before = cubit.undoList().size();
   tap(Qt::Key_Delete);
-  EXPECT_EQ(cubit.undoList.size(), before);
+  EXPECT_EQ(cubit.undoList().size(), before);
 }
 
 // A click in the pin list gives the list the focus; the window's keys still act on the pins.
@@ -171,15 +169,15 @@ TEST_F(KeyboardTest, KeysWorkAfterAClickInThePinList) {
   ASSERT_TRUE(list->hasFocus());
   const double left = c2->bound.left;
   tap(Qt::Key_Right);
-  ASSERT_EQ(cubit.contentsPinList->size(), 2u);
-  EXPECT_EQ(cubit.contentsPinList->at(1)->bound.left, left + 1);
+  ASSERT_EQ(cubit.state().contentsPinList->size(), 2u);
+  EXPECT_EQ(cubit.state().contentsPinList->at(1)->bound.left, left + 1);
   tap(Qt::Key_Delete);
-  EXPECT_EQ(cubit.contentsPinList->size(), 1u);
+  EXPECT_EQ(cubit.state().contentsPinList->size(), 1u);
 }
 
 TEST_F(KeyboardTest, ArrowHoldMovesOnEveryRepeatAndIsOneHistoryEntry) {
   select({mini, c1});
-  const std::size_t entries = cubit.undoList.size();
+  const std::size_t entries = cubit.undoList().size();
   const std::string start = cubit.docJson();
   // Right, held through three repeats; Shift+Down pressed twice in the same hold.
   key(Qt::Key_Right);
@@ -189,25 +187,25 @@ TEST_F(KeyboardTest, ArrowHoldMovesOnEveryRepeatAndIsOneHistoryEntry) {
   }
   key(Qt::Key_Down, Qt::ShiftModifier);
   key(Qt::Key_Down, Qt::ShiftModifier, true, true);
-  EXPECT_EQ(cubit.miniMapPinList->at(0)->bound, (Rect{104.0, 120.0, 204.0, 220.0})) << "shown during the hold";
+  EXPECT_EQ(cubit.state().miniMapPinList->at(0)->bound, (Rect{104.0, 120.0, 204.0, 220.0})) << "shown during the hold";
   key(Qt::Key_Right, Qt::NoModifier, false);
-  EXPECT_EQ(cubit.undoList.size(), entries) << "one key still held";
+  EXPECT_EQ(cubit.undoList().size(), entries) << "one key still held";
   key(Qt::Key_Down, Qt::ShiftModifier, false);
   // Recorded once no press follows the release for a moment.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return cubit.undoList.size() == entries + 1; }, 3000));
-  EXPECT_EQ(cubit.contentsPinList->at(0)->bound, (Rect{304.0, 320.0, 404.0, 420.0}));
-  EXPECT_EQ(cubit.contentsPinList->at(1)->bound, (Rect{500.0, 300.0, 600.0, 400.0})) << "not selected";
-  EXPECT_EQ(selection(), (std::vector<const Pin*>{cubit.miniMapPinList->at(0).get(), cubit.contentsPinList->at(0).get()}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cubit.undoList().size() == entries + 1; }, 3000));
+  EXPECT_EQ(cubit.state().contentsPinList->at(0)->bound, (Rect{304.0, 320.0, 404.0, 420.0}));
+  EXPECT_EQ(cubit.state().contentsPinList->at(1)->bound, (Rect{500.0, 300.0, 600.0, 400.0})) << "not selected";
+  EXPECT_EQ(selection(), (std::vector<const Pin*>{cubit.state().miniMapPinList->at(0).get(), cubit.state().contentsPinList->at(0).get()}));
 
   // Up and Left, one entry again; Ctrl+Z pressed in the middle of a hold first records
   // what the hold moved, then takes exactly that back.
   key(Qt::Key_Up);
   key(Qt::Key_Left);
   tap(Qt::Key_Z, kCtrl);
-  EXPECT_EQ(cubit.contentsPinList->at(0)->bound, (Rect{304.0, 320.0, 404.0, 420.0}));
+  EXPECT_EQ(cubit.state().contentsPinList->at(0)->bound, (Rect{304.0, 320.0, 404.0, 420.0}));
   key(Qt::Key_Up, Qt::NoModifier, false);
   key(Qt::Key_Left, Qt::NoModifier, false);
-  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  EXPECT_EQ(cubit.undoList().size(), entries + 1);
   tap(Qt::Key_Z, kCtrl);
   EXPECT_EQ(cubit.docJson(), start);
 
@@ -233,23 +231,23 @@ TEST_F(KeyboardTest, TextFieldBeingEditedKeepsItsKeys) {
   for (const auto& k : keys) {
     tap(k.key, k.modifiers);
     QApplication::processEvents();
-    EXPECT_EQ(selection(), std::vector<const Pin*>{cubit.contentsPinList->at(0).get()}) << k.key;
+    EXPECT_EQ(selection(), std::vector<const Pin*>{cubit.state().contentsPinList->at(0).get()}) << k.key;
   }
-  EXPECT_EQ(cubit.contentsPinList->size(), 2u);
+  EXPECT_EQ(cubit.state().contentsPinList->size(), 2u);
   EXPECT_EQ(host.shown, std::vector<std::string>{});
   // Once the field lets go (Enter), the keys are the window's again.
   field->lineEdit()->setFocus();
   tap(Qt::Key_Return);
   ASSERT_FALSE(field->lineEdit()->hasFocus());
   tap(Qt::Key_Delete);
-  EXPECT_EQ(cubit.contentsPinList->size(), 1u);
+  EXPECT_EQ(cubit.state().contentsPinList->size(), 1u);
 }
 
 // X11 under load often delivers an automatic repeat as a real release and press. A hold is one
 // history entry all the same; a press after a pause starts the next.
 TEST_F(KeyboardTest, ArrowHoldSeenAsUnmarkedReleaseAndPressPairsIsOneEntry) {
   select({c1});
-  const std::size_t entries = cubit.undoList.size();
+  const std::size_t entries = cubit.undoList().size();
   key(Qt::Key_Right);
   for (int i = 0; i < 20; ++i) {
     QTest::qWait(15);
@@ -257,17 +255,17 @@ TEST_F(KeyboardTest, ArrowHoldSeenAsUnmarkedReleaseAndPressPairsIsOneEntry) {
     key(Qt::Key_Right, Qt::NoModifier, true);
   }
   key(Qt::Key_Right, Qt::NoModifier, false);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return cubit.undoList.size() > entries; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cubit.undoList().size() > entries; }, 3000));
   QTest::qWait(KeyboardActions::kHoldGapMs + 100);
-  EXPECT_EQ(cubit.undoList.size(), entries + 1);
-  EXPECT_EQ(cubit.contentsPinList->at(0)->bound, (Rect{321.0, 300.0, 421.0, 400.0}));
+  EXPECT_EQ(cubit.undoList().size(), entries + 1);
+  EXPECT_EQ(cubit.state().contentsPinList->at(0)->bound, (Rect{321.0, 300.0, 421.0, 400.0}));
 
   tap(Qt::Key_Left);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return cubit.undoList.size() == entries + 2; }, 3000)) << "a new hold";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cubit.undoList().size() == entries + 2; }, 3000)) << "a new hold";
   // A click ends a hold at once: what it starts works on the recorded moves.
   tap(Qt::Key_Left);
   QTest::mouseClick(widget.topWidget(), Qt::LeftButton);
-  EXPECT_EQ(cubit.undoList.size(), entries + 3);
+  EXPECT_EQ(cubit.undoList().size(), entries + 3);
 }
 
 // Ctrl+S from a field being edited: the typed text is committed, then saved, and the field
@@ -299,7 +297,7 @@ TEST_F(KeyboardTest, EscapeCancelsACanvasGestureWithoutCommitting) {
   widget.centerWidget()->objWidget()->repaint();
   select({c1});
   const std::string doc = cubit.docJson();
-  const std::size_t entries = cubit.undoList.size();
+  const std::size_t entries = cubit.undoList().size();
   const struct {
     const char* what;
     Point from, to;
@@ -325,7 +323,7 @@ TEST_F(KeyboardTest, EscapeCancelsACanvasGestureWithoutCommitting) {
     QTest::mouseRelease(canvas(), Qt::LeftButton, {}, dp(g.to + Point{5.0, 5.0}));
     EXPECT_EQ(cubit.docJson(), doc) << g.what;
     EXPECT_EQ(selection(), std::vector<const Pin*>{c1.get()}) << g.what;
-    EXPECT_EQ(cubit.undoList.size(), entries) << g.what;
+    EXPECT_EQ(cubit.undoList().size(), entries) << g.what;
   }
 }
 
@@ -344,41 +342,41 @@ TEST_F(KeyboardTest, CopyCutPasteAndDuplicate) {
   // Each paste of the same clipboard lands 10 further on; the pasted pins become the
   // selection and each paste is one entry.
   for (int n = 1; n <= 2; ++n) {
-    const std::size_t entries = cubit.undoList.size();
+    const std::size_t entries = cubit.undoList().size();
     tap(Qt::Key_V, kCtrl);
-    ASSERT_EQ(cubit.contentsPinList->size(), 2u + n);
-    ASSERT_EQ(cubit.miniMapPinList->size(), 1u + n);
+    ASSERT_EQ(cubit.state().contentsPinList->size(), 2u + n);
+    ASSERT_EQ(cubit.state().miniMapPinList->size(), 1u + n);
     const double d = 10.0 * n;
-    EXPECT_EQ(cubit.contentsPinList->back()->bound, (Rect{300.0 + d, 300.0 + d, 400.0 + d, 400.0 + d}));
-    EXPECT_EQ(cubit.miniMapPinList->back()->bound, (Rect{100.0 + d, 100.0 + d, 200.0 + d, 200.0 + d}));
-    EXPECT_EQ(selection(), (std::vector<const Pin*>{cubit.miniMapPinList->back().get(),
-                                                    cubit.contentsPinList->back().get()}));
-    EXPECT_EQ(cubit.undoList.size(), entries + 1);
+    EXPECT_EQ(cubit.state().contentsPinList->back()->bound, (Rect{300.0 + d, 300.0 + d, 400.0 + d, 400.0 + d}));
+    EXPECT_EQ(cubit.state().miniMapPinList->back()->bound, (Rect{100.0 + d, 100.0 + d, 200.0 + d, 200.0 + d}));
+    EXPECT_EQ(selection(), (std::vector<const Pin*>{cubit.state().miniMapPinList->back().get(),
+                                                    cubit.state().contentsPinList->back().get()}));
+    EXPECT_EQ(cubit.undoList().size(), entries + 1);
   }
 
   // Ctrl+D: the selection again, 10 further, the clipboard untouched.
   const QString clipText = clip->text();
   tap(Qt::Key_D, kCtrl);
-  EXPECT_EQ(cubit.contentsPinList->back()->bound, (Rect{330.0, 330.0, 430.0, 430.0}));
+  EXPECT_EQ(cubit.state().contentsPinList->back()->bound, (Rect{330.0, 330.0, 430.0, 430.0}));
   EXPECT_EQ(clip->text(), clipText);
 
   // Ctrl+X: copied, then gone in one entry; the next paste starts at +10 again.
   select({c2});
-  const std::size_t entries = cubit.undoList.size();
+  const std::size_t entries = cubit.undoList().size();
   tap(Qt::Key_X, kCtrl);
-  EXPECT_EQ(cubit.undoList.size(), entries + 1);
-  EXPECT_EQ(std::find(cubit.contentsPinList->begin(), cubit.contentsPinList->end(), c2), cubit.contentsPinList->end());
+  EXPECT_EQ(cubit.undoList().size(), entries + 1);
+  EXPECT_EQ(std::find(cubit.state().contentsPinList->begin(), cubit.state().contentsPinList->end(), c2), cubit.state().contentsPinList->end());
   tap(Qt::Key_V, kCtrl);
-  EXPECT_EQ(cubit.contentsPinList->back()->bound, (Rect{510.0, 310.0, 610.0, 410.0}));
+  EXPECT_EQ(cubit.state().contentsPinList->back()->bound, (Rect{510.0, 310.0, 610.0, 410.0}));
 
   // Text that is not pins changes nothing.
   const std::string doc = cubit.docJson();
-  const std::size_t undo = cubit.undoList.size();
+  const std::size_t undo = cubit.undoList().size();
   for (const char* text : {"hello", "{\"contents_pin_list\": [{}]}", "[]"}) {
     clip->setText(text);
     tap(Qt::Key_V, kCtrl);
     EXPECT_EQ(cubit.docJson(), doc) << text;
-    EXPECT_EQ(cubit.undoList.size(), undo) << text;
+    EXPECT_EQ(cubit.undoList().size(), undo) << text;
   }
 }
 
@@ -392,9 +390,9 @@ TEST_F(KeyboardTest, PasteIntoAnotherProjectRewritesRelativeImagePaths) {
   host.saveFileAnswers = {native("/maps/b/other.json")};
   ASSERT_TRUE(cubit.reset());
   tap(Qt::Key_V, kCtrl);
-  ASSERT_EQ(cubit.contentsPinList->size(), 1u);
-  EXPECT_EQ(cubit.contentsPinList->at(0)->imagePath, "../a/img/a.png");
-  EXPECT_EQ(cubit.contentsPinList->at(0)->bound, (Rect{10.0, 10.0, 20.0, 20.0}));
+  ASSERT_EQ(cubit.state().contentsPinList->size(), 1u);
+  EXPECT_EQ(cubit.state().contentsPinList->at(0)->imagePath, "../a/img/a.png");
+  EXPECT_EQ(cubit.state().contentsPinList->at(0)->bound, (Rect{10.0, 10.0, 20.0, 20.0}));
 }
 
 TEST_F(KeyboardTest, DocumentCommandKeysRunTheMenusCommands) {
@@ -443,8 +441,8 @@ TEST(KeyboardWithoutProject, OnlyOpenAndNewWork) {
     QApplication::processEvents();
     EXPECT_EQ(host.shown, shown) << combo.toCombined();
   }
-  EXPECT_EQ(cubit.undoList.size(), 1u);
-  EXPECT_TRUE(cubit.contentsPinList->empty());
+  EXPECT_EQ(cubit.undoList().size(), 1u);
+  EXPECT_TRUE(cubit.state().contentsPinList->empty());
 }
 
 }  // namespace keyboard_actions_test

@@ -23,6 +23,7 @@
 
 #include "canvas/obj.h"
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 #include "ui/input_widget/input_widget.h"
 #include "ui/left_widget/left_widget.h"
@@ -54,7 +55,7 @@ class LeftWidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     cubit.setHost(&host);
-    cubit.filePath = "/maps/site.json";
+    cubit_seam::setFilePath(cubit, "/maps/site.json");
     window = std::make_unique<QWidget>();
     window->resize(250, 600);
     auto* layout = new QVBoxLayout(window.get());
@@ -76,22 +77,22 @@ class LeftWidgetTest : public ::testing::Test {
   // Contents pins named A, B, C, ... and nothing selected.
   void addNamed(const std::string& names) {
     for (char c : names)
-      cubit.insertContentsPin(cubit.contentsPinList->size(),
+      cubit.insertContentsPin(cubit.state().contentsPinList->size(),
                               std::make_shared<const ContentsPin>(Rect{0, 0, 10, 10}, 0.0,
                                                                   std::vector<std::string>{std::string(1, c), "", "", ""},
                                                                   "", "A", 5));
     cubit.clearSelPin();
     cubit.update();
   }
-  ContentsPinPtr contents(std::size_t i) const { return cubit.contentsPinList->at(i); }
+  ContentsPinPtr contents(std::size_t i) const { return cubit.state().contentsPinList->at(i); }
   std::string order() const {
     std::string s;
-    for (const auto& pin : *cubit.contentsPinList) s += pin->nameArr.at(0).empty() ? "_" : pin->nameArr.at(0);
+    for (const auto& pin : *cubit.state().contentsPinList) s += pin->nameArr.at(0).empty() ? "_" : pin->nameArr.at(0);
     return s;
   }
   std::string selectedNames() const {
     std::string s;
-    for (const auto& pin : *cubit.selPinList) {
+    for (const auto& pin : *cubit.state().selPinList) {
       const auto* c = dynamic_cast<const ContentsPin*>(pin.get());
       s += c ? (c->nameArr.at(0).empty() ? "_" : c->nameArr.at(0)) : "M";
     }
@@ -210,23 +211,23 @@ TEST_F(LeftWidgetTest, ContentsAddPutsTheNewPinAfterTheLastSelectedOne) {
   };
   for (const Case& c : {Case{"BD", 4}, Case{"B", 2}, Case{"DB", 4}, Case{"M", 4}, Case{"", 4}, Case{"A", 1}}) {
     SCOPED_TRACE("selected: " + c.select);
-    *cubit.selPinList = cubit.getPinList();
+    cubit_seam::setSelection(cubit, cubit.getPinList());
     cubit.deletePin();
     addNamed("ABCD");
     cubit.addMiniMapContentsPin(MiniMapPin::create({0, 0, 1, 1}));
-    cubit.clearSelPin();
+    PinList selection;
     for (char n : c.select)
-      cubit.selPinList->push_back(n == 'M' ? PinPtr(cubit.miniMapPinList->at(0)) : PinPtr(contents(n - 'A')));
-    cubit.update();
+      selection.push_back(n == 'M' ? PinPtr(cubit.state().miniMapPinList->at(0)) : PinPtr(contents(n - 'A')));
+    cubit.selectPins(selection);
     const int entries = cubit.undoCount();
 
     QTest::mouseClick(panel->contentsAddButton(), Qt::LeftButton);
 
-    ASSERT_EQ(cubit.contentsPinList->size(), 5u);
+    ASSERT_EQ(cubit.state().contentsPinList->size(), 5u);
     const ContentsPinPtr added = contents(static_cast<std::size_t>(c.position));
     EXPECT_EQ(added->nameArr, (std::vector<std::string>{"", "", "", ""}));
-    EXPECT_EQ(cubit.selPinList->size(), 1u);
-    EXPECT_EQ(cubit.selPinList->at(0), added);
+    EXPECT_EQ(cubit.state().selPinList->size(), 1u);
+    EXPECT_EQ(cubit.state().selPinList->at(0), added);
     EXPECT_TRUE(panel->contentsList()->rowData(c.position).selected);
     EXPECT_EQ(cubit.undoCount(), entries + 1);
     waitForScroll(panel->contentsList());
@@ -246,12 +247,12 @@ TEST_F(LeftWidgetTest, NewPinsStartAtTheMapOriginWithTheDefaultValues) {
   cubit.updateMapOrgPt({-20.5, 7});
   const int entries = cubit.undoCount();
   QTest::mouseClick(panel->miniMapAddButton(), Qt::LeftButton);
-  ASSERT_EQ(cubit.miniMapPinList->size(), 1u);
-  const MiniMapPinPtr m = cubit.miniMapPinList->at(0);
+  ASSERT_EQ(cubit.state().miniMapPinList->size(), 1u);
+  const MiniMapPinPtr m = cubit.state().miniMapPinList->at(0);
   EXPECT_EQ(m->bound, (Rect{-20.5, 7, 79.5, 107}));
   EXPECT_EQ(m->angle, 0.0);
   EXPECT_EQ(m->imagePath, "");
-  EXPECT_EQ(cubit.selPinList->at(0), m);
+  EXPECT_EQ(cubit.state().selPinList->at(0), m);
   EXPECT_EQ(cubit.undoCount(), entries + 1);
 }
 
@@ -266,12 +267,12 @@ TEST_F(LeftWidgetTest, ButtonsAreEnabledByWhatIsListedAndSelected) {
   QTest::mouseClick(panel->miniMapAddButton(), Qt::LeftButton);  // one mini-map pin, selected
   EXPECT_EQ(states(), (std::vector<bool>{false, true, true, true, true, true}));
   QTest::mouseClick(panel->miniMapAddButton(), Qt::LeftButton);  // disabled: nothing happens
-  EXPECT_EQ(cubit.miniMapPinList->size(), 1u);
+  EXPECT_EQ(cubit.state().miniMapPinList->size(), 1u);
 
   // Two mini-map pins: adding works again.
   cubit.addMiniMapContentsPin(MiniMapPin::create({0, 0, 1, 1}));
   EXPECT_TRUE(panel->miniMapAddButton()->isEnabled());
-  cubit.setSelPin(cubit.miniMapPinList->at(1));
+  cubit.setSelPin(cubit.state().miniMapPinList->at(1));
   QTest::mouseClick(panel->miniMapDeleteButton(), Qt::LeftButton);
   EXPECT_FALSE(panel->miniMapAddButton()->isEnabled());
 
@@ -283,14 +284,13 @@ TEST_F(LeftWidgetTest, ButtonsAreEnabledByWhatIsListedAndSelected) {
 TEST_F(LeftWidgetTest, EitherDeleteButtonRemovesEverySelectedPin) {
   addNamed("ABC");
   cubit.addMiniMapContentsPin(MiniMapPin::create({0, 0, 1, 1}));
-  cubit.selPinList->assign({contents(0), contents(2), cubit.miniMapPinList->at(0)});
-  cubit.update();
+  cubit.selectPins({contents(0), contents(2), cubit.state().miniMapPinList->at(0)});
   const int entries = cubit.undoCount();
 
   QTest::mouseClick(panel->contentsDeleteButton(), Qt::LeftButton);
   EXPECT_EQ(order(), "B");
-  EXPECT_TRUE(cubit.miniMapPinList->empty());
-  EXPECT_TRUE(cubit.selPinList->empty());
+  EXPECT_TRUE(cubit.state().miniMapPinList->empty());
+  EXPECT_TRUE(cubit.state().selPinList->empty());
   EXPECT_EQ(cubit.undoCount(), entries + 1);
   EXPECT_EQ(rowsText(panel->contentsList()), "1:B");
   EXPECT_EQ(panel->miniMapList()->rowCount(), 0);
@@ -298,7 +298,7 @@ TEST_F(LeftWidgetTest, EitherDeleteButtonRemovesEverySelectedPin) {
 
   cubit.setSelPin(contents(0));
   QTest::mouseClick(panel->miniMapDeleteButton(), Qt::LeftButton);
-  EXPECT_TRUE(cubit.contentsPinList->empty());
+  EXPECT_TRUE(cubit.state().contentsPinList->empty());
   EXPECT_EQ(cubit.undoCount(), entries + 2);
 }
 
@@ -401,8 +401,7 @@ TEST_F(LeftWidgetTest, ScrollingFollowsAddsAndLocateAndSurvivesRefreshes) {
   EXPECT_TRUE(rowVisible(40));
 
   // Locate: the last selected contents pin (searching from the end).
-  cubit.selPinList->assign({contents(20), contents(3)});
-  cubit.update();
+  cubit.selectPins({contents(20), contents(3)});
   QTest::mouseClick(panel->locateButton(), Qt::LeftButton);
   waitForScroll(list);
   EXPECT_TRUE(rowVisible(20));
@@ -463,7 +462,7 @@ TEST_F(LeftWidgetTest, RowsArePaintedInPlaceWhereverTheListIsScrolled) {
   checkRows("at the end");
   clickRow(list, 299);
   EXPECT_EQ(selectedNames(), std::string(1, names.back()));
-  EXPECT_EQ(cubit.selPinList->front(), std::static_pointer_cast<const Pin>(contents(299)));
+  EXPECT_EQ(cubit.state().selPinList->front(), std::static_pointer_cast<const Pin>(contents(299)));
   checkRows("after the refresh of a selection");
 
   list->verticalScrollBar()->setValue(rowTop(150) + 20);
@@ -510,6 +509,14 @@ TEST_F(LeftWidgetTest, SnapshotsTellTheViewOnlyWhatChanged) {
       {"select another", [&] { cubit.setSelPin(contents(20)); }, {"changed 10-20"}},
       {"rename the selected pin", [&] { cubit.updateContentsPin(20, renamed(20, "Q"), true); }, {"changed 20-20"}},
       {"rename another pin", [&] { cubit.updateContentsPin(150, renamed(150, "R"), true); }, {"changed 150-150"}},
+      {"rename one pin as the selection moves to either side of it",
+       [&] {
+         cubit.updateContentsPin(25, renamed(25, names.substr(25, 1)), false);
+         cubit_seam::setSelection(cubit, {contents(10), contents(30)});
+         cubit.update();
+       },
+       {"changed 10-30"}},
+      {"select the one pin again", [&] { cubit.setSelPin(contents(20)); }, {"changed 10-30"}},
       {"insert", [&] { cubit.insertContentsPin(50, ContentsPin::create({0, 0, 1, 1})); },
        {"inserted 50-50", "changed 20-20"}},
       {"delete it", [&] { cubit.deletePin(); }, {"removed 50-50"}},
@@ -518,10 +525,12 @@ TEST_F(LeftWidgetTest, SnapshotsTellTheViewOnlyWhatChanged) {
       {"undo", [&] { cubit.undo(); }, {"inserted 0-299"}},
       {"delete two apart",
        [&] {
-         cubit.selPinList->assign({contents(5), contents(100)});
+         cubit_seam::setSelection(cubit, {contents(5), contents(100)});
          cubit.deletePin();
        },
        {"removed 99-100", "changed 5-98"}},
+      {"select all", [&] { cubit.selectAll(); }, {"changed 0-297"}},
+      {"move every pin", [&] { cubit.moveSelPin({1, 0}, true); }, {"changed 0-297"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -186,7 +186,7 @@ TEST(MachineFaults, FailedCopyIsSaidUntilOneSucceeds) {
   const auto copy = RecoveryStore::read(rig.recovery->store().copyPath());
   ASSERT_TRUE(copy);
   MainCubit reader;
-  reader._fromJson(copy->projectText);
+  reader.recover("", copy->projectText);
   EXPECT_EQ(reader.docJson(), rig.cubit.docJson());
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/main_cubit.h"
 #include "core/pick_path.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 #include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"
@@ -38,7 +39,7 @@ class MainWidgetTest : public ::testing::Test {
   // Makes `count` document changes, each one history entry.
   void edit(int count) {
     for (int i = 0; i < count; ++i)
-      cubit.updateBackground(cubit.background->copyWith(cubit.background->width + 1));
+      cubit.updateBackground(cubit.state().background->copyWith(cubit.state().background->width + 1));
   }
   // A key press as the window system delivers it, to the widget that has the focus.
   void press(Qt::Key key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false) {
@@ -106,7 +107,7 @@ TEST_F(MainWidgetTest, LongProjectPathIsElidedAndNeverWidensTheWindow) {
       "상반기 현장 측량 결과 반영 재검토 완료본 사본");
   const QString file = QString::fromUtf8("지하일층 주차장 안내 핀 배치 최종 확정본 제삼판.json");
   const std::string path = (QString("/home/operator/") + folder + "/" + file).toStdString();
-  cubit.filePath = path;
+  cubit_seam::setFilePath(cubit, path);
   cubit.update();
   QApplication::processEvents();
 
@@ -135,7 +136,7 @@ TEST_F(MainWidgetTest, UndoAndRedoKeysAtStartDoNothing) {
   press(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(snapshots, before);
   EXPECT_TRUE(host.toasts.empty());
-  EXPECT_EQ(cubit.undoList.size(), 1u);
+  EXPECT_EQ(cubit.undoList().size(), 1u);
 }
 
 TEST_F(MainWidgetTest, OnlyControlWithTheLetterUndoesAndRedoes) {
@@ -164,7 +165,7 @@ TEST_F(MainWidgetTest, OnlyControlWithTheLetterUndoesAndRedoes) {
 }
 
 TEST_F(MainWidgetTest, UndoAndRedoKeysEndACanvasGestureHeldUnwritten) {
-  cubit.filePath = "/nonexistent-pinmap-test/project.json";
+  cubit_seam::setFilePath(cubit, "/nonexistent-pinmap-test/project.json");
   cubit.insertContentsPin(0, ContentsPin::create(Rect{450, 450, 550, 550}));
   QApplication::processEvents();
   ObjWidget* canvas = widget.centerWidget()->objWidget();
@@ -185,15 +186,15 @@ TEST_F(MainWidgetTest, UndoAndRedoKeysEndACanvasGestureHeldUnwritten) {
     std::function<bool()> released;  // what a release would have committed
   } cases[] = {
       {"move", Qt::LeftButton, {500, 500}, {530, 510},
-       [&] { return cubit.contentsPinList->at(0)->bound != Rect{450, 450, 550, 550}; }},
-      {"band", Qt::LeftButton, {420, 420}, {600, 600}, [&] { return !cubit.selPinList->empty(); }},
-      {"pan", Qt::RightButton, {300, 300}, {340, 300}, [&] { return cubit.mapOrgPt != Point{500, 500}; }},
+       [&] { return cubit.state().contentsPinList->at(0)->bound != Rect{450, 450, 550, 550}; }},
+      {"band", Qt::LeftButton, {420, 420}, {600, 600}, [&] { return !cubit.state().selPinList->empty(); }},
+      {"pan", Qt::RightButton, {300, 300}, {340, 300}, [&] { return cubit.state().mapOrgPt != Point{500, 500}; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gesture);
     // Something to undo and something to redo.
     cubit.clearSelPin();
-    cubit.mapOrgPt = {500, 500};
+    cubit.updateMapOrgPt({500, 500});
     edit(2);
     cubit.undo();
     const std::string document = cubit.docJson();
@@ -253,7 +254,7 @@ TEST_F(MainWidgetTest, CloseRequestGoesThroughTheConfirmation) {
   for (const auto& c : cases) {
     FakeHost caseHost;
     MainCubit caseCubit(&caseHost);
-    if (c.unsaved) caseCubit.updateBackground(caseCubit.background->copyWith(1234));
+    if (c.unsaved) caseCubit.updateBackground(caseCubit.state().background->copyWith(1234));
     const std::string doc = caseCubit.docJson();
     MainWidget window(caseCubit);
     window.show();

@@ -62,7 +62,7 @@ TEST(FileChecks, ImagesThatAppearOrVanishAreNoticed) {
   widget.show();
   host.saveFileAnswers = {dir.filePath("p.json").toStdString()};
   ASSERT_TRUE(cubit.reset());
-  cubit.updateBackground(cubit.background->copyWith(10, 10, std::string("map.png")));
+  cubit.updateBackground(cubit.state().background->copyWith(10, 10, std::string("map.png")));
   StatusBarWidget* bar = widget.statusBar();
   const auto counter = [&] { return bar->checksButton()->text(); };
   ASSERT_TRUE(QTest::qWaitFor([&] { return counter() == "검사 1"; }, 10000)) << counter().toStdString();
@@ -75,7 +75,7 @@ TEST(FileChecks, ImagesThatAppearOrVanishAreNoticed) {
       << counter().toStdString();
 
   // A size the image does not have is a problem of its own.
-  cubit.updateBackground(cubit.background->copyWith(10, 30));
+  cubit.updateBackground(cubit.state().background->copyWith(10, 30));
   EXPECT_TRUE(QTest::qWaitFor([&] { return counter() == "검사 1"; }, 10000)) << counter().toStdString();
   const auto& problems = bar->checkRunner().problems();
   ASSERT_EQ(problems.size(), 1u);

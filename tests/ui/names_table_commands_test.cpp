@@ -29,7 +29,7 @@ class NamesTableCommandsTest : public ::testing::Test {
     ASSERT_TRUE(cubit.reset());
     double x = 0;
     for (const char* name : {"입구", "안내", "출구"}) {
-      cubit.insertContentsPin(cubit.contentsPinList->size(),
+      cubit.insertContentsPin(cubit.state().contentsPinList->size(),
                               std::make_shared<const ContentsPin>(Rect{x, 0, x + 10, 10}, 0.0,
                                                                   std::vector<std::string>{name, "", "", ""}, "", "A", 5));
       x += 20;
@@ -55,7 +55,7 @@ class NamesTableCommandsTest : public ::testing::Test {
   }
   std::string names(std::size_t i) const {
     std::string out;
-    for (const auto& n : (*cubit.contentsPinList)[i]->nameArr) out += n + "|";
+    for (const auto& n : (*cubit.state().contentsPinList)[i]->nameArr) out += n + "|";
     return out;
   }
 
@@ -68,21 +68,21 @@ TEST_F(NamesTableCommandsTest, ExportPreviewApplyUndo) {
   EXPECT_EQ(host.saveDlgCalls.back().title, "이름표 내보내기");
   EXPECT_EQ(host.saveDlgCalls.back().suggestedName, "site_names.csv");
   EXPECT_EQ(host.saveDlgCalls.back().extensions, std::vector<std::string>{"csv"});
-  EXPECT_EQ(table, names_table::write(*cubit.contentsPinList));
+  EXPECT_EQ(table, names_table::write(*cubit.state().contentsPinList));
 
   // The translator fills in one English name.
   const std::string translated = replaced(table, "2,안내,,", "2,안내,Information,");
-  const std::size_t entries = cubit.undoList.size();
+  const std::size_t entries = cubit.undoList().size();
   EXPECT_EQ(import(translated), std::vector<std::string>{"콘텐츠 1개의 칸 1개가 바뀝니다.\n2:  -> Information"});
   EXPECT_TRUE(host.errors.empty());
   EXPECT_EQ(names(1), "안내|Information|||");
-  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  EXPECT_EQ(cubit.undoList().size(), entries + 1);
   EXPECT_EQ(host.toasts.back(), "이름표를 가져왔습니다: 콘텐츠 1개의 칸 1개를 바꿨습니다.");
   cubit.undo();
   EXPECT_EQ(names(1), "안내||||");
   // The same table as exported: no preview, nothing recorded, and a toast saying so.
   EXPECT_TRUE(import(table).empty());
-  EXPECT_EQ(cubit.undoList.size(), entries);
+  EXPECT_EQ(cubit.undoList().size(), entries);
   EXPECT_EQ(host.toasts.back(), "이름표를 가져왔습니다: 바뀐 칸이 없습니다.");
 }
 
@@ -124,11 +124,11 @@ TEST_F(NamesTableCommandsTest, RefusalsAndTheProjectFile) {
 
   // Nor larger than the import reads (the limit lowered to the table's size, then one byte
   // below it).
-  cubit.maxWrittenBytes = static_cast<std::int64_t>(table.size());
+  cubit.setMaxWrittenBytes(static_cast<std::int64_t>(table.size()));
   host.saveFileAnswers = {native("/site/fits.csv")};
   names_table_commands::exportNames(cubit);
   EXPECT_EQ(host.files.at(native("/site/fits.csv")), table);
-  cubit.maxWrittenBytes -= 1;
+  cubit.setMaxWrittenBytes(cubit.maxWrittenBytes() - 1);
   host.saveFileAnswers = {native("/site/big.csv")};
   names_table_commands::exportNames(cubit);
   ASSERT_EQ(host.errors.size(), 4u);
@@ -146,7 +146,7 @@ TEST_F(NamesTableCommandsTest, PreviewDialog) {
   const std::string edited =
       replaced(replaced(replaced(table, "1,입구,,", "1,입구,0101,"), "2,안내,,", "2,안내,Information,"), "3,출구,,,,A",
                "3,출구,,,,B");
-  const ContentsPinList pins = *cubit.contentsPinList;
+  const ContentsPinList pins = *cubit.state().contentsPinList;
   // What the spreadsheet gave back for the English name that was "0101".
   const ContentsPinPtr zero = pins[0]->copyWith(std::nullopt, std::nullopt, std::vector<std::string>{"입구", "0101", "", ""});
   const ContentsPinList exported = {zero, pins[1], pins[2]};
@@ -188,7 +188,7 @@ TEST_F(NamesTableCommandsTest, PreviewDialog) {
     EXPECT_EQ(cubit.docJson() == before, !apply);
   }
   EXPECT_EQ(names(0), "입구|0101|||");
-  EXPECT_EQ((*cubit.contentsPinList)[2]->serviceRank, "B");
+  EXPECT_EQ((*cubit.state().contentsPinList)[2]->serviceRank, "B");
 }
 
 }  // namespace names_table_commands_test

@@ -27,6 +27,7 @@
 #include "core/main_cubit.h"
 #include "core/path_rules/path_rules.h"
 #include "core/pick_path.h"
+#include "support/cubit_seam.h"
 #include "support/ui_test_helpers.h"
 #include "ui/input_widget/input_widget.h"
 #include "ui/navigator_key.h"
@@ -130,7 +131,7 @@ TEST_F(NativeFilesTest, ProjectsAndExchangeFilesWithKoreanNamesGoThroughRealFile
   MainCubit cubit(&host);
   host.saveAnswers.push_back(project);
   ASSERT_TRUE(cubit.reset());
-  EXPECT_EQ(cubit.filePath, project);
+  EXPECT_EQ(cubit.filePath(), project);
   EXPECT_TRUE(filesInFolder().isEmpty()) << "a new project is not written until saved";
 
   fillDocument(cubit);
@@ -164,7 +165,7 @@ TEST_F(NativeFilesTest, ProjectsAndExchangeFilesWithKoreanNamesGoThroughRealFile
   MainCubit reopened(&host);
   host.openAnswers.push_back(project);
   reopened.load();
-  EXPECT_EQ(reopened.filePath, project);
+  EXPECT_EQ(reopened.filePath(), project);
   EXPECT_EQ(reopened.docJson(), cubit.docJson());
   EXPECT_FALSE(reopened.hasUnsavedChanges());
 
@@ -172,14 +173,14 @@ TEST_F(NativeFilesTest, ProjectsAndExchangeFilesWithKoreanNamesGoThroughRealFile
   MainCubit imported(&host);
   host.openAnswers = {contents};
   imported.importContents();
-  EXPECT_EQ(imported.filePath, contents);
-  ASSERT_EQ(imported.contentsPinList->size(), 3u);
-  EXPECT_EQ(imported.contentsPinList->front()->nameArr.front(), "입구 안내");
+  EXPECT_EQ(imported.filePath(), contents);
+  ASSERT_EQ(imported.state().contentsPinList->size(), 3u);
+  EXPECT_EQ(imported.state().contentsPinList->front()->nameArr.front(), "입구 안내");
   host.openAnswers = {miniMap};
   imported.importMiniMap();
-  EXPECT_EQ(imported.filePath, miniMap);
-  ASSERT_EQ(imported.miniMapPinList->size(), 2u);
-  EXPECT_EQ(imported.miniMapPinList->back()->imagePath, "미니맵/조각 2.png");
+  EXPECT_EQ(imported.filePath(), miniMap);
+  ASSERT_EQ(imported.state().miniMapPinList->size(), 2u);
+  EXPECT_EQ(imported.state().miniMapPinList->back()->imagePath, "미니맵/조각 2.png");
   EXPECT_TRUE(host.errors.empty());
 }
 
@@ -204,7 +205,7 @@ TEST_F(NativeFilesTest, ImagesInKoreanFoldersLoadThroughTheProjectFolder) {
 
 TEST_F(NativeFilesTest, TopBarShowsTheHostsPathFormWithBackslashesOnWindows) {
   MainCubit cubit(&host);
-  cubit.filePath = project;
+  cubit_seam::setFilePath(cubit, project);
   MainWidget window(cubit);
   window.resize(1600, 600);
   window.show();

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
 #include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"
 
@@ -37,7 +38,7 @@ void wheel(QWidget* w, QPointF p, int angleY, Qt::KeyboardModifiers mods = Qt::N
 class CanvasTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    cubit.filePath = "/nonexistent-pinmap-test/project.json";
+    cubit_seam::setFilePath(cubit, "/nonexistent-pinmap-test/project.json");
     center = std::make_unique<CenterWidget>(cubit);
     subscription = cubit.subscribe([this](const MainState& s) { center->setState(s); });
     center->resize(800, 640);  // 40 px toolbar over an 800 x 600 canvas
@@ -56,9 +57,9 @@ class CanvasTest : public ::testing::Test {
     cubit.insertContentsPin(1, ContentsPin::create(Rect{700, 500, 850, 700}));
     cubit.clearSelPin();
     cubit.update();
-    mini = cubit.miniMapPinList->at(0);
-    c1 = cubit.contentsPinList->at(0);
-    c2 = cubit.contentsPinList->at(1);
+    mini = cubit.state().miniMapPinList->at(0);
+    c1 = cubit.state().contentsPinList->at(0);
+    c2 = cubit.state().contentsPinList->at(1);
     paint();
   }
   // The mapper learns the canvas size from a paint.
@@ -71,7 +72,7 @@ class CanvasTest : public ::testing::Test {
   }
   std::vector<const Pin*> selection() const {
     std::vector<const Pin*> out;
-    for (const auto& p : *cubit.selPinList) out.push_back(p.get());
+    for (const auto& p : *cubit.state().selPinList) out.push_back(p.get());
     return out;
   }
 
@@ -86,9 +87,9 @@ TEST_F(CanvasTest, PressActsOnlyOnWhatTheLastHoverFound) {
   addPins();
   // No hover yet: a press on the middle of c1 neither selects it nor starts a band.
   QTest::mousePress(canvas(), Qt::LeftButton, {}, dp({550, 350}));
-  EXPECT_TRUE(cubit.selPinList->empty());
+  EXPECT_TRUE(cubit.state().selPinList->empty());
   QTest::mouseRelease(canvas(), Qt::LeftButton, {}, dp({550, 350}));
-  EXPECT_TRUE(cubit.selPinList->empty());
+  EXPECT_TRUE(cubit.state().selPinList->empty());
 
   // After a hover the same press selects c1 alone, before any movement.
   hover(canvas(), dp({550, 350}));
@@ -96,7 +97,7 @@ TEST_F(CanvasTest, PressActsOnlyOnWhatTheLastHoverFound) {
   QTest::mousePress(canvas(), Qt::LeftButton, {}, dp({550, 350}));
   EXPECT_EQ(selection(), std::vector<const Pin*>{c1.get()});
   QTest::mouseRelease(canvas(), Qt::LeftButton, {}, dp({550, 350}));
-  EXPECT_EQ(cubit.contentsPinList->at(0)->bound, (Rect{450, 250, 650, 450}));
+  EXPECT_EQ(cubit.state().contentsPinList->at(0)->bound, (Rect{450, 250, 650, 450}));
 }
 
 TEST_F(CanvasTest, BottomRightDragResizesEverySelectedPinAsOneUndoStep) {
@@ -104,25 +105,25 @@ TEST_F(CanvasTest, BottomRightDragResizesEverySelectedPinAsOneUndoStep) {
   cubit.setSelPin(mini);
   cubit.addSelPin(c1);
   cubit.addSelPin(c2);
-  const std::size_t undoBefore = cubit.undoList.size();
+  const std::size_t undoBefore = cubit.undoList().size();
 
   // Just inside c1's bottom-right corner: the corner point itself lies on neither edge band.
   hover(canvas(), dp({648, 448}));
   QTest::mousePress(canvas(), Qt::LeftButton, {}, dp({648, 448}));
-  EXPECT_EQ(cubit.selPinList->size(), 3u);  // pressing one pin of a selection keeps it all
+  EXPECT_EQ(cubit.state().selPinList->size(), 3u);  // pressing one pin of a selection keeps it all
   QTest::mouseMove(canvas(), dp({665, 460}));
   QTest::mouseMove(canvas(), dp({678, 468}));
   // Nothing is written while the button is held.
-  EXPECT_EQ(cubit.contentsPinList->at(0)->bound, (Rect{450, 250, 650, 450}));
+  EXPECT_EQ(cubit.state().contentsPinList->at(0)->bound, (Rect{450, 250, 650, 450}));
   QTest::mouseRelease(canvas(), Qt::LeftButton, {}, dp({678, 468}));
 
-  EXPECT_EQ(cubit.miniMapPinList->at(0)->bound, (Rect{150, 250, 380, 470}));
-  EXPECT_EQ(cubit.contentsPinList->at(0)->bound, (Rect{450, 250, 680, 470}));
-  EXPECT_EQ(cubit.contentsPinList->at(1)->bound, (Rect{700, 500, 880, 720}));
-  EXPECT_EQ(cubit.undoList.size(), undoBefore + 1);
-  EXPECT_EQ(cubit.selPinList->size(), 3u);  // the replacements stay selected
+  EXPECT_EQ(cubit.state().miniMapPinList->at(0)->bound, (Rect{150, 250, 380, 470}));
+  EXPECT_EQ(cubit.state().contentsPinList->at(0)->bound, (Rect{450, 250, 680, 470}));
+  EXPECT_EQ(cubit.state().contentsPinList->at(1)->bound, (Rect{700, 500, 880, 720}));
+  EXPECT_EQ(cubit.undoList().size(), undoBefore + 1);
+  EXPECT_EQ(cubit.state().selPinList->size(), 3u);  // the replacements stay selected
   cubit.undo();
-  EXPECT_EQ(cubit.contentsPinList->at(1)->bound, (Rect{700, 500, 850, 700}));
+  EXPECT_EQ(cubit.state().contentsPinList->at(1)->bound, (Rect{700, 500, 850, 700}));
 }
 
 TEST_F(CanvasTest, BandSelectsMiniMapBeforeContentsAndReleaseRenewsTheCursor) {
@@ -145,7 +146,7 @@ TEST_F(CanvasTest, ClickOnEmptyMapClearsTheSelection) {
   cubit.setSelPin(c1);
   hover(canvas(), dp({120, 780}));
   QTest::mouseClick(canvas(), Qt::LeftButton, {}, dp({120, 780}));
-  EXPECT_TRUE(cubit.selPinList->empty());
+  EXPECT_TRUE(cubit.state().selPinList->empty());
 }
 
 TEST_F(CanvasTest, RightDragPansOnReleaseOnly) {
@@ -158,14 +159,14 @@ TEST_F(CanvasTest, RightDragPansOnReleaseOnly) {
   QTest::mousePress(canvas(), Qt::RightButton, {}, QPoint(400, 300));
   QTest::mouseMove(canvas(), QPoint(450, 300));
   QTest::mouseMove(canvas(), QPoint(500, 300));
-  EXPECT_EQ(cubit.mapOrgPt, (Point{500, 500}));
+  EXPECT_EQ(cubit.state().mapOrgPt, (Point{500, 500}));
   QTest::mouseRelease(canvas(), Qt::RightButton, {}, QPoint(500, 300));
 
-  EXPECT_EQ(cubit.mapOrgPt, (Point{450, 500}));
+  EXPECT_EQ(cubit.state().mapOrgPt, (Point{450, 500}));
   EXPECT_EQ(center->maper().orgPt, (Point{450, 500}));
   // The secondary button never touches pins or the selection.
   EXPECT_EQ(selection(), std::vector<const Pin*>{c1.get()});
-  EXPECT_EQ(cubit.contentsPinList->at(0)->bound, (Rect{450, 250, 650, 450}));
+  EXPECT_EQ(cubit.state().contentsPinList->at(0)->bound, (Rect{450, 250, 650, 450}));
 }
 
 TEST_F(CanvasTest, SecondButtonDuringABandNeitherPansNorRestartsTheBand) {
@@ -175,10 +176,10 @@ TEST_F(CanvasTest, SecondButtonDuringABandNeitherPansNorRestartsTheBand) {
   QTest::mousePress(canvas(), Qt::RightButton, {}, dp({300, 300}));  // buttons now 1 | 2
   QTest::mouseMove(canvas(), dp({550, 350}));
   QTest::mouseRelease(canvas(), Qt::RightButton, {}, dp({550, 350}));  // the left one still held
-  EXPECT_TRUE(cubit.selPinList->empty());
+  EXPECT_TRUE(cubit.state().selPinList->empty());
   QTest::mouseRelease(canvas(), Qt::LeftButton, {}, dp({550, 350}));
 
-  EXPECT_EQ(cubit.mapOrgPt, (Point{500, 500}));
+  EXPECT_EQ(cubit.state().mapOrgPt, (Point{500, 500}));
   // The band kept its start at the first press.
   EXPECT_EQ(selection(), (std::vector<const Pin*>{mini.get(), c1.get()}));
 }
@@ -199,17 +200,17 @@ TEST_F(CanvasTest, WheelStepsTheZoomAboutTheCentre) {
   for (const Case& c : cases) {
     cubit.updateMapZoom(c.start, true);
     wheel(canvas(), QPointF(123, 456), c.angleY, c.mods);
-    EXPECT_NEAR(cubit.mapZoom, c.expected, 1e-9) << "start " << c.start << " angle " << c.angleY;
+    EXPECT_NEAR(cubit.state().mapZoom, c.expected, 1e-9) << "start " << c.start << " angle " << c.angleY;
     EXPECT_NEAR(center->maper().zoom, c.expected, 1e-9);
-    EXPECT_EQ(cubit.mapOrgPt, (Point{500, 500}));
+    EXPECT_EQ(cubit.state().mapOrgPt, (Point{500, 500}));
   }
   // A sideways scroll zooms in; a wheel event without any turn (a touchpad's begin or end
   // marker) is no step at all.
   cubit.updateMapZoom(1.0, true);
   wheel(canvas(), QPointF(10, 10), 0, Qt::NoModifier, -120);
-  EXPECT_NEAR(cubit.mapZoom, 1.1, 1e-9);
+  EXPECT_NEAR(cubit.state().mapZoom, 1.1, 1e-9);
   wheel(canvas(), QPointF(10, 10), 0);
-  EXPECT_NEAR(cubit.mapZoom, 1.1, 1e-9);
+  EXPECT_NEAR(cubit.state().mapZoom, 1.1, 1e-9);
 }
 
 TEST(ObjWidgetConversion, WheelTowardsTheUserIsAPositiveScroll) {
@@ -244,8 +245,8 @@ TEST_F(CanvasTest, EventsOutsideTheCanvasAreHarmless) {
       wheel(w, p, -120);
     }
   }
-  EXPECT_TRUE(std::isfinite(cubit.mapOrgPt.x) && std::isfinite(cubit.mapOrgPt.y));
-  EXPECT_GE(cubit.mapZoom, 0.01);
+  EXPECT_TRUE(std::isfinite(cubit.state().mapOrgPt.x) && std::isfinite(cubit.state().mapOrgPt.y));
+  EXPECT_GE(cubit.state().mapZoom, 0.01);
 }
 
 TEST_F(CanvasTest, SnapshotRepicksUnderAStillPointer) {
@@ -300,8 +301,8 @@ TEST_F(CanvasTest, LoadedMapRepaintsWithoutInput) {
 
   // The paint that the snapshot schedules starts the load; nothing but the finished load
   // asks for a paint after it.
-  cubit.filePath = dir.filePath("project.json").toStdString();
-  cubit.updateBackground(cubit.background->copyWith(300, 200, std::string("map.png")));
+  cubit_seam::setFilePath(cubit, dir.filePath("project.json").toStdString());
+  cubit.updateBackground(cubit.state().background->copyWith(300, 200, std::string("map.png")));
   EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, 5000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return paintsAfterLoad > 0; }, 5000));
   EXPECT_NE(center->centerResource().getImage("map.png"), nullptr);
@@ -314,8 +315,8 @@ TEST_F(CanvasTest, MapImageLiesAtTheMapOriginWhereverTheCanvasSitsInItsWindow) {
   QImage map(200, 100, QImage::Format_RGB32);
   map.fill(QColor(200, 30, 30));
   ASSERT_TRUE(map.save(dir.filePath("map.png")));
-  cubit.filePath = dir.filePath("project.json").toStdString();
-  cubit.updateBackground(cubit.background->copyWith(200, 100, std::string("map.png")));
+  cubit_seam::setFilePath(cubit, dir.filePath("project.json").toStdString());
+  cubit.updateBackground(cubit.state().background->copyWith(200, 100, std::string("map.png")));
   cubit.updateMapOrgPt({100, 50}, true);
   paint();
   ASSERT_TRUE(QTest::qWaitFor([&] { return center->centerResource().getImage("map.png") != nullptr; }, 5000));

@@ -65,7 +65,7 @@ class OpenByPathTest : public ::testing::Test {
 
 TEST_F(OpenByPathTest, DroppedProjectFileOpensAfterTheUnsavedChangesQuestion) {
   EXPECT_TRUE(dropOn(&widget, files({fileUrl("/maps/b.json")})));
-  EXPECT_EQ(cubit.filePath, native("/maps/b.json"));
+  EXPECT_EQ(cubit.filePath(), native("/maps/b.json"));
   ASSERT_NE(widget.panelRow(), nullptr);
   EXPECT_TRUE(widget.panelRow()->isVisible());
 
@@ -79,14 +79,14 @@ TEST_F(OpenByPathTest, DroppedProjectFileOpensAfterTheUnsavedChangesQuestion) {
   host.saveConfirmAnswers = {-1};
   EXPECT_TRUE(dropOn(field->lineEdit(), files({fileUrl("/maps/c.json")})));
   EXPECT_EQ(host.shown, (std::vector<std::string>{"saveConfirm"}));
-  EXPECT_EQ(cubit.filePath, native("/maps/b.json"));
-  EXPECT_EQ(cubit.contentsPinList->size(), 1u);
+  EXPECT_EQ(cubit.filePath(), native("/maps/b.json"));
+  EXPECT_EQ(cubit.state().contentsPinList->size(), 1u);
   EXPECT_EQ(field->lineEdit()->text(), fieldText);
 
   host.saveConfirmAnswers = {0};
   EXPECT_TRUE(dropOn(field->lineEdit(), files({fileUrl("/maps/c.json")})));
-  EXPECT_EQ(cubit.filePath, native("/maps/c.json"));
-  EXPECT_TRUE(cubit.contentsPinList->empty());
+  EXPECT_EQ(cubit.filePath(), native("/maps/c.json"));
+  EXPECT_TRUE(cubit.state().contentsPinList->empty());
 }
 
 TEST_F(OpenByPathTest, OtherDropsAreRefusedAndChangeNothing) {
@@ -102,24 +102,24 @@ TEST_F(OpenByPathTest, OtherDropsAreRefusedAndChangeNothing) {
   for (const auto& c : cases) {
     EXPECT_FALSE(dropOn(&widget, files(c.urls))) << c.what;
     EXPECT_TRUE(host.shown.empty()) << c.what;
-    EXPECT_EQ(cubit.filePath, "") << c.what;
+    EXPECT_EQ(cubit.filePath(), "") << c.what;
   }
   // Upper-case extensions are project files too.
   host.files[native("/maps/B.JSON")] = kProject;
   EXPECT_TRUE(dropOn(&widget, files({fileUrl("/maps/B.JSON")})));
-  EXPECT_EQ(cubit.filePath, native("/maps/B.JSON"));
+  EXPECT_EQ(cubit.filePath(), native("/maps/B.JSON"));
 }
 
 TEST_F(OpenByPathTest, PathGivenAtStartOpensOnceTheEventLoopRuns) {
   open_by_path::openLater(cubit, QString::fromStdString(native("/maps/b.json")), &widget);
-  EXPECT_EQ(cubit.filePath, "");  // not before the window is up
+  EXPECT_EQ(cubit.filePath(), "");  // not before the window is up
   QCoreApplication::processEvents();
-  EXPECT_EQ(cubit.filePath, native("/maps/b.json"));
+  EXPECT_EQ(cubit.filePath(), native("/maps/b.json"));
 
   open_by_path::openLater(cubit, QString::fromStdString(native("/maps/missing.json")), &widget);
   QCoreApplication::processEvents();
   EXPECT_EQ(host.errors.size(), 1u);
-  EXPECT_EQ(cubit.filePath, native("/maps/b.json"));
+  EXPECT_EQ(cubit.filePath(), native("/maps/b.json"));
 }
 
 }  // namespace open_by_path_test

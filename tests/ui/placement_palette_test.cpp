@@ -94,7 +94,7 @@ class PlacementUiTest : public ::testing::Test {
   std::vector<Json> savedContents() {
     host.saveFileAnswers = {};
     EXPECT_TRUE(cubit.save());
-    const Json doc = parseJson(host.files.at(cubit.filePath));
+    const Json doc = parseJson(host.files.at(cubit.filePath()));
     return std::vector<Json>(doc["contents_pin_list"].begin(), doc["contents_pin_list"].end());
   }
   QStringList rows() const {
@@ -114,7 +114,7 @@ class PlacementUiTest : public ::testing::Test {
 
 TEST_F(PlacementUiTest, PaletteFindsAlignByEnglishAndRunsItWithEnter) {
   cubit.selectAll();
-  const auto entries = cubit.undoList.size();
+  const auto entries = cubit.undoList().size();
   tap(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
   PaletteDialog* dialog = palette()->dialog();
   ASSERT_NE(dialog, nullptr);
@@ -127,7 +127,7 @@ TEST_F(PlacementUiTest, PaletteFindsAlignByEnglishAndRunsItWithEnter) {
   QApplication::processEvents();
   EXPECT_FALSE(dialog->isVisible());
   for (const auto& pin : cubit.getPinList()) EXPECT_EQ(pin->bound.left, 100.0);
-  EXPECT_EQ(cubit.undoList.size(), entries + 1);
+  EXPECT_EQ(cubit.undoList().size(), entries + 1);
 }
 
 TEST_F(PlacementUiTest, PaletteFiltersByInitialsAndKeysAndGreysWhatCannotRun) {
@@ -158,7 +158,7 @@ TEST_F(PlacementUiTest, PaletteFiltersByInitialsAndKeysAndGreysWhatCannotRun) {
   QTest::keyClick(dialog->searchField(), Qt::Key_Return);
   QApplication::processEvents();
   QApplication::processEvents();
-  EXPECT_EQ(host.files.count(cubit.filePath), 1u);
+  EXPECT_EQ(host.files.count(cubit.filePath()), 1u);
   EXPECT_FALSE(cubit.hasUnsavedChanges());
 
   // Escape closes it.
@@ -182,20 +182,20 @@ TEST_F(PlacementUiTest, PaletteRunsThePanelButtons) {
     std::function<void()> before;
     std::function<bool()> ran;
   } cases[] = {
-      {"콘텐츠 핀 추가", {}, [&] { return cubit.contentsPinList->size() == 3; }},
+      {"콘텐츠 핀 추가", {}, [&] { return cubit.state().contentsPinList->size() == 3; }},
       // The one mini-map pin goes first: with one, its add button is off.
       {"미니맵 핀 추가", [&] { cubit.setSelPin(mini), cubit.deletePin(); },
-       [&] { return cubit.miniMapPinList->size() == 1 && cubit.miniMapPinList->front() != mini; }},
+       [&] { return cubit.state().miniMapPinList->size() == 1 && cubit.state().miniMapPinList->front() != mini; }},
       {"격자 켜기/끄기", {}, [&] { return widget.centerWidget()->showGrid(); }},
-      {"확대", {}, [&] { return std::abs(cubit.mapZoom - 1.1) < 1e-9; }},
-      {"축소", {}, [&] { return std::abs(cubit.mapZoom - 1.0) < 1e-9; }},
+      {"확대", {}, [&] { return std::abs(cubit.state().mapZoom - 1.1) < 1e-9; }},
+      {"축소", {}, [&] { return std::abs(cubit.state().mapZoom - 1.0) < 1e-9; }},
       // Nothing selected: the whole map, centred.
       {"화면에 맞추기",
        [&] {
          cubit.clearSelPin();
          cubit.updateMapOrgPt({0.0, 0.0}, true);
        },
-       [&] { return cubit.mapOrgPt.x == 500.0 && cubit.mapOrgPt.y == 500.0; }},
+       [&] { return cubit.state().mapOrgPt.x == 500.0 && cubit.state().mapOrgPt.y == 500.0; }},
       {"배경 설정",
        [&] { whenModal<BackgroundSettingDialog>([&](BackgroundSettingDialog* d) { dialogSeen = settingsOpen(d); }); },
        [&] { return dialogSeen; }},
@@ -218,7 +218,7 @@ TEST_F(PlacementUiTest, PaletteRunsThePanelButtons) {
     EXPECT_TRUE(QTest::qWaitFor(c.ran, 3000)) << c.name;
   }
   // With one mini-map pin its add button is off, and so is the command, saying why.
-  ASSERT_EQ(cubit.miniMapPinList->size(), 1u);
+  ASSERT_EQ(cubit.state().miniMapPinList->size(), 1u);
   ASSERT_TRUE(waitActive(&widget));
   tap(Qt::Key_K, Qt::ControlModifier);
   palette()->dialog()->searchField()->setText(QString("미니맵 핀 추가"));
@@ -228,29 +228,29 @@ TEST_F(PlacementUiTest, PaletteRunsThePanelButtons) {
 }
 
 TEST_F(PlacementUiTest, AlignKeysActOnTheSelectionOrSayWhy) {
-  const auto entries = cubit.undoList.size();
+  const auto entries = cubit.undoList().size();
   tap(Qt::Key_A, kAlt);
   EXPECT_EQ(host.toasts.back(), "선택된 핀이 없습니다.");
-  EXPECT_EQ(cubit.undoList.size(), entries);
+  EXPECT_EQ(cubit.undoList().size(), entries);
 
   tap(Qt::Key_A, Qt::ControlModifier);
-  const auto selected = cubit.undoList.size();
+  const auto selected = cubit.undoList().size();
   tap(Qt::Key_H, kAlt | Qt::ShiftModifier);  // 100..200, 300..400, 520..600: gaps of 110
-  EXPECT_EQ(cubit.contentsPinList->front()->bound.left, 310.0);
+  EXPECT_EQ(cubit.state().contentsPinList->front()->bound.left, 310.0);
   tap(Qt::Key_S, kAlt);                      // bottoms to 500
   for (const auto& pin : cubit.getPinList()) EXPECT_EQ(pin->bound.bottom, 500.0);
-  EXPECT_EQ(cubit.undoList.size(), selected + 2);
+  EXPECT_EQ(cubit.undoList().size(), selected + 2);
 
   // Two pins cannot be spread out.
   cubit.setSelPin(c1);
-  cubit.addSelPin((*cubit.contentsPinList)[1]);
+  cubit.addSelPin((*cubit.state().contentsPinList)[1]);
   cubit.update();
   tap(Qt::Key_V, kAlt | Qt::ShiftModifier);
   EXPECT_EQ(host.toasts.back(), "핀을 3개 이상 선택하세요.");
 
   // A text field being edited keeps the Alt keys.
   InputWidget* field = nullptr;
-  cubit.setSelPin(cubit.contentsPinList->front());
+  cubit.setSelPin(cubit.state().contentsPinList->front());
   cubit.update();
   QApplication::processEvents();
   field = widget.rightWidget()->findChild<InputWidget*>();
@@ -280,7 +280,7 @@ TEST_F(PlacementUiTest, SnapDragGivesEqualEdgesInTheSavedFileAltSuspends) {
   cubit.undo();
   tools()->setSnapOn(false);
   drag(grab, grab + Point{-116, 0});
-  EXPECT_EQ((*cubit.contentsPinList)[1]->bound.left, 404.0);
+  EXPECT_EQ((*cubit.state().contentsPinList)[1]->bound.left, 404.0);
 }
 
 TEST_F(PlacementUiTest, SnapToggleByF9AndTheButtonIsRemembered) {
@@ -307,7 +307,7 @@ TEST_F(PlacementUiTest, MeasuringTapeShowsTheLengthAndChangesNothing) {
   cubit.setSelPin(c1);
   cubit.update();
   const std::string doc = cubit.docJson();
-  const auto entries = cubit.undoList.size();
+  const auto entries = cubit.undoList().size();
   tap(Qt::Key_M);
   ASSERT_TRUE(tools()->measureButton()->isChecked());
   EXPECT_EQ(canvas()->cursor().shape(), Qt::CrossCursor);
@@ -316,20 +316,20 @@ TEST_F(PlacementUiTest, MeasuringTapeShowsTheLengthAndChangesNothing) {
   EXPECT_EQ(tools()->measureLabel()->text(), QString("측정 50.0 · 53.1°"));
   EXPECT_TRUE(canvas()->placementAids().tapeFrom().has_value());
   EXPECT_EQ(cubit.docJson(), doc);
-  EXPECT_EQ(cubit.undoList.size(), entries);
-  ASSERT_EQ(cubit.selPinList->size(), 1u);
-  EXPECT_EQ(cubit.selPinList->front(), c1);
+  EXPECT_EQ(cubit.undoList().size(), entries);
+  ASSERT_EQ(cubit.state().selPinList->size(), 1u);
+  EXPECT_EQ(cubit.state().selPinList->front(), c1);
 
   // Escape puts the tape away and leaves the mode; the bar keeps the figures.
   tap(Qt::Key_Escape);
   EXPECT_FALSE(tools()->measureButton()->isChecked());
   EXPECT_NE(canvas()->cursor().shape(), Qt::CrossCursor);
   EXPECT_FALSE(canvas()->placementAids().tapeFrom().has_value());
-  EXPECT_EQ(cubit.selPinList->size(), 1u);
+  EXPECT_EQ(cubit.state().selPinList->size(), 1u);
   EXPECT_EQ(tools()->measureLabel()->text(), QString("측정 50.0 · 53.1°"));
   // Out of the mode a drag is a gesture again.
   drag({350, 350}, {360, 350});
-  EXPECT_EQ(c1->bound.left + 10, (*cubit.contentsPinList)[0]->bound.left);
+  EXPECT_EQ(c1->bound.left + 10, (*cubit.state().contentsPinList)[0]->bound.left);
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST(ProjectLock, ASecondEditorOnTheSameProjectIsToldAndStillOpensIt) {
   QDir(first.dir.path()).mkpath("sub");
   host.fileAnswers = {otherSpelling.toStdString()};
   cubit.load();
-  EXPECT_EQ(cubit.filePath, otherSpelling.toStdString()) << "opened all the same";
+  EXPECT_EQ(cubit.filePath(), otherSpelling.toStdString()) << "opened all the same";
   EXPECT_FALSE(secondLock.held());
   ASSERT_EQ(host.toasts.size(), 1u);
   EXPECT_NE(host.toasts[0].find("다른 pinmap 창에서 열려 있습니다"), std::string::npos) << host.toasts[0];

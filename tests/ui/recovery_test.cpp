@@ -48,7 +48,7 @@ class RecoveryTest : public ::testing::Test {
     const auto copy = RecoveryStore::read(editor.recovery->store().copyPath());
     if (!copy) return "<none>";
     MainCubit reader;
-    reader._fromJson(copy->projectText);
+    reader.recover("", copy->projectText);
     return copy->projectPath + " " + reader.docJson();
   }
 
@@ -143,7 +143,7 @@ TEST_F(RecoveryTest, LeftCopyIsOfferedAndTakenBackOrKeptAside) {
       // Escape or a click outside decides nothing: the copy stays to be offered next time.
       EXPECT_TRUE(QFile::exists(leftPath)) << c.what;
       EXPECT_TRUE(d.entryList({"kept-*"}).isEmpty()) << c.what;
-      EXPECT_EQ(cubit.filePath, "") << c.what;
+      EXPECT_EQ(cubit.filePath(), "") << c.what;
       MainCubit next{&host};
       Recovery nextStart(next, std::make_unique<RecoveryStore>(folder.path()), 10ms);
       nextStart.offerLeftCopies([&](const Recovery::Offer& offer) {
@@ -157,10 +157,10 @@ TEST_F(RecoveryTest, LeftCopyIsOfferedAndTakenBackOrKeptAside) {
     }
     EXPECT_FALSE(QFile::exists(leftPath)) << c.what;
     if (c.recovered) {
-      EXPECT_EQ(cubit.filePath, "/maps/a/site.json");
+      EXPECT_EQ(cubit.filePath(), "/maps/a/site.json");
       EXPECT_EQ(cubit.docJson(), leftDoc);
       EXPECT_TRUE(cubit.hasUnsavedChanges());
-      EXPECT_EQ(cubit.undoList.size(), 1u);
+      EXPECT_EQ(cubit.undoList().size(), 1u);
       // The work is on disk again, now under this editor.
       EXPECT_TRUE(QFile::exists(recovery.store().copyPath()));
       EXPECT_TRUE(d.entryList({"kept-*"}).isEmpty());
@@ -169,7 +169,7 @@ TEST_F(RecoveryTest, LeftCopyIsOfferedAndTakenBackOrKeptAside) {
       host.saveConfirmAnswers = {-1};
       EXPECT_FALSE(cubit.closeConfirmAndSave());
     } else {
-      EXPECT_EQ(cubit.filePath, "") << c.what;
+      EXPECT_EQ(cubit.filePath(), "") << c.what;
       EXPECT_EQ(d.entryList({"kept-*.json"}).size(), 1) << c.what;
     }
   }
@@ -201,7 +201,7 @@ TEST_F(RecoveryTest, UnreadableAndRunningEditorsCopiesAreNeverOffered) {
   });
   // The last one reads as a copy but not as a document: it is asked about and then kept aside.
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(cubit.filePath, "");
+  EXPECT_EQ(cubit.filePath(), "");
   EXPECT_TRUE(QFile::exists(running.recovery->store().copyPath()));
   EXPECT_TRUE(d.entryList({"copy-broken*"}).isEmpty());
   // Every one is kept aside, and the start says how many could not be read.
@@ -249,7 +249,7 @@ TEST_F(RecoveryTest, ExitAtOnceKeepsUnsavedWorkInTheCopy) {
   const auto kept = RecoveryStore::read(copy);
   ASSERT_TRUE(kept);
   MainCubit reader;
-  reader._fromJson(kept->projectText);
+  reader.recover("", kept->projectText);
   EXPECT_EQ(reader.docJson(), cubit.docJson());
   EXPECT_EQ(kept->projectPath, "/maps/site.json");
 }
@@ -291,7 +291,7 @@ TEST_F(RecoveryTest, StartPathAfterACrashNeverLosesTheRecoveredWork) {
       return c.answer;
     });
     EXPECT_EQ(asked, c.copyOf ? 1 : 0) << c.what;
-    EXPECT_EQ(cubit.filePath, c.shownPath) << c.what;
+    EXPECT_EQ(cubit.filePath(), c.shownPath) << c.what;
     EXPECT_EQ(host.shown, std::vector<std::string>{}) << c.what << ": no save question, no error";
     EXPECT_EQ(static_cast<int>(host.toasts.size()), c.toasts) << c.what;
     if (c.recoveredOnScreen) {
@@ -319,7 +319,7 @@ TEST_F(RecoveryTest, KilledEditorsWorkComesBackExactly) {
   MainCubit cubit{&host};
   Recovery recovery(cubit, std::make_unique<RecoveryStore>(dir.path()), 10ms);
   recovery.offerLeftCopies([](const Recovery::Offer&) { return true; });
-  EXPECT_EQ(cubit.filePath, "/maps/현장/site.json");
+  EXPECT_EQ(cubit.filePath(), "/maps/현장/site.json");
   EXPECT_EQ(cubit.docJson(), killedDoc);
   EXPECT_NE(killedDoc.find("tiles/a.png"), std::string::npos) << "the second edit's copy";
   EXPECT_TRUE(cubit.hasUnsavedChanges());

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 #include "support/pin_fixtures.h"
 #include "ui/remap_dialog/remap_dialog.h"
@@ -30,7 +31,7 @@ QImage filled(int w, int h) {
 class RemapDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    cubit.filePath = "/site/project.json";
+    cubit_seam::setFilePath(cubit, "/site/project.json");
     cubit.updateBackground(std::make_shared<const Background>(200, 100, "old.png"));
     addMiniMap(cubit, {100, 50, 140, 70}, 10.0);
     addContents(cubit, {20, 20, 40, 30});
@@ -107,14 +108,14 @@ TEST_F(RemapDialogTest, FourClicksPreviewAndApplyAsOneStep) {
   const int undoBefore = cubit.undoCount();
   QTest::mouseClick(dlg->applyButton(), Qt::LeftButton);
   EXPECT_EQ(cubit.undoCount(), undoBefore + 1);
-  EXPECT_EQ(cubit.background->width, 400);
-  EXPECT_EQ(cubit.background->height, 200);
-  EXPECT_EQ(cubit.background->image, "new.png");
-  const Rect carried = (*cubit.contentsPinList)[0]->bound;
+  EXPECT_EQ(cubit.state().background->width, 400);
+  EXPECT_EQ(cubit.state().background->height, 200);
+  EXPECT_EQ(cubit.state().background->image, "new.png");
+  const Rect carried = (*cubit.state().contentsPinList)[0]->bound;
   EXPECT_NEAR(carried.left, 45, 1.0);
   EXPECT_NEAR(carried.top, 48, 1.0);
   EXPECT_NEAR(carried.width(), 40, 0.5);
-  EXPECT_NEAR((*cubit.miniMapPinList)[0]->angle, 10.0, 0.5);
+  EXPECT_NEAR((*cubit.state().miniMapPinList)[0]->angle, 10.0, 0.5);
   cubit.undo();
   EXPECT_EQ(cubit.docJson(), before);
 }
@@ -202,7 +203,7 @@ TEST_F(RemapDialogTest, DescriptionsNeedConfirmationAndWarnOfYaw) {
   click(dlg->oldView(), {10, 10});
   EXPECT_TRUE(dlg->pairs().empty());
   QTest::mouseClick(dlg->applyButton(), Qt::LeftButton);
-  EXPECT_EQ((*cubit.contentsPinList)[0]->bound, (Rect{50, 40, 90, 60}));
+  EXPECT_EQ((*cubit.state().contentsPinList)[0]->bound, (Rect{50, 40, 90, 60}));
 
   newMeta.originYaw = 0.2;
   open(maps(oldMeta, newMeta));

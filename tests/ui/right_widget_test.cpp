@@ -18,6 +18,7 @@
 
 #include "core/main_cubit.h"
 #include "core/path_rules/path_rules.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 #include "support/ui_test_helpers.h"
 #include "ui/center_widget/center_widget.h"
@@ -51,7 +52,7 @@ class RightWidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     cubit.setHost(&host);
-    cubit.filePath = native("/maps/site.json");
+    cubit_seam::setFilePath(cubit, native("/maps/site.json"));
     window = std::make_unique<QWidget>();
     window->resize(300, 900);
     auto* layout = new QVBoxLayout(window.get());
@@ -72,18 +73,18 @@ class RightWidgetTest : public ::testing::Test {
   }
 
   ContentsPinPtr addContents(Rect bound) {
-    cubit.insertContentsPin(cubit.contentsPinList->size(), ContentsPin::create(bound));
-    return cubit.contentsPinList->back();
+    cubit.insertContentsPin(cubit.state().contentsPinList->size(), ContentsPin::create(bound));
+    return cubit.state().contentsPinList->back();
   }
   MiniMapPinPtr addMiniMap(Rect bound) {
     cubit.addMiniMapContentsPin(MiniMapPin::create(bound));
-    return cubit.miniMapPinList->back();
+    return cubit.state().miniMapPinList->back();
   }
   void clearDocument() {
-    *cubit.selPinList = cubit.getPinList();
+    cubit_seam::setSelection(cubit, cubit.getPinList());
     cubit.deletePin();
   }
-  ContentsPinPtr shownContents() const { return cubit.contentsPinList->at(0); }
+  ContentsPinPtr shownContents() const { return cubit.state().contentsPinList->at(0); }
 
   InputWidget* field(const char* label) {
     InputWidget* f = panel->field(QString::fromUtf8(label));
@@ -278,7 +279,7 @@ TEST_F(RightWidgetTest, CommitOfAPinReplacedBehindThePanelsBackIsDropped) {
   cubit.updateContentsPinByPin(shownContents(), moved);
   const int before = cubit.undoCount();
   QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(cubit.contentsPinList->at(0), moved);
+  EXPECT_EQ(cubit.state().contentsPinList->at(0), moved);
   EXPECT_EQ(cubit.undoCount(), before);
 }
 
@@ -326,7 +327,7 @@ TEST_F(RightWidgetTest, ShortNamesListShowsEmptyEntriesAndIsFilledUpOnCommit) {
   auto shortNames = std::make_shared<const ContentsPin>(Rect{0, 0, 10, 10}, 0.0, std::vector<std::string>{"only"},
                                                         "", "A", 5);
   cubit.insertContentsPin(0, shortNames);
-  cubit.savedJson = cubit.docJson();
+  cubit_seam::markSaved(cubit);
   const int undoSteps = cubit.undoCount();
   EXPECT_EQ(shown("name"), "only");
   EXPECT_EQ(shown("name (china)"), "");
@@ -340,7 +341,7 @@ TEST_F(RightWidgetTest, ShortNamesListShowsEmptyEntriesAndIsFilledUpOnCommit) {
   ASSERT_FALSE(china->hasFocus());
   EXPECT_EQ(shownContents()->nameArr, std::vector<std::string>{"only"});
   EXPECT_EQ(cubit.undoCount(), undoSteps);
-  EXPECT_EQ(cubit.docJson(), cubit.savedJson);
+  EXPECT_EQ(cubit.docJson(), cubit_seam::savedText(cubit));
 
   enter("name (china)", "大厅");
   EXPECT_EQ(shownContents()->nameArr, (std::vector<std::string>{"only", "", "大厅", ""}));
@@ -350,16 +351,16 @@ TEST_F(RightWidgetTest, MiniMapFieldsCommitAngleAndBound) {
   addMiniMap({0, 0, 100, 100});
   EXPECT_EQ(shown("angle"), "0.00");
   enter("angle", "-3.456");
-  EXPECT_EQ(cubit.miniMapPinList->at(0)->angle, -3.456);
+  EXPECT_EQ(cubit.state().miniMapPinList->at(0)->angle, -3.456);
   EXPECT_EQ(shown("angle"), "-3.46");
   enter("angle", "sideways");
-  EXPECT_EQ(cubit.miniMapPinList->at(0)->angle, 0.0);
+  EXPECT_EQ(cubit.state().miniMapPinList->at(0)->angle, 0.0);
   enter("angle", "1e999");
-  EXPECT_EQ(cubit.miniMapPinList->at(0)->angle, 0.0);
+  EXPECT_EQ(cubit.state().miniMapPinList->at(0)->angle, 0.0);
   enter("top", "25");
-  EXPECT_EQ(cubit.miniMapPinList->at(0)->bound, (Rect{0, 25, 100, 125}));
+  EXPECT_EQ(cubit.state().miniMapPinList->at(0)->bound, (Rect{0, 25, 100, 125}));
   enter("path", " tiles/a b.png ");
-  EXPECT_EQ(cubit.miniMapPinList->at(0)->imagePath, " tiles/a b.png ");
+  EXPECT_EQ(cubit.state().miniMapPinList->at(0)->imagePath, " tiles/a b.png ");
 }
 
 TEST_F(RightWidgetTest, ImagePathPickStoresThePathRelativeToTheProject) {
@@ -376,7 +377,7 @@ TEST_F(RightWidgetTest, ImagePathPickStoresThePathRelativeToTheProject) {
   EXPECT_EQ(host.errors.size(), 1u);
 
   // A new project path reaches the buttons of the block on screen.
-  cubit.filePath = native("/other/site.json");
+  cubit_seam::setFilePath(cubit, native("/other/site.json"));
   cubit.update();
   EXPECT_EQ(field("image path")->openButton()->toolTip(),
             "열기 (" + QString::fromStdString(native("/other/img/pin1.png")) + ")");
@@ -415,7 +416,7 @@ class RightWidgetInWindowTest : public ::testing::Test {
   void SetUp() override {
     navigator_key::bind(&window, &host);
     window.resize(1400, 900);
-    cubit.filePath = native("/maps/site.json");
+    cubit_seam::setFilePath(cubit, native("/maps/site.json"));
     cubit.insertContentsPin(0, ContentsPin::create({10, 20, 110, 70}));
     window.show();
     ASSERT_TRUE(waitActive(&window));
@@ -435,10 +436,10 @@ TEST_F(RightWidgetInWindowTest, CtrlZRightAfterEnterUndoesTheCommit) {
   left->lineEdit()->selectAll();
   QTest::keyClicks(left->lineEdit(), "30");
   QTest::keyClick(left->lineEdit(), Qt::Key_Return);
-  ASSERT_EQ(cubit.contentsPinList->at(0)->bound.left, 30.0);
+  ASSERT_EQ(cubit.state().contentsPinList->at(0)->bound.left, 30.0);
 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(cubit.contentsPinList->at(0)->bound.left, 10.0);
+  EXPECT_EQ(cubit.state().contentsPinList->at(0)->bound.left, 10.0);
   EXPECT_EQ(window.rightWidget()->field("left")->text(), "10.00");
 }
 
@@ -453,14 +454,14 @@ TEST_F(RightWidgetInWindowTest, VisitingFieldsChangesNothingAndLongTextsStayWhol
                                  std::vector<std::string>{longName, longName + "e", "", "짧은 이름"}, longPath,
                                  std::string(35000, 'r'), 5));
   cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(Rect{1.23456, 2.0049, 3.3333, 4.4444}, 33.3333, longPath));
-  const ContentsPinPtr contents = cubit.contentsPinList->at(0);
-  const MiniMapPinPtr mini = cubit.miniMapPinList->at(0);
+  const ContentsPinPtr contents = cubit.state().contentsPinList->at(0);
+  const MiniMapPinPtr mini = cubit.state().miniMapPinList->at(0);
   ASSERT_TRUE(cubit.save());
   WindowTitle title(cubit, window);
   title.refresh();
   const QString savedTitle = window.windowTitle();
   ASSERT_FALSE(savedTitle.startsWith('*'));
-  const std::string savedFile = host.files.at(cubit.filePath);
+  const std::string savedFile = host.files.at(cubit.filePath());
   const std::string doc = cubit.docJson();
   const int undoSteps = cubit.undoCount();
   int snapshots = 0;
@@ -508,8 +509,8 @@ TEST_F(RightWidgetInWindowTest, VisitingFieldsChangesNothingAndLongTextsStayWhol
       QApplication::processEvents();
       EXPECT_EQ(cubit.docJson(), doc);
       EXPECT_EQ(cubit.undoCount(), undoSteps);
-      EXPECT_EQ(cubit.contentsPinList->at(0), contents) << "not even replaced by an equal copy";
-      EXPECT_EQ(cubit.miniMapPinList->at(0), mini);
+      EXPECT_EQ(cubit.state().contentsPinList->at(0), contents) << "not even replaced by an equal copy";
+      EXPECT_EQ(cubit.state().miniMapPinList->at(0), mini);
       EXPECT_FALSE(cubit.hasUnsavedChanges());
       // The canvas click's own snapshot aside, the fields sent none.
       EXPECT_LE(snapshots, std::string(w.how).find("canvas") != std::string::npos ? 1 : 0);
@@ -522,8 +523,8 @@ TEST_F(RightWidgetInWindowTest, VisitingFieldsChangesNothingAndLongTextsStayWhol
   // save is seen by its new write.
   const std::int64_t writesBefore = host.clock;
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return host.times[cubit.filePath] > writesBefore; }, 2000)) << "saved again";
-  EXPECT_EQ(host.files.at(cubit.filePath), savedFile);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host.times[cubit.filePath()] > writesBefore; }, 2000)) << "saved again";
+  EXPECT_EQ(host.files.at(cubit.filePath()), savedFile);
 
   // Typing still commits: one more letter after the long name, one history entry.
   cubit.setSelPin(contents);
@@ -532,7 +533,7 @@ TEST_F(RightWidgetInWindowTest, VisitingFieldsChangesNothingAndLongTextsStayWhol
   QTest::keyClick(english, Qt::Key_End);
   QTest::keyClicks(english, "X");
   QTest::keyClick(english, Qt::Key_Return);
-  EXPECT_EQ(cubit.contentsPinList->at(0)->nameArr[1], longName + "eX");
+  EXPECT_EQ(cubit.state().contentsPinList->at(0)->nameArr[1], longName + "eX");
   EXPECT_EQ(cubit.undoCount(), undoSteps + 1);
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle().startsWith('*'); }, 2000));
 
@@ -544,7 +545,7 @@ TEST_F(RightWidgetInWindowTest, VisitingFieldsChangesNothingAndLongTextsStayWhol
   china->selectAll();
   QTest::keyClick(china, Qt::Key_V, Qt::ControlModifier);
   QTest::keyClick(china, Qt::Key_Return);
-  EXPECT_EQ(cubit.contentsPinList->at(0)->nameArr,
+  EXPECT_EQ(cubit.state().contentsPinList->at(0)->nameArr,
             (std::vector<std::string>{longName, longName + "eX", pasted, "짧은 이름"}));
   EXPECT_EQ(cubit.undoCount(), undoSteps + 2);
 }
@@ -566,7 +567,7 @@ TEST_F(RightWidgetInWindowTest, PressElsewhereCommitsTypedTextBeforeItActs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const ContentsPinPtr first = cubit.contentsPinList->at(0);
+    const ContentsPinPtr first = cubit.state().contentsPinList->at(0);
     cubit.setSelPin(first);
     InputWidget* name = window.rightWidget()->field("name");
     ASSERT_NE(name, nullptr);
@@ -577,14 +578,14 @@ TEST_F(RightWidgetInWindowTest, PressElsewhereCommitsTypedTextBeforeItActs) {
     const int undoSteps = cubit.undoCount();
 
     c.press();
-    EXPECT_EQ(cubit.contentsPinList->size(), c.pinsAfter);
+    EXPECT_EQ(cubit.state().contentsPinList->size(), c.pinsAfter);
     if (std::string(c.what) == "delete") {
       // The renamed pin was committed, then deleted: the step before the delete has the name.
       cubit.undo();
-      EXPECT_EQ(cubit.contentsPinList->at(0)->nameArr.at(0), c.what);
+      EXPECT_EQ(cubit.state().contentsPinList->at(0)->nameArr.at(0), c.what);
       cubit.redo();
     } else {
-      EXPECT_EQ(cubit.contentsPinList->at(0)->nameArr.at(0), c.what);
+      EXPECT_EQ(cubit.state().contentsPinList->at(0)->nameArr.at(0), c.what);
     }
     EXPECT_EQ(QApplication::focusWidget(), MainWidget::hotKeyFocusNode());
     EXPECT_GT(cubit.undoCount(), undoSteps);

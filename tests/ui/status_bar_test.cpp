@@ -184,9 +184,9 @@ TEST_F(StatusBarTest, CountsAndTheSizeOfOneSelectedPinInMetres) {
   cubit.insertContentsPin(0, namedPin({10, 10, 52, 30}, "a"));
   cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(Rect{0, 0, 50, 50}, 0.0, ""));
   EXPECT_EQ(counts(), "콘텐츠 1 · 미니맵 1 · 선택 1 · 50.00 × 50.00 (2.50 × 2.50 m)");
-  cubit.setSelPin(cubit.contentsPinList->front());
+  cubit.setSelPin(cubit.state().contentsPinList->front());
   EXPECT_EQ(counts(), "콘텐츠 1 · 미니맵 1 · 선택 1 · 42.00 × 20.00 (2.10 × 1.00 m)");
-  cubit.addSelPin(cubit.miniMapPinList->front());
+  cubit.addSelPin(cubit.state().miniMapPinList->front());
   EXPECT_EQ(counts(), "콘텐츠 1 · 미니맵 1 · 선택 2");
 
   pointAt({100, 100});
@@ -194,7 +194,7 @@ TEST_F(StatusBarTest, CountsAndTheSizeOfOneSelectedPinInMetres) {
   EXPECT_EQ(position(), "x 100.0  y 100.0     7.00 m, 9.00 m");
 
   // The background loses its description: map units only again.
-  cubit.updateBackground(cubit.background->copyWith(std::nullopt, std::nullopt, std::string("other.png")));
+  cubit.updateBackground(cubit.state().background->copyWith(std::nullopt, std::nullopt, std::string("other.png")));
   ASSERT_TRUE(QTest::qWaitFor([&] { return bar()->positionLabel()->toolTip().isEmpty(); }, 10000));
   EXPECT_EQ(position(), "x 100.0  y 100.0");
 }
@@ -215,7 +215,7 @@ TEST_F(StatusBarTest, CounterFollowsTheDocumentAndItsDialogShowsTheChosenPin) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return checks() == "검사 3"; }, 10000)) << checks().toStdString();
 
   // Leave the pins off the centre of the view, then choose the second pin's row.
-  cubit.setSelPin(cubit.contentsPinList->front());
+  cubit.setSelPin(cubit.state().contentsPinList->front());
   QTimer::singleShot(0, [&] {
     auto* dlg = widget.findChild<ChecksDialog*>();
     if (!dlg) {
@@ -234,18 +234,18 @@ TEST_F(StatusBarTest, CounterFollowsTheDocumentAndItsDialogShowsTheChosenPin) {
   });
   QTest::mouseClick(bar()->checksButton(), Qt::LeftButton);
 
-  ASSERT_EQ(cubit.selPinList->size(), 1u);
-  EXPECT_EQ(cubit.selPinList->front(), cubit.contentsPinList->at(1));
-  EXPECT_EQ(cubit.mapOrgPt, (Point{530, 425})) << "the map is centred on the chosen pin";
+  ASSERT_EQ(cubit.state().selPinList->size(), 1u);
+  EXPECT_EQ(cubit.state().selPinList->front(), cubit.state().contentsPinList->at(1));
+  EXPECT_EQ(cubit.state().mapOrgPt, (Point{530, 425})) << "the map is centred on the chosen pin";
 
   // Mending the problems brings the counter down without a further click.
-  cubit.updateContentsPin(1, cubit.contentsPinList->at(1)->copyWith(std::nullopt, std::nullopt,
+  cubit.updateContentsPin(1, cubit.state().contentsPinList->at(1)->copyWith(std::nullopt, std::nullopt,
                                                                     std::vector<std::string>{"exit", "", "", ""},
                                                                     std::int64_t{9}),
                           true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return checks() == "검사 1"; }, 10000)) << checks().toStdString();
   QFile::copy(dir.filePath("map.png"), dir.filePath("gone.png"));
-  cubit.updateContentsPin(2, cubit.contentsPinList->at(2)->copyWith(Rect{200, 10, 250, 50}), true);
+  cubit.updateContentsPin(2, cubit.state().contentsPinList->at(2)->copyWith(Rect{200, 10, 250, 50}), true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return checks() == "검사 ✓"; }, 10000)) << checks().toStdString();
 }
 
@@ -264,12 +264,12 @@ TEST_F(StatusBarTest, MetresFollowTheImageAndUnshowableScalesAreSetAside) {
   const int width = widget.width();
   const int minimumWidth = widget.minimumSizeHint().width();
   writeMap("site.yml", "image: site.pgm\nresolution: 0.05\norigin: [1e300, -1.0, 0.0]\n");
-  cubit.updateBackground(cubit.background->copyWith(400, 300));  // looks again
+  cubit.updateBackground(cubit.state().background->copyWith(400, 300));  // looks again
   ASSERT_TRUE(QTest::qWaitFor([&] { return bar()->positionLabel()->toolTip().contains("origin"); }, 10000));
   pointAt({100, 100});
   EXPECT_EQ(position(), "x 100.0  y 100.0");
   // A position far beyond any map, and a narrow window: the text is cut, the window stays.
-  cubit.updateBackground(cubit.background->copyWith(1000000000, 300));
+  cubit.updateBackground(cubit.state().background->copyWith(1000000000, 300));
   pointAt({123456789012345.0, 100});
   QApplication::processEvents();
   EXPECT_EQ(bar()->positionLabel()->minimumSizeHint().width(), 0) << "gives way: cut, never widening";

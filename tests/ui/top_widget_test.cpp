@@ -13,6 +13,7 @@
 
 #include "core/main_cubit.h"
 #include "core/pick_path.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 #include "ui/main_widget.h"
 #include "ui/top_widget/top_widget.h"
@@ -35,12 +36,12 @@ class TopWidgetTest : public ::testing::Test {
   }
 
   void openProject(const std::string& path = "/maps/site1/project.json") {
-    cubit.filePath = path;
+    cubit_seam::setFilePath(cubit, path);
     cubit.update();
   }
   void edit(int count) {
     for (int i = 0; i < count; ++i)
-      cubit.updateBackground(cubit.background->copyWith(cubit.background->width + 1));
+      cubit.updateBackground(cubit.state().background->copyWith(cubit.state().background->width + 1));
   }
   QMenu* openMenu() {
     QTest::mouseClick(bar.menuButton(), Qt::LeftButton);
@@ -199,7 +200,7 @@ TEST_F(TopWidgetTest, ChoosingAnEntryClosesTheMenuAndRunsItsCommand) {
   };
   openProject();
   edit(1);
-  cubit.savedJson = cubit.docJson();  // nothing unsaved: the commands go straight to their dialogs
+  cubit_seam::markSaved(cubit);  // nothing unsaved: the commands go straight to their dialogs
   for (const auto& c : cases) {
     host.shown.clear();
     host.toasts.clear();
@@ -229,7 +230,7 @@ TEST(TopWidgetExitTest, ExitEndsTheProcessAtOnceWithoutTheCloseQuestion) {
       {
         NoQuestionsHost host;
         MainCubit cubit(&host);
-        cubit.updateBackground(cubit.background->copyWith(1234));  // unsaved changes
+        cubit.updateBackground(cubit.state().background->copyWith(1234));  // unsaved changes
         MainWidget window(cubit);
         window.show();
         QTest::mouseClick(window.topWidget()->menuButton(), Qt::LeftButton);

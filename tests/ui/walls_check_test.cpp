@@ -10,6 +10,7 @@
 
 #include "canvas/qt_image_probe.h"
 #include "core/main_cubit.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 #include "support/pin_fixtures.h"
 #include "ui/checks/check_runner.h"
@@ -39,7 +40,7 @@ TEST(WallsCheck, FollowsThePinAndNeedsTheDescription) {
 
   FakeHost host;
   MainCubit cubit(&host);
-  cubit.filePath = dir.filePath("project.json").toStdString();
+  cubit_seam::setFilePath(cubit, dir.filePath("project.json").toStdString());
   cubit.updateBackground(std::make_shared<const Background>(200, 200, "map.png"));  // stretched twice
   addContents(cubit, {20, 20, 60, 60});  // on the wall (pixels 10..29)
   addContents(cubit, {140, 20, 180, 60});
@@ -52,19 +53,19 @@ TEST(WallsCheck, FollowsThePinAndNeedsTheDescription) {
   EXPECT_EQ(checkProblemText(found[0]), "벽이나 미확인 영역 위에 있습니다 (100%)");
 
   // Half on the wall: 50 %; then onto the floor: no problem.
-  cubit.updateContentsPin(0, cubit.contentsPinList->at(0)->copyWith(Rect{80, 20, 120, 60}), true);
+  cubit.updateContentsPin(0, cubit.state().contentsPinList->at(0)->copyWith(Rect{80, 20, 120, 60}), true);
   runner.flush();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.filesPending(); }, 10000));
   found = onWalls(runner);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].percent, 50);
-  cubit.updateContentsPin(0, cubit.contentsPinList->at(0)->copyWith(Rect{110, 20, 130, 60}), true);
+  cubit.updateContentsPin(0, cubit.state().contentsPinList->at(0)->copyWith(Rect{110, 20, 130, 60}), true);
   runner.flush();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.filesPending(); }, 10000));
   EXPECT_TRUE(onWalls(runner).empty());
 
   // Without a description nothing says where the walls are.
-  cubit.updateContentsPin(0, cubit.contentsPinList->at(0)->copyWith(Rect{20, 20, 60, 60}), true);
+  cubit.updateContentsPin(0, cubit.state().contentsPinList->at(0)->copyWith(Rect{20, 20, 60, 60}), true);
   ASSERT_TRUE(QFile::remove(dir.filePath("map.yaml")));
   cubit.updateBackground(std::make_shared<const Background>(201, 200, "map.png"));
   runner.flush();

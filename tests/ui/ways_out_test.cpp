@@ -92,7 +92,7 @@ struct Editor {
     }
     host.fileAnswers = {path("site.json")};
     ASSERT_TRUE(cubit.reset());
-    cubit.updateBackground(cubit.background->copyWith(20, 20, std::string("map.png")));
+    cubit.updateBackground(cubit.state().background->copyWith(20, 20, std::string("map.png")));
     cubit.addMiniMapContentsPin(miniMapPin(Rect{1, 1, 5, 5}, 0.0, "tiles/t.png"));
     ASSERT_TRUE(cubit.save());
     writeOther("other.json");
@@ -135,7 +135,7 @@ struct Editor {
   static std::string docOf(const std::string& projectText) {
     try {
       MainCubit reader;
-      reader._fromJson(projectText);
+      reader.recover("", projectText);
       return reader.docJson();
     } catch (...) {
       return "";
@@ -259,9 +259,9 @@ TEST(WaysOut, EveryWayKeepsTheLastDocument) {
           MainCubit reader;
           QFile f(QString::fromStdString(file));
           ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-          reader._fromJson(f.readAll().toStdString());
-          EXPECT_EQ(reader.background->image, "../map.png");
-          EXPECT_EQ((*reader.miniMapPinList)[0]->imagePath, "../tiles/t.png");
+          reader.recover("", f.readAll().toStdString());
+          EXPECT_EQ(reader.state().background->image, "../map.png");
+          EXPECT_EQ((*reader.state().miniMapPinList)[0]->imagePath, "../tiles/t.png");
           EXPECT_TRUE(QFile::exists(QDir(QFileInfo(QString::fromStdString(file)).path()).filePath("../map.png")));
         } else {
           EXPECT_EQ(doc, e.lastSeen);
@@ -274,7 +274,7 @@ TEST(WaysOut, EveryWayKeepsTheLastDocument) {
       case Kept::onScreen:
         EXPECT_TRUE(e.window->isVisible());
         EXPECT_EQ(e.cubit.docJson(), e.lastSeen);
-        EXPECT_EQ(e.cubit.filePath, e.path("site.json"));
+        EXPECT_EQ(e.cubit.filePath(), e.path("site.json"));
         // ... and on its way into the recovery store.
         EXPECT_TRUE(QTest::qWaitFor([&] { return e.docInCopy() == e.lastSeen; }, 5000));
         break;

@@ -67,17 +67,17 @@ TEST(WindowTitleTest, FollowsEditsUndoAndSave) {
 
   host.openFileAnswers.push_back(path);
   cubit.load();
-  ASSERT_EQ(cubit.filePath, path) << (host.errors.empty() ? "" : host.errors.front());
+  ASSERT_EQ(cubit.filePath(), path) << (host.errors.empty() ? "" : host.errors.front());
   const QString saved = QString::fromUtf8("현장 지도.json • pinmap");
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == saved; }, 2000)) << window.windowTitle().toStdString();
 
-  cubit.updateBackground(cubit.background->copyWith(1200));
+  cubit.updateBackground(cubit.state().background->copyWith(1200));
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == "*" + saved; }, 2000))
       << window.windowTitle().toStdString();
   cubit.undo();
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == saved; }, 2000)) << window.windowTitle().toStdString();
 
-  cubit.updateBackground(cubit.background->copyWith(1300));
+  cubit.updateBackground(cubit.state().background->copyWith(1300));
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.windowTitle().startsWith('*'); }, 2000));
   ASSERT_TRUE(cubit.save());
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == saved; }, 2000)) << window.windowTitle().toStdString();

@@ -86,10 +86,12 @@ RemapOutcome remapProject(const Document& document, const std::string& project, 
   remap::RemappedDocument doc =
       remap::remapDocument(background, *document.miniMapPinList, *document.contentsPinList, transform);
   // Pin images keep naming the same files from OUT's folder.
-  for (auto& pin : doc.miniMapPins)
-    pin = pin->copyWith(std::nullopt, std::nullopt, clipboard::rebaseImagePath(pin->imagePath, project, out, cwd));
-  for (auto& pin : doc.contentsPins)
-    pin = pin->copyWith(std::nullopt, clipboard::rebaseImagePath(pin->imagePath, project, out, cwd));
+  doc.miniMapPins.replaceWhere([&](const MiniMapPinPtr& pin) {
+    return pin->copyWith(std::nullopt, std::nullopt, clipboard::rebaseImagePath(pin->imagePath, project, out, cwd));
+  });
+  doc.contentsPins.replaceWhere([&](const ContentsPinPtr& pin) {
+    return pin->copyWith(std::nullopt, clipboard::rebaseImagePath(pin->imagePath, project, out, cwd));
+  });
   project_io::Outcome<std::string> text = project_io::writeProject(
       {doc.background, std::make_shared<const ContentsPinList>(std::move(doc.contentsPins)),
        std::make_shared<const MiniMapPinList>(std::move(doc.miniMapPins))});

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -10,6 +13,7 @@
 #include <unordered_map>
 
 #include "core/path_rules/path_rules.h"
+#include "core/prefetch.h"
 
 namespace {
 
@@ -88,7 +92,15 @@ bool apartAlong(const std::array<Point, 4>& a, const std::array<Point, 4>& b, Po
   return aHi - bLo <= kTouchTolerance || bHi - aLo <= kTouchTolerance;
 }
 
-bool boxesApart(const Outline& a, const Outline& b) {
+// The axis-parallel box around an outline.
+struct Box {
+  double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+};
+
+Box boxOf(const Outline& o) { return {o.minX, o.minY, o.maxX, o.maxY}; }
+
+template <typename A, typename B>
+bool boxesApart(const A& a, const B& b) {
   return a.maxX - b.minX <= kTouchTolerance || b.maxX - a.minX <= kTouchTolerance ||
          a.maxY - b.minY <= kTouchTolerance || b.maxY - a.minY <= kTouchTolerance;
 }
@@ -100,6 +112,47 @@ bool outlinesOverlap(const Outline& a, const Outline& b) {
   return !apartAlong(a.corner, b.corner, a.axisU) && !apartAlong(a.corner, b.corner, a.axisV) &&
          !apartAlong(a.corner, b.corner, b.axisU) && !apartAlong(a.corner, b.corner, b.axisV);
 }
+
+// The outlines of the contents pins, kept small: every pin's box, and the whole outline only
+// for the turned pins (an upright pin's outline is its box), which are few. After an edit of
+// every pin of a large document this is read whole, so its size is what it costs.
+class Outlines {
+ public:
+  explicit Outlines(std::size_t n) : box_(n), turnedAt_(n, kUpright) {}
+
+  void set(std::size_t i, const Outline& o) {
+    box_[i] = boxOf(o);
+    if (o.turned) {
+      turnedAt_[i] = static_cast<std::uint32_t>(turned_.size());
+      turned_.push_back(o);
+    }
+  }
+  const std::vector<Box>& boxes() const { return box_; }
+  bool overlap(std::size_t i, std::size_t j) const {
+    if (boxesApart(box_[i], box_[j])) return false;
+    if (turnedAt_[i] == kUpright && turnedAt_[j] == kUpright) return true;
+    return outlinesOverlap(outline(i), outline(j));
+  }
+
+ private:
+  static constexpr std::uint32_t kUpright = UINT32_MAX;
+  // As outlineOf gives it: the corners of an upright pin are those of its box.
+  Outline outline(std::size_t i) const {
+    if (turnedAt_[i] != kUpright) return turned_[turnedAt_[i]];
+    const Box& b = box_[i];
+    Outline o;
+    o.corner = {Point{b.minX, b.minY}, Point{b.maxX, b.minY}, Point{b.maxX, b.maxY}, Point{b.minX, b.maxY}};
+    o.minX = b.minX;
+    o.minY = b.minY;
+    o.maxX = b.maxX;
+    o.maxY = b.maxY;
+    return o;
+  }
+
+  std::vector<Box> box_;
+  std::vector<std::uint32_t> turnedAt_;  // into turned_, or kUpright
+  std::vector<Outline> turned_;
+};
 
 bool outsideBackground(const Outline& o, const Background& bg) {
   Outline map;
@@ -135,11 +188,50 @@ CheckProblem pinProblem(CheckKind kind, CheckPinKind pinKind, int index, const s
   return p;
 }
 
+// The first contents pin that has each primary name. Open addressing over the names'
+// hashes, the names themselves read from the pins: no allocation per name, and a lookup
+// touches one slot of a small array mostly (a document of 150,000 pins is checked after
+// every edit).
+class FirstWithName {
+ public:
+  explicit FirstWithName(const ContentsPinList& pins)
+      : pins_(pins), slots_(std::bit_ceil(pins.size() * 2 + 2)), mask_(slots_.size() - 1) {}
+
+  static std::uint64_t hashOf(const std::string& name) { return std::hash<std::string_view>{}(name); }
+
+  // Asks for the slot of a name looked up a little later, so that the lookups do not wait
+  // for memory one after the other.
+  void prefetch(std::uint64_t hash) const { memory_ahead::prefetch(&slots_[hash & mask_]); }
+
+  // The first pin before `index` named `name` (whose hash is `hash`), or -1 when there is
+  // none (`index` is then taken as the first).
+  int earlier(const std::string& name, std::uint64_t hash, int index) {
+    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+      Slot& slot = slots_[i];
+      if (slot.index < 0) {
+        slot = Slot{hash, index};
+        return -1;
+      }
+      if (slot.hash == hash && primaryName(*pins_[static_cast<std::size_t>(slot.index)]) == name) return slot.index;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    int index = -1;  // -1: free
+  };
+  const ContentsPinList& pins_;
+  std::vector<Slot> slots_;
+  std::size_t mask_;
+};
+
 // For every contents pin, the earliest contents pin before it in the list whose outline
 // overlaps its own, or -1. Pins go into a uniform grid of cells about the size of a pin, so
 // each pin is tested against its neighbours only.
-std::vector<int> earliestOverlaps(const std::vector<Outline>& outlines, const std::vector<bool>& usable) {
-  const int n = static_cast<int>(outlines.size());
+std::vector<int> earliestOverlaps(const Outlines& outlines, const std::vector<bool>& usable) {
+  const std::vector<Box>& boxes = outlines.boxes();
+  const int n = static_cast<int>(boxes.size());
   std::vector<int> result(n, -1);
   double minX = std::numeric_limits<double>::infinity(), minY = minX;
   double maxX = -minX, maxY = -minX;
@@ -147,7 +239,7 @@ std::vector<int> earliestOverlaps(const std::vector<Outline>& outlines, const st
   int count = 0;
   for (int i = 0; i < n; ++i) {
     if (!usable[i]) continue;
-    const Outline& o = outlines[i];
+    const Box& o = boxes[i];
     minX = std::min(minX, o.minX);
     minY = std::min(minY, o.minY);
     maxX = std::max(maxX, o.maxX);
@@ -157,11 +249,14 @@ std::vector<int> earliestOverlaps(const std::vector<Outline>& outlines, const st
   }
   if (count < 2) return result;
 
-  // Cells twice the mean pin size, but never so many cells that the grid outweighs the pins.
+  // Cells of the mean pin size, but never so many cells that the grid outweighs the pins.
+  // Larger cells cost little when pins lie apart, but where rows of pins are packed (a grid
+  // aligned to one column) a cell holds rows that do not touch, and each pin is tested
+  // against all of them.
   const double extentX = maxX - minX;
   const double extentY = maxY - minY;
   if (!std::isfinite(extentX) || !std::isfinite(extentY) || !std::isfinite(sizeSum)) return result;
-  double cell = std::max(2.0 * sizeSum / count, 1e-9);
+  double cell = std::max(sizeSum / count, 1e-9);
   const double maxCells = 4.0 * count + 16.0;
   auto cellsFor = [&](double c) { return (std::floor(extentX / c) + 1.0) * (std::floor(extentY / c) + 1.0); };
   while (cellsFor(cell) > maxCells) cell *= 1.5;
@@ -174,7 +269,7 @@ std::vector<int> earliestOverlaps(const std::vector<Outline>& outlines, const st
   std::vector<int> start(static_cast<std::size_t>(nx) * ny + 1, 0);
   for (int i = 0; i < n; ++i) {
     if (!usable[i]) continue;
-    const Outline& o = outlines[i];
+    const Box& o = boxes[i];
     for (int cy = cellY(o.minY); cy <= cellY(o.maxY); ++cy)
       for (int cx = cellX(o.minX); cx <= cellX(o.maxX); ++cx) ++start[static_cast<std::size_t>(cy) * nx + cx + 1];
   }
@@ -183,26 +278,55 @@ std::vector<int> earliestOverlaps(const std::vector<Outline>& outlines, const st
   std::vector<int> fill(start.begin(), start.end() - 1);
   for (int i = 0; i < n; ++i) {
     if (!usable[i]) continue;
-    const Outline& o = outlines[i];
+    const Box& o = boxes[i];
     for (int cy = cellY(o.minY); cy <= cellY(o.maxY); ++cy)
       for (int cx = cellX(o.minX); cx <= cellX(o.maxX); ++cx)
         members[fill[static_cast<std::size_t>(cy) * nx + cx]++] = i;
   }
 
+  // Each cell's list in blocks of kBlock pins with the box around them all: a block whose box
+  // is apart from a pin's is passed over whole. Where a cell holds whole rows of pins that do
+  // not touch the one tested (a packed grid aligned to one column), that is most of them.
+  constexpr int kBlock = 16;
+  const std::size_t cells = start.size() - 1;
+  std::vector<int> blockStart(cells + 1, 0);
+  for (std::size_t c = 0; c < cells; ++c) blockStart[c + 1] = blockStart[c] + (start[c + 1] - start[c] + kBlock - 1) / kBlock;
+  std::vector<Box> blockBox(static_cast<std::size_t>(blockStart.back()));
+  for (std::size_t c = 0; c < cells; ++c) {
+    for (int k = start[c]; k < start[c + 1]; ++k) {
+      const Box& b = boxes[members[k]];
+      Box& block = blockBox[blockStart[c] + (k - start[c]) / kBlock];
+      if ((k - start[c]) % kBlock == 0) {
+        block = b;
+      } else {
+        block.minX = std::min(block.minX, b.minX);
+        block.minY = std::min(block.minY, b.minY);
+        block.maxX = std::max(block.maxX, b.maxX);
+        block.maxY = std::max(block.maxY, b.maxY);
+      }
+    }
+  }
+
   for (int i = 0; i < n; ++i) {
     if (!usable[i]) continue;
-    const Outline& o = outlines[i];
+    const Box& box = boxes[i];
     int best = i;  // only earlier pins count
-    for (int cy = cellY(o.minY); cy <= cellY(o.maxY); ++cy) {
-      for (int cx = cellX(o.minX); cx <= cellX(o.maxX); ++cx) {
+    for (int cy = cellY(box.minY); cy <= cellY(box.maxY); ++cy) {
+      for (int cx = cellX(box.minX); cx <= cellX(box.maxX); ++cx) {
         const std::size_t c = static_cast<std::size_t>(cy) * nx + cx;
-        for (int k = start[c]; k < start[c + 1]; ++k) {
+        for (int k = start[c]; k < start[c + 1];) {
+          const int offset = k - start[c];
+          if (offset % kBlock == 0 && boxesApart(box, blockBox[blockStart[c] + offset / kBlock])) {
+            k += kBlock;
+            continue;
+          }
           const int j = members[k];
           if (j >= best) break;  // lists are in list order
-          if (outlinesOverlap(o, outlines[j])) {
+          if (outlines.overlap(static_cast<std::size_t>(i), static_cast<std::size_t>(j))) {
             best = j;
             break;
           }
+          ++k;
         }
       }
     }
@@ -215,6 +339,10 @@ std::vector<int> earliestOverlaps(const std::vector<Outline>& outlines, const st
 
 std::vector<CheckProblem> checkDocument(const CheckInput& input) {
   std::vector<CheckProblem> out;
+  // Room for a problem per pin, taken up front: after an edit that leaves every pin on top of
+  // another (all aligned to one side), the list would otherwise be moved problem by problem
+  // each time it grows. Room not written to costs next to nothing.
+  out.reserve(4 + input.miniMapPins.size() + input.contentsPins.size());
   const Background& bg = input.background;
   const bool bgHasArea = bg.width > 0 && bg.height > 0;
 
@@ -253,29 +381,38 @@ std::vector<CheckProblem> checkDocument(const CheckInput& input) {
   // are then written pin by pin.
   const auto& contents = input.contentsPins;
   const std::size_t n = contents.size();
-  std::vector<Outline> outlines(n);
+  Outlines outlines(n);
   std::vector<Shape> shapes(n);
   std::vector<bool> usable(n);
   for (std::size_t i = 0; i < n; ++i) {
-    shapes[i] = shapeOf(*contents[i], outlines[i]);
+    if (i + memory_ahead::kAhead < n) memory_ahead::prefetch(contents[i + memory_ahead::kAhead].get());
+    Outline outline;
+    shapes[i] = shapeOf(*contents[i], outline);
     usable[i] = shapes[i] == Shape::inside || shapes[i] == Shape::outside;
+    if (usable[i]) outlines.set(i, outline);
   }
   const std::vector<int> overlapWith = earliestOverlaps(outlines, usable);
 
   // Names are looked up in place: the pins hold them for as long as this runs.
-  std::unordered_map<std::string_view, int> firstWithName;
-  firstWithName.reserve(n);
+  FirstWithName firstWithName(contents);
+  std::vector<std::uint64_t> nameHash(n);
+  constexpr std::size_t kAhead = memory_ahead::kAhead;
   for (std::size_t i = 0; i < n; ++i) {
+    // The pin's names lie apart from the pin: asked for once the pin itself is at hand.
+    if (i + kAhead < n) memory_ahead::prefetch(contents[i + kAhead]->nameArr.begin());
+    nameHash[i] = FirstWithName::hashOf(primaryName(*contents[i]));
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) firstWithName.prefetch(nameHash[i + kAhead]);
     const ContentsPin& pin = *contents[i];
     const int index = static_cast<int>(i);
     const std::string& name = primaryName(pin);
     if (blank(name)) {
       out.push_back(pinProblem(CheckKind::nameEmpty, CheckPinKind::contents, index, name));
     } else {
-      const auto [it, first] = firstWithName.emplace(name, index);
-      if (!first) {
+      if (const int earlier = firstWithName.earlier(name, nameHash[i], index); earlier >= 0) {
         CheckProblem p = pinProblem(CheckKind::nameDuplicate, CheckPinKind::contents, index, name);
-        p.otherIndex = it->second;
+        p.otherIndex = earlier;
         p.otherName = name;
         out.push_back(std::move(p));
       }
@@ -382,9 +519,13 @@ std::vector<CheckProblem> mergeProblems(std::vector<CheckProblem> documentProble
     const int group = p.pinKind == CheckPinKind::none ? 0 : p.pinKind == CheckPinKind::miniMap ? 1 : 2;
     return std::tuple(group, p.index, static_cast<int>(p.kind));
   };
+  const auto before = [&](const CheckProblem& a, const CheckProblem& b) { return rank(a) < rank(b); };
   documentProblems.insert(documentProblems.end(), fileProblems.begin(), fileProblems.end());
-  std::stable_sort(documentProblems.begin(), documentProblems.end(),
-                   [&](const CheckProblem& a, const CheckProblem& b) { return rank(a) < rank(b); });
+  // The document's own problems come in this order already; with no file problems among them
+  // (the usual case) the list of every pin's problems after an edit of thousands of pins is
+  // not moved about again.
+  if (!std::is_sorted(documentProblems.begin(), documentProblems.end(), before))
+    std::stable_sort(documentProblems.begin(), documentProblems.end(), before);
   return documentProblems;
 }
 

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/document/document.h"
 #include "core/pin.h"
 
 enum class CheckKind {
@@ -54,8 +55,8 @@ struct CheckProblem {
 // them to another thread pass copies.
 struct CheckInput {
   const Background& background;
-  const std::vector<ContentsPinPtr>& contentsPins;
-  const std::vector<MiniMapPinPtr>& miniMapPins;
+  const ContentsPinList& contentsPins;
+  const MiniMapPinList& miniMapPins;
 };
 
 // The largest width or height a background can have and still be a map the editor shows.

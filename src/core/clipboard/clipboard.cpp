@@ -13,11 +13,11 @@ namespace clipboard {
 
 Pins selectedPins(const MainCubit& cubit) {
   std::unordered_set<const Pin*> selected;
-  for (const auto& p : *cubit.selPinList) selected.insert(p.get());
+  for (const auto& p : *cubit.state().selPinList) selected.insert(p.get());
   Pins pins;
-  for (const auto& p : *cubit.miniMapPinList)
+  for (const auto& p : *cubit.state().miniMapPinList)
     if (selected.count(p.get())) pins.miniMapPins.push_back(p);
-  for (const auto& p : *cubit.contentsPinList)
+  for (const auto& p : *cubit.state().contentsPinList)
     if (selected.count(p.get())) pins.contentsPins.push_back(p);
   return pins;
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "core/json_io.h"
@@ -12,39 +13,81 @@ namespace {
 
 double round2(double v) { return Pin::toFixedDouble(v, 2); }
 
-void appendRounded(std::string& out, const char* key, double v) {
-  out += key;
-  appendJsonReal(out, round2(v));
-}
-
 void appendInt(std::string& out, std::int64_t v) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, r.ptr);
 }
 
-void appendBoundAndAngle(std::string& out, const Pin& p) {
-  appendRounded(out, "\"bound\":{\"x\":", p.bound.left);
-  appendRounded(out, ",\"y\":", p.bound.top);
-  appendRounded(out, ",\"w\":", p.bound.right - p.bound.left);
-  appendRounded(out, ",\"h\":", p.bound.bottom - p.bound.top);
-  appendRounded(out, "},\"angle\":", p.angle);
+// The five numbers a record's text holds for its bound and angle, rounded as written.
+struct RoundedShape {
+  double x, y, w, h, angle;
+};
+
+RoundedShape roundedShape(const Pin& p) {
+  return {round2(p.bound.left), round2(p.bound.top), round2(p.bound.right - p.bound.left),
+          round2(p.bound.bottom - p.bound.top), round2(p.angle)};
 }
+
+// A record's text written straight into the end of `out`, with room for the most it can take
+// made first and the rest given back at the end: std::string's own appends are calls into
+// the library, a dozen and more for each record, and after an edit of every pin the history
+// writes every record again.
+class RecordWriter {
+ public:
+  // `textRoom`: the room the record's texts may take (jsonTextBound of each), the only room
+  // that is not fixed.
+  RecordWriter(std::string& out, std::size_t textRoom) : out_(out), start_(out.size()) {
+    out_.resize(start_ + kFixedRoom + textRoom);
+    p_ = out_.data() + start_;
+  }
+  ~RecordWriter() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
+  void raw(std::string_view s) {
+    std::memcpy(p_, s.data(), s.size());
+    p_ += s.size();
+  }
+  void text(std::string_view s) { p_ = writeJsonText(p_, s); }
+  void integer(std::int64_t v) { p_ = std::to_chars(p_, p_ + 24, v).ptr; }
+  void real(double v) { p_ = writeJsonReal(p_, v); }
+
+  void boundAndAngle(const RoundedShape& r) {
+    raw("\"bound\":{\"x\":");
+    real(r.x);
+    raw(",\"y\":");
+    real(r.y);
+    raw(",\"w\":");
+    real(r.w);
+    raw(",\"h\":");
+    real(r.h);
+    raw("},\"angle\":");
+    real(r.angle);
+  }
+
+ private:
+  // Keys, punctuation, an integer and five reals: well below this.
+  static constexpr std::size_t kFixedRoom = 256 + 5 * kMaxJsonRealChars;
+  std::string& out_;
+  std::size_t start_;
+  char* p_;
+};
 
 bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // The reader takes left = x and right = x + w from the rounded members; a record reads back
 // as itself only when those sums give its own edges, bit for bit.
-bool boundAndAngleReadBack(const Pin& p) {
+bool boundAndAngleReadBack(const Pin& p, const RoundedShape& r) {
   const Rect& b = p.bound;
   if (!std::isfinite(b.left) || !std::isfinite(b.top) || !std::isfinite(b.right) || !std::isfinite(b.bottom) ||
       !std::isfinite(p.angle))
     return false;
-  const double x = round2(b.left), y = round2(b.top);
-  const double w = round2(b.right - b.left), h = round2(b.bottom - b.top);
-  return sameBits(x, b.left) && sameBits(y, b.top) && sameBits(x + w, b.right) && sameBits(y + h, b.bottom) &&
-         sameBits(round2(p.angle), p.angle);
+  return sameBits(r.x, b.left) && sameBits(r.y, b.top) && sameBits(r.x + r.w, b.right) &&
+         sameBits(r.y + r.h, b.bottom) && sameBits(r.angle, p.angle);
 }
+
+bool boundAndAngleReadBack(const Pin& p) { return boundAndAngleReadBack(p, roundedShape(p)); }
 
 // Well-formed UTF-8 as the JSON reader demands it: no stray continuation bytes, no overlong
 // forms, no surrogates, nothing beyond U+10FFFF.
@@ -110,32 +153,36 @@ void appendBackgroundText(std::string& out, const Background& background) {
   out += '}';
 }
 
-void appendMiniMapPinText(std::string& out, const MiniMapPin& pin) {
-  out += "{\"image_path\":";
-  appendJsonText(out, pin.imagePath);
-  out += ',';
-  appendBoundAndAngle(out, pin);
-  out += '}';
-}
-
-void appendContentsPinText(std::string& out, const ContentsPin& pin) {
-  out += "{\"name_list\":[";
-  for (std::size_t i = 0; i < pin.nameArr.size(); ++i) {
-    if (i) out += ',';
-    appendJsonText(out, pin.nameArr[i]);
-  }
-  out += "],\"image_path\":";
-  appendJsonText(out, pin.imagePath);
-  out += ",\"service_rank\":";
-  appendJsonText(out, pin.serviceRank);
-  out += ",\"remain_time\":";
-  appendInt(out, pin.remainTime);
-  out += ',';
-  appendBoundAndAngle(out, pin);
-  out += '}';
-}
-
 namespace {
+
+void appendText(std::string& out, const MiniMapPin& pin, const RoundedShape& shape) {
+  RecordWriter w(out, jsonTextBound(pin.imagePath));
+  w.raw("{\"image_path\":");
+  w.text(pin.imagePath);
+  w.raw(",");
+  w.boundAndAngle(shape);
+  w.raw("}");
+}
+
+void appendText(std::string& out, const ContentsPin& pin, const RoundedShape& shape) {
+  std::size_t textRoom = jsonTextBound(pin.imagePath) + jsonTextBound(pin.serviceRank);
+  for (const auto& name : pin.nameArr) textRoom += jsonTextBound(name) + 1;  // and its comma
+  RecordWriter w(out, textRoom);
+  w.raw("{\"name_list\":[");
+  for (std::size_t i = 0; i < pin.nameArr.size(); ++i) {
+    if (i) w.raw(",");
+    w.text(pin.nameArr[i]);
+  }
+  w.raw("],\"image_path\":");
+  w.text(pin.imagePath);
+  w.raw(",\"service_rank\":");
+  w.text(pin.serviceRank);
+  w.raw(",\"remain_time\":");
+  w.integer(pin.remainTime);
+  w.raw(",");
+  w.boundAndAngle(shape);
+  w.raw("}");
+}
 
 bool textsReadBack(const MiniMapPin& pin) { return wellFormedUtf8(pin.imagePath); }
 
@@ -148,8 +195,24 @@ bool textsReadBack(const ContentsPin& pin) {
 
 }  // namespace
 
+void appendMiniMapPinText(std::string& out, const MiniMapPin& pin) { appendText(out, pin, roundedShape(pin)); }
+void appendContentsPinText(std::string& out, const ContentsPin& pin) { appendText(out, pin, roundedShape(pin)); }
+
 bool readsBackExactly(const MiniMapPin& pin) { return boundAndAngleReadBack(pin) && textsReadBack(pin); }
 bool readsBackExactly(const ContentsPin& pin) { return boundAndAngleReadBack(pin) && textsReadBack(pin); }
+
+// Each number rounded once for both.
+bool appendMiniMapPinTextReadsBack(std::string& out, const MiniMapPin& pin) {
+  const RoundedShape shape = roundedShape(pin);
+  appendText(out, pin, shape);
+  return boundAndAngleReadBack(pin, shape) && textsReadBack(pin);
+}
+
+bool appendContentsPinTextReadsBack(std::string& out, const ContentsPin& pin) {
+  const RoundedShape shape = roundedShape(pin);
+  appendText(out, pin, shape);
+  return boundAndAngleReadBack(pin, shape) && textsReadBack(pin);
+}
 
 MiniMapPinPtr readBackOf(const MiniMapPinPtr& pin) {
   if (readsBackExactly(*pin)) return pin;

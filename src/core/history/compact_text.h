@@ -17,6 +17,10 @@ void appendContentsPinText(std::string& out, const ContentsPin& pin);
 bool readsBackExactly(const MiniMapPin& pin);
 bool readsBackExactly(const ContentsPin& pin);
 
+// appendMiniMapPinText / appendContentsPinText and readsBackExactly of the same record at once.
+bool appendMiniMapPinTextReadsBack(std::string& out, const MiniMapPin& pin);
+bool appendContentsPinTextReadsBack(std::string& out, const ContentsPin& pin);
+
 // The record that reading the text of `pin` gives, worked out from the record rather than
 // from its text: reals rounded to two decimals and the edges added up as the reader does.
 // The pin itself when it reads back exactly; nullptr where only reading the text can tell

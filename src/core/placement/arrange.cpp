@@ -127,23 +127,26 @@ std::vector<Rect> arrange(Arrange command, const std::vector<ArrangePin>& pins, 
 }
 
 std::optional<std::string> arrangeSelection(MainCubit& mainCubit, Arrange command) {
-  const PinList selection = *mainCubit.selPinList;
+  const PinList selection = *mainCubit.state().selPinList;
   if (auto reason = arrangeWhyNot(command, selection.size())) {
     if (Host* host = mainCubit.host()) host->showToast(*reason);
     return reason;
   }
   std::vector<ArrangePin> pins;
   for (const auto& pin : selection) pins.push_back({pin->bound, pin->angle});
-  const Size map{mainCubit.background ? static_cast<double>(mainCubit.background->width) : 0.0,
-                 mainCubit.background ? static_cast<double>(mainCubit.background->height) : 0.0};
+  const Size map{mainCubit.state().background ? static_cast<double>(mainCubit.state().background->width) : 0.0,
+                 mainCubit.state().background ? static_cast<double>(mainCubit.state().background->height) : 0.0};
   const std::vector<Rect> bounds = arrange(command, pins, map);
+  std::vector<std::pair<PinPtr, PinPtr>> replacements;
+  replacements.reserve(selection.size());
   for (std::size_t i = 0; i < selection.size(); ++i) {
-    if (auto contents = std::dynamic_pointer_cast<const ContentsPin>(selection[i]))
-      mainCubit.updateContentsPinByPin(contents, contents->copyWith(bounds[i]));
-    else if (auto miniMap = std::dynamic_pointer_cast<const MiniMapPin>(selection[i]))
-      mainCubit.updateMiniMapPinByPin(miniMap, miniMap->copyWith(std::nullopt, bounds[i]));
+    if (const auto* contents = dynamic_cast<const ContentsPin*>(selection[i].get()))
+      replacements.emplace_back(selection[i], contents->copyWith(bounds[i]));
+    else if (const auto* miniMap = dynamic_cast<const MiniMapPin*>(selection[i].get()))
+      replacements.emplace_back(selection[i], miniMap->copyWith(std::nullopt, bounds[i]));
   }
-  mainCubit.update();
+  // Every pin in one pass, one history entry.
+  mainCubit.replacePins(replacements);
   return std::nullopt;
 }
 

@@ -21,11 +21,10 @@ Json pinArray(const List& pins) {
 
 // Each list is read whole into a list of its own: a failure part way builds nothing.
 template <typename Record>
-std::shared_ptr<const std::vector<std::shared_ptr<const Record>>> readPins(const Json& list, const char* key) {
-  std::vector<std::shared_ptr<const Record>> pins;
-  pins.reserve(requireArray(list, key).size());
-  for (const auto& e : list) pins.push_back(Record::fromJson(e));
-  return std::make_shared<const std::vector<std::shared_ptr<const Record>>>(std::move(pins));
+std::shared_ptr<const PinVector<Record>> readPins(const Json& list, const char* key) {
+  PinVector<Record> pins;
+  for (const auto& e : requireArray(list, key)) pins.push_back(Record::fromJson(e));
+  return std::make_shared<const PinVector<Record>>(std::move(pins));
 }
 
 }  // namespace

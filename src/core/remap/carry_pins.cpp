@@ -1,6 +1,8 @@
 #include "core/remap/carry_pins.h"
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "core/main_cubit.h"
 
@@ -49,14 +51,17 @@ RemappedDocument remapDocument(BackgroundPtr newBackground, const MiniMapPinList
 
 void applyRemap(MainCubit& cubit, const RemappedDocument& document) {
   if (!document.background) throw std::invalid_argument("applyRemap: a background is required");
-  if (document.miniMapPins.size() != cubit.miniMapPinList->size() ||
-      document.contentsPins.size() != cubit.contentsPinList->size())
+  if (document.miniMapPins.size() != cubit.state().miniMapPinList->size() ||
+      document.contentsPins.size() != cubit.state().contentsPinList->size())
     throw std::invalid_argument("applyRemap: the carried lists do not match the document");
-  // Silent swaps, then the background with its one recording update.
+  // Every pin swapped silently in one pass, then the background with its one recording update.
+  std::vector<std::pair<PinPtr, PinPtr>> replacements;
+  replacements.reserve(document.miniMapPins.size() + document.contentsPins.size());
   for (std::size_t i = 0; i < document.miniMapPins.size(); ++i)
-    cubit.updateMiniMapPin(i, document.miniMapPins[i], false);
+    replacements.emplace_back((*cubit.state().miniMapPinList)[i], document.miniMapPins[i]);
   for (std::size_t i = 0; i < document.contentsPins.size(); ++i)
-    cubit.updateContentsPin(i, document.contentsPins[i], false);
+    replacements.emplace_back((*cubit.state().contentsPinList)[i], document.contentsPins[i]);
+  cubit.replacePins(replacements, false);
   cubit.updateBackground(document.background);
 }
 

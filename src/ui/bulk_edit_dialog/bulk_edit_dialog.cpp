@@ -25,7 +25,7 @@ InputWidget* addField(QVBoxLayout* layout, QWidget* content, const std::string& 
 }  // namespace
 
 BulkEditDialog::BulkEditDialog(MainCubit& mainCubit, QWidget* parent)
-    : ModalDialog(parent), mainCubit_(mainCubit), selection_(*mainCubit.selPinList) {
+    : ModalDialog(parent), mainCubit_(mainCubit), selection_(*mainCubit.state().selPinList) {
   setObjectName("bulkEditDialog");
   setCardColor(QColor(0x21, 0x21, 0x21));
   setTitle("일괄 편집", QColor(255, 255, 255));
@@ -39,7 +39,7 @@ BulkEditDialog::BulkEditDialog(MainCubit& mainCubit, QWidget* parent)
   layout->setSpacing(2);
   for (bulk_edit::Field f : bulk_edit::fieldsFor(kind_)) {
     const std::optional<std::string> shared = bulk_edit::sharedText(selection_, f);
-    const auto source = f == bulk_edit::Field::imagePath ? std::optional(mainCubit_.filePath) : std::nullopt;
+    const auto source = f == bulk_edit::Field::imagePath ? std::optional(mainCubit_.filePath()) : std::nullopt;
     InputWidget* field = addField(layout, content, bulk_edit::label(f, kind_), shared.value_or(""), source);
     if (!shared) field->lineEdit()->setPlaceholderText("(여러 값)");
     fields_[f] = {field, shared.value_or("")};
@@ -100,7 +100,7 @@ void BulkEditDialog::done(int result) {
 }
 
 void runBulkEdit(MainCubit& mainCubit, MainWidget& window) {
-  if (mainCubit.filePath.empty() || mainCubit.selPinList->size() < 2) return;
+  if (mainCubit.filePath().empty() || mainCubit.state().selPinList->size() < 2) return;
   BulkEditDialog dialog(mainCubit, navigator_key::isBound() ? navigator_key::window() : &window);
   dialog.run();
   navigator_key::focusHotKeyNode();

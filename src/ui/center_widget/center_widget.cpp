@@ -226,9 +226,8 @@ void CenterWidget::fit() {
     for (const PinPtr& pin : *sel) r = r.united(pin->bound);
   }
   maper_.fit(r);
-  mainCubit_.mapOrgPt = maper_.orgPt;
-  mainCubit_.mapZoom = maper_.zoom;
-  mainCubit_.update();  // its snapshot refreshes the panel
+  mainCubit_.updateMapOrgPt(maper_.orgPt);
+  mainCubit_.updateMapZoom(maper_.zoom, true);  // its snapshot refreshes the panel
 }
 
 void CenterWidget::_showBackgroundSettingDlg(const MainState& state, MainCubit& mainCubit) {

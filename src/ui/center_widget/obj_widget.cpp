@@ -34,11 +34,9 @@ ObjWidget::ObjWidget(MainCubit& mainCubit, CenterResource& centerResource, Maper
 }
 
 void ObjWidget::build(Inputs inputs) {
-  if (dispatching_ > 0) {
-    pendingInputs_ = std::move(inputs);
-    return;
-  }
-  inputs_ = std::move(inputs);
+  inputs_ = std::make_shared<const Inputs>(std::move(inputs));
+  // A snapshot the running handler caused: the surface rebuilds once the handler is done.
+  if (dispatching_ > 0) return;
   // Not from a handler of this surface, so something else changed the state: if it changed
   // what a gesture in progress works on, its release would write a stale edit over the new
   // document (or select from pins that are gone). The command wins; the gesture goes.
@@ -47,36 +45,34 @@ void ObjWidget::build(Inputs inputs) {
 }
 
 void ObjWidget::takeGestureBase() {
-  gestureBase_.background = mainCubit_.background;
-  gestureBase_.pins = mainCubit_.getPinList();
-  gestureBase_.selection = *mainCubit_.selPinList;
+  gestureBase_ = GestureBase{mainCubit_.document(), mainCubit_.state().selPinList};
 }
 
 bool ObjWidget::gestureBaseChanged() const {
-  const GestureBase& base = gestureBase_;
-  if (base.background != mainCubit_.background) return true;
-  if (base.pins.size() != mainCubit_.miniMapPinList->size() + mainCubit_.contentsPinList->size()) return true;
-  std::size_t i = 0;
-  for (const auto& pin : *mainCubit_.miniMapPinList)
-    if (base.pins[i++] != pin) return true;
-  for (const auto& pin : *mainCubit_.contentsPinList)
-    if (base.pins[i++] != pin) return true;
-  return base.selection != *mainCubit_.selPinList;
+  // Values: the same lists (or lists of the very same records) are what the gesture began
+  // on; only chunks that are not shared are looked at.
+  if (!gestureBase_) return false;
+  const Document& base = gestureBase_->document;
+  const MainState& now = mainCubit_.state();
+  if (base.background != now.background || !(*base.miniMapPinList == *now.miniMapPinList) ||
+      !(*base.contentsPinList == *now.contentsPinList))
+    return true;
+  return gestureBase_->selection != now.selPinList && *gestureBase_->selection != *now.selPinList;
 }
 
 const PinList& ObjWidget::selPinList() const {
-  return inputs_.selPinList ? *inputs_.selPinList : emptyPinList();
+  return inputs_->selPinList ? *inputs_->selPinList : emptyPinList();
 }
 
 void ObjWidget::rebuild() {
   // A new snapshot may have changed the pins, the selection or the view under a pointer that
   // has not moved: test the same map point again.
-  if (inputs_.buildCount != lastBuildCount_) {
-    lastBuildCount_ = inputs_.buildCount;
-    if (ObjOverPtr over = objManipulator_.updateObjOver(centerResource_, inputs_.objList, selPinList(), maper_))
+  if (inputs_->buildCount != lastBuildCount_) {
+    lastBuildCount_ = inputs_->buildCount;
+    if (ObjOverPtr over = objManipulator_.updateObjOver(centerResource_, inputs_->objList, selPinList(), maper_))
       cursor_ = over->cursor;
   }
-  placementAids_.gridShown = inputs_.showGrid;
+  placementAids_.gridShown = inputs_->showGrid;
   qDebug().noquote() << "ObjWidget::build()";
   setCursor(placementAids_.measuring ? QCursor(Qt::CrossCursor) : cursor_);
   update();
@@ -84,19 +80,16 @@ void ObjWidget::rebuild() {
 
 template <typename F>
 void ObjWidget::dispatch(F&& handler) {
-  // Snapshots emitted by the handler reach build() synchronously; they are applied once the
-  // handler is done, never under its feet.
+  // Snapshots emitted by the handler reach build() synchronously and replace the inputs; the
+  // set the handler started with stays alive until it is done, so nothing it holds goes.
+  const std::shared_ptr<const Inputs> held = inputs_;
   const bool wasInProgress = gestureInProgress();
   ++dispatching_;
   handler();
   --dispatching_;
   // A gesture starts: what it works on is remembered, as the press left it.
   if (!wasInProgress && gestureInProgress()) takeGestureBase();
-  if (!gestureInProgress()) gestureBase_ = {};
-  if (dispatching_ == 0 && pendingInputs_) {
-    inputs_ = std::move(*pendingInputs_);
-    pendingInputs_.reset();
-  }
+  if (!gestureInProgress()) gestureBase_.reset();
   rebuild();
 }
 
@@ -200,12 +193,12 @@ void ObjWidget::paintEvent(QPaintEvent*) {
   // all pins) comes from the cached layer, which a hover or a gesture preview leaves as it
   // is; only the selected pins and the previews are drawn anew over it.
   QPainter canvas(this);
-  if (!inputs_.background) {
+  if (!inputs_->background) {
     canvas.fillRect(rect(), kCanvasColor);
     return;
   }
-  ObjPainter painter(centerResource_, inputs_.background, inputs_.objList, selPinList(), maper_, &maperNavigator_,
-                     &objManipulator_, inputs_.showBackground, inputs_.showGrid);
+  ObjPainter painter(centerResource_, inputs_->background, inputs_->objList, selPinList(), maper_, &maperNavigator_,
+                     &objManipulator_, inputs_->showBackground, inputs_->showGrid);
   painter.paintLayered(canvas, QSizeF(width(), height()), layer_, kCanvasColor);
 }
 
@@ -264,7 +257,7 @@ void ObjWidget::_onPointerDown(const PointerEvent& event) {
   if (placementAids_.measuring) {
     if (event.buttons & kPrimaryButton)
       placementAids_.tapeDown(maper_.dpToLp(roundDisplayPoint(event.position)), event.alt, maper_.zoom,
-                              mainCubit_.getPinList(), inputs_.background);
+                              mainCubit_.getPinList(), inputs_->background);
     return;
   }
   objManipulator_.onPointerDown(event, selPinList(), mainCubit_, maper_);
@@ -283,13 +276,13 @@ void ObjWidget::_onPointerUp(const PointerEvent& event) {
   placementAids_.tapeUp();
   objManipulator_.onPointerUp(selPinList(), mainCubit_, maper_);
   if (ObjOverPtr over =
-          objManipulator_.onPointerHover(event.position, centerResource_, inputs_.objList, selPinList(), maper_))
+          objManipulator_.onPointerHover(event.position, centerResource_, inputs_->objList, selPinList(), maper_))
     cursor_ = over->cursor;
 }
 
 void ObjWidget::_onPointerHover(const PointerEvent& event) {
   if (ObjOverPtr over =
-          objManipulator_.onPointerHover(event.position, centerResource_, inputs_.objList, selPinList(), maper_))
+          objManipulator_.onPointerHover(event.position, centerResource_, inputs_->objList, selPinList(), maper_))
     cursor_ = over->cursor;
 }
 

@@ -31,7 +31,7 @@ class ObjWidget : public QWidget {
     BackgroundPtr background;
     int buildCount = 0;
     ObjList objList;
-    std::shared_ptr<PinList> selPinList;  // the live selection list of MainCubit
+    std::shared_ptr<const PinList> selPinList;  // the snapshot's selection
     bool showBackground = true;
     bool showGrid = false;
   };
@@ -39,8 +39,9 @@ class ObjWidget : public QWidget {
   // The resource and the mapper belong to the center panel and outlive this widget.
   ObjWidget(MainCubit& mainCubit, CenterResource& centerResource, Maper& maper, QWidget* parent = nullptr);
 
-  // Takes the panel's new inputs and rebuilds. While an event is being handled, the inputs
-  // wait until the handler has finished, so a handler works on one consistent set.
+  // Takes the panel's new inputs and rebuilds. While an event is being handled, the handler
+  // keeps the set it started with (values: nothing in it changes) and the surface rebuilds
+  // from the new one when the handler is done.
   void build(Inputs inputs);
 
   // Escape: drops a band, edit or pan in progress without committing it (see dropGesture)
@@ -58,7 +59,7 @@ class ObjWidget : public QWidget {
   // release never seen.
   bool dropGesture();
 
-  const Inputs& inputs() const { return inputs_; }
+  const Inputs& inputs() const { return *inputs_; }
   int lastBuildCount() const { return lastBuildCount_; }
   const ObjManipulator& objManipulator() const { return objManipulator_; }
   // True from the press that starts a band, move, resize, rotate or pan until its release.
@@ -111,8 +112,7 @@ class ObjWidget : public QWidget {
   CenterResource& centerResource_;
   Maper& maper_;
 
-  Inputs inputs_;
-  std::optional<Inputs> pendingInputs_;
+  std::shared_ptr<const Inputs> inputs_ = std::make_shared<const Inputs>();
   int dispatching_ = 0;
 
   int lastBuildCount_ = 0;
@@ -122,11 +122,10 @@ class ObjWidget : public QWidget {
   QCursor cursor_{Qt::ArrowCursor};
   QPointF lastPointer_;  // where the last mouse event found the pointer
   struct GestureBase {
-    BackgroundPtr background;
-    PinList pins;  // mini-map pins, then contents pins
-    PinList selection;
+    Document document;
+    std::shared_ptr<const PinList> selection;
   };
-  GestureBase gestureBase_;
+  std::optional<GestureBase> gestureBase_;
   // The still part of the last frame: a hover or a preview repaints only what lies over it.
   CanvasLayer layer_;
 };

@@ -28,25 +28,29 @@ CheckRunner::~CheckRunner() { mainCubit_.unsubscribe(subscription_); }
 void CheckRunner::onState(const MainState& state) {
   // Selection, zoom and pan emit snapshots too; only a changed document is checked again.
   // Records are immutable and shared, so comparing pointers tells a change.
-  if (state.filePath == filePath_ && state.background == background_ && *state.contentsPinList == contents_ &&
-      *state.miniMapPinList == minis_)
+  if (state.filePath == filePath_ && state.background == background_ && *state.contentsPinList == *contents_ &&
+      *state.miniMapPinList == *minis_)
     return;
   filePath_ = state.filePath;
   background_ = state.background;
-  contents_ = *state.contentsPinList;
-  minis_ = *state.miniMapPinList;
+  contents_ = state.contentsPinList;
+  minis_ = state.miniMapPinList;
   if (!documentDirty_) {
     documentDirty_ = true;
-    QTimer::singleShot(0, this, [this] { flush(); });
+    // Started, not waited for: the edit that changed the document goes on at once.
+    QTimer::singleShot(0, this, [this] { startIfChanged(); });
   }
 }
 
+void CheckRunner::startIfChanged() {
+  if (!documentDirty_) return;
+  documentDirty_ = false;
+  startFileChecks();
+  startEvaluation();
+}
+
 void CheckRunner::flush() {
-  if (documentDirty_) {
-    documentDirty_ = false;
-    startFileChecks();
-    startEvaluation();
-  }
+  startIfChanged();
   // Each answer dropped as stale starts the next evaluation; the last one is kept.
   while (evaluationPending()) {
     const std::uint64_t id = evaluationId_;
@@ -84,11 +88,11 @@ void CheckRunner::startEvaluation() {
   }
   evaluationDirty_ = false;
   const std::uint64_t id = ++evaluationId_;
-  // The worker gets its own copies: the live lists change on this thread meanwhile.
+  // The worker holds the lists it checks: values, which later edits leave alone.
   auto work = [background = background_, contents = contents_, minis = minis_, filePath = filePath_,
                files = fileResult_]() -> std::vector<CheckProblem> {
     if (filePath.empty()) return {};  // no project open: nothing to check
-    const CheckInput input{*background, contents, minis};
+    const CheckInput input{*background, *contents, *minis};
     return mergeProblems(checkDocument(input), knownFileProblems(filePath, input, *files));
   };
   evaluation_ = QtConcurrent::run(std::move(work));
@@ -120,7 +124,7 @@ void CheckRunner::startFileChecks() {
   fileDirty_ = false;
   if (filePath_.empty()) return;
   fileRunning_ = true;
-  // The worker gets its own copies: the live lists change on this thread meanwhile.
+  // The worker holds the lists it checks: values, which later edits leave alone.
   auto work = [background = background_, contents = contents_, minis = minis_, filePath = filePath_,
                probe = probe_, occupancy = occupancy_]() {
     FileResult result;
@@ -129,7 +133,7 @@ void CheckRunner::startFileChecks() {
     result.backgroundImage = background->image;
     if (!background->image.empty())
       result.blocked = occupancy->load(path_rules::join(path_rules::folderPart(filePath), background->image));
-    result.problemStates = probeFiles({*background, contents, minis}, filePath, *probe);
+    result.problemStates = probeFiles({*background, *contents, *minis}, filePath, *probe);
     // Only the paths with a problem are kept: listing them again after each edit then costs
     // a lookup per pin on the user-interface thread, or nothing when all files are fine.
     std::erase_if(result.problemStates, [](const auto& entry) { return entry.second == FileState::ok; });
@@ -147,7 +151,15 @@ void CheckRunner::startFileChecks() {
 
 void CheckRunner::fileChecksDone(FileResult result) {
   fileRunning_ = false;
-  fileResult_ = std::make_shared<const FileResult>(std::move(result));
+  // Every change of the document started an evaluation with what the file checks knew then.
+  // When they found the same again (the usual case: an edit that moves pins names the same
+  // files), that evaluation's answer stands, and checking the whole document a second time
+  // would only cost as much again.
+  const FileResult& known = *fileResult_;
+  const bool sameAnswer = result.filePath == known.filePath && result.problemStates == known.problemStates &&
+                          result.backgroundImage == known.backgroundImage &&
+                          result.backgroundImageSize == known.backgroundImageSize && result.blocked == known.blocked;
+  if (!sameAnswer) fileResult_ = std::make_shared<const FileResult>(std::move(result));
   if (fileDirty_) startFileChecks();
-  startEvaluation();
+  if (!sameAnswer) startEvaluation();
 }

@@ -53,6 +53,8 @@ class CheckRunner : public QObject {
   };
 
   void onState(const MainState& state);
+  // Starts the checks of the current document if it changed since they last started.
+  void startIfChanged();
   void startFileChecks();
   void fileChecksDone(FileResult result);
   // Checks the current document on a worker, with what the last file checks found.
@@ -69,8 +71,8 @@ class CheckRunner : public QObject {
   // The document as last checked.
   std::string filePath_;
   BackgroundPtr background_;
-  ContentsPinList contents_;
-  MiniMapPinList minis_;
+  std::shared_ptr<const ContentsPinList> contents_ = std::make_shared<const ContentsPinList>();
+  std::shared_ptr<const MiniMapPinList> minis_ = std::make_shared<const MiniMapPinList>();
 
   bool documentDirty_ = false;
   bool fileRunning_ = false;

@@ -29,7 +29,7 @@ EditCommands::EditCommands(MainCubit& mainCubit, MainWidget& window)
 }
 
 void EditCommands::deleteSelection() {
-  if (!mainCubit_.selPinList->empty()) mainCubit_.deletePin();
+  if (!mainCubit_.state().selPinList->empty()) mainCubit_.deletePin();
 }
 
 void EditCommands::selectAll() { mainCubit_.selectAll(); }
@@ -37,7 +37,7 @@ void EditCommands::selectAll() { mainCubit_.selectAll(); }
 void EditCommands::escape() {
   if (CenterWidget* center = window_.centerWidget())
     if (ObjWidget* canvas = center->objWidget(); canvas && canvas->cancelGesture()) return;
-  if (mainCubit_.selPinList->empty()) return;
+  if (mainCubit_.state().selPinList->empty()) return;
   mainCubit_.clearSelPin();
   mainCubit_.update();
 }
@@ -45,7 +45,7 @@ void EditCommands::escape() {
 void EditCommands::copy() {
   const clipboard::Pins pins = clipboard::selectedPins(mainCubit_);
   if (pins.empty()) return;
-  const QByteArray text = QByteArray::fromStdString(clipboard::toText(pins, mainCubit_.filePath));
+  const QByteArray text = QByteArray::fromStdString(clipboard::toText(pins, mainCubit_.filePath()));
   auto* mime = new QMimeData;
   mime->setText(QString::fromUtf8(text));
   mime->setData(clipboard::kMimeType, text);
@@ -54,7 +54,7 @@ void EditCommands::copy() {
 }
 
 void EditCommands::cut() {
-  if (mainCubit_.selPinList->empty()) return;
+  if (mainCubit_.state().selPinList->empty()) return;
   copy();
   mainCubit_.deletePin();
 }
@@ -65,7 +65,7 @@ void EditCommands::paste() {
   const std::string text =
       mime->hasFormat(clipboard::kMimeType) ? mime->data(clipboard::kMimeType).toStdString() : mime->text().toStdString();
   const std::string cwd = mainCubit_.host() ? mainCubit_.host()->currentDir() : std::string();
-  const std::optional<clipboard::Pins> pins = clipboard::fromText(text, mainCubit_.filePath, cwd);
+  const std::optional<clipboard::Pins> pins = clipboard::fromText(text, mainCubit_.filePath(), cwd);
   if (!pins) return;
   ++pasteCount_;
   const double step = clipboard::kPasteStep * pasteCount_;
@@ -81,8 +81,11 @@ void EditCommands::duplicate() {
 }
 
 void EditCommands::move(Point offset, bool record) {
-  mainCubit_.moveSelPin(offset, record);
-  if (!record) mainCubit_._notify();
+  // Unrecorded (a held key): shown at once, recorded once the hold ends.
+  if (record)
+    mainCubit_.moveSelPin(offset, true);
+  else
+    mainCubit_.nudgeSelPin(offset);
 }
 
 void EditCommands::save(bool saveAs) {

@@ -74,7 +74,7 @@ FindBar::FindBar(MainCubit& mainCubit, MainWidget& window)
 FindBar::~FindBar() { mainCubit_.unsubscribe(subscription_); }
 
 void FindBar::open() {
-  if (mainCubit_.filePath.empty()) return;
+  if (mainCubit_.filePath().empty()) return;
   CenterWidget* center = window_.centerWidget();
   if (center == nullptr) return;
   // Over the canvas, not in any layout: the panels stay where they are.
@@ -97,17 +97,20 @@ void FindBar::close() {
     MainWidget::hotKeyFocusNode()->setFocus(Qt::OtherFocusReason);
   hide();
   hits_.clear();
+  searched_ = Document();  // a fresh document: the next search looks again
   current_ = -1;
   currentPin_ = nullptr;
   light();
 }
 
-void FindBar::setState(const MainState&) {
-  if (isVisible()) research();
+void FindBar::setState(const MainState& state) {
+  // Selection, zoom and pan emit snapshots too: the hits stand as long as the document does.
+  if (isVisible() && !searched_.isSame(state.document())) research();
 }
 
 void FindBar::research() {
-  finder_.index(*mainCubit_.contentsPinList, *mainCubit_.miniMapPinList);
+  searched_ = mainCubit_.document();
+  finder_.index(*searched_.contentsPinList, *searched_.miniMapPinList);
   hits_ = finder_.search(field_->text().toStdString());
   // The match gone to last keeps its place if it still matches.
   current_ = -1;
@@ -119,16 +122,17 @@ void FindBar::research() {
 }
 
 PinPtr FindBar::pinOf(const find::Hit& hit) const {
-  if (hit.kind == find::PinKind::contents) return (*mainCubit_.contentsPinList)[hit.index];
-  return (*mainCubit_.miniMapPinList)[hit.index];
+  if (hit.kind == find::PinKind::contents) return (*searched_.contentsPinList)[hit.index];
+  return (*searched_.miniMapPinList)[hit.index];
 }
 
 void FindBar::next() { go(1); }
 void FindBar::previous() { go(-1); }
 
 void FindBar::go(int step) {
-  // The lists may have changed silently since the last snapshot: positions are found afresh.
-  research();
+  // The hits are places in the document searched; a document changed since without a
+  // snapshot (a command run in between) is searched again.
+  if (!searched_.isSame(mainCubit_.document())) research();
   if (hits_.empty()) return;
   const int n = static_cast<int>(hits_.size());
   const int target = current_ < 0 ? (step > 0 ? 0 : n - 1) : ((current_ + step) % n + n) % n;
@@ -136,6 +140,7 @@ void FindBar::go(int step) {
   const PinPtr pin = pinOf(hit);
   current_ = target;
   currentPin_ = pin.get();
+  showCount();
   // As a chosen problem of the checks: the map is centred on the pin (the zoom stays) and the
   // pin becomes the selection; the view change rides along with the selection's snapshot.
   mainCubit_.updateMapOrgPt(pin->bound.center());
@@ -147,11 +152,12 @@ void FindBar::go(int step) {
 }
 
 void FindBar::selectAll() {
-  research();
+  if (!searched_.isSame(mainCubit_.document())) research();
   if (hits_.empty()) return;
-  mainCubit_.clearSelPin();
-  for (const find::Hit& hit : hits_) mainCubit_.selPinList->push_back(pinOf(hit));
-  mainCubit_.update();
+  PinList found;
+  found.reserve(hits_.size());
+  for (const find::Hit& hit : hits_) found.push_back(pinOf(hit));
+  mainCubit_.selectPins(std::move(found));
 }
 
 void FindBar::showCount() {

@@ -135,7 +135,7 @@ LeftWidget::LeftWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
   contentsList_->onReorder = [this](int oldIndex, int dropIndex) {
     // The rows are refreshed on every snapshot, so the positions fit the live list; a bad
     // pair must not reach the owner, which would refuse it with an exception.
-    const auto size = static_cast<int>(mainCubit_.contentsPinList->size());
+    const auto size = static_cast<int>(mainCubit_.state().contentsPinList->size());
     if (oldIndex < 0 || oldIndex >= size || dropIndex < 0 || dropIndex > size) return;
     mainCubit_.reorderContentsPin(static_cast<std::size_t>(oldIndex), static_cast<std::size_t>(dropIndex));
     contentsList_->scrollToPosition(dropIndex);
@@ -151,28 +151,20 @@ LeftWidget::LeftWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
   setState(mainCubit_.state());
 }
 
-namespace {
-
-// The pins in one set and not the other.
-PinSet symmetricDifference(const PinSet& a, const PinSet& b) {
-  PinSet out;
-  for (const Pin* pin : a)
-    if (b.count(pin) == 0) out.insert(pin);
-  for (const Pin* pin : b)
-    if (a.count(pin) == 0) out.insert(pin);
-  return out;
-}
-
-}  // namespace
-
 void LeftWidget::setFoundPins(std::unordered_set<const Pin*> found) {
-  if (found == *marks_.found) return;
+  const PinSet& shown = *marks_.found;
+  if (found.size() == shown.size() &&
+      std::all_of(found.begin(), found.end(), [&](const Pin* pin) { return shown.contains(pin); }))
+    return;
+  auto lit = std::make_shared<PinSet>();
+  for (const Pin* pin : found) lit->insert(pin);
   PinMarks marks = marks_;
-  marks.found = std::make_shared<const PinSet>(std::move(found));
-  setMarks(marks, symmetricDifference(*marks_.found, *marks.found));
+  marks.found = std::move(lit);
+  const std::shared_ptr<const PinSet> before = marks_.found;  // alive while the rows are told
+  setMarks(marks, MarkChange{before.get(), marks.found.get()});
 }
 
-void LeftWidget::setMarks(const PinMarks& marks, const PinSet& changed) {
+void LeftWidget::setMarks(const PinMarks& marks, const MarkChange& changed) {
   marks_ = marks;
   contentsList_->pinModel()->setMarks(marks_, changed);
   miniMapList_->pinModel()->setMarks(marks_, changed);
@@ -184,17 +176,14 @@ void LeftWidget::setState(const MainState& state) {
   const PinList& sel = *state.selPinList;
   const bool sameSelection = std::equal(sel.begin(), sel.end(), selection_.begin(), selection_.end(),
                                         [](const PinPtr& a, const Pin* b) { return a.get() == b; });
-  PinSet changed;
+  MarkChange changed;
+  const std::shared_ptr<const PinSet> before = marks_.selected;  // alive while the rows are told
   if (!sameSelection) {
     selection_.clear();
     selection_.reserve(sel.size());
-    auto selected = std::make_shared<PinSet>();
-    selected->reserve(sel.size());
-    for (const PinPtr& pin : sel) {
-      selection_.push_back(pin.get());
-      selected->insert(pin.get());
-    }
-    changed = symmetricDifference(*marks_.selected, *selected);
+    for (const PinPtr& pin : sel) selection_.push_back(pin.get());
+    auto selected = std::make_shared<const PinSet>(sel);
+    changed = MarkChange{before.get(), selected.get()};
     marks_.selected = std::move(selected);
   }
   contentsList_->pinModel()->setPins(*state.contentsPinList, marks_, changed);
@@ -208,7 +197,7 @@ void LeftWidget::setState(const MainState& state) {
 }
 
 void LeftWidget::toggle(const PinPtr& pin) {
-  if (containsPin(*mainCubit_.selPinList, pin.get()))
+  if (containsPin(*mainCubit_.state().selPinList, pin.get()))
     mainCubit_.removeSelPin(pin);
   else
     mainCubit_.addSelPin(pin);
@@ -216,21 +205,21 @@ void LeftWidget::toggle(const PinPtr& pin) {
 
 void LeftWidget::addContentsPin() {
   bool found = false;
-  const std::size_t last = lastSelectedContents(*mainCubit_.contentsPinList, *mainCubit_.selPinList, &found);
-  const std::size_t position = found ? last + 1 : mainCubit_.contentsPinList->size();
-  const Point org = mainCubit_.mapOrgPt;
+  const std::size_t last = lastSelectedContents(*mainCubit_.state().contentsPinList, *mainCubit_.state().selPinList, &found);
+  const std::size_t position = found ? last + 1 : mainCubit_.state().contentsPinList->size();
+  const Point org = mainCubit_.state().mapOrgPt;
   mainCubit_.insertContentsPin(position, ContentsPin::create(Rect::fromLTWH(org.x, org.y, 100, 100)));
   contentsList_->scrollToPosition(static_cast<int>(position));
 }
 
 void LeftWidget::addMiniMapPin() {
-  const Point org = mainCubit_.mapOrgPt;
+  const Point org = mainCubit_.state().mapOrgPt;
   mainCubit_.addMiniMapContentsPin(MiniMapPin::create(Rect::fromLTWH(org.x, org.y, 100, 100)));
 }
 
 void LeftWidget::locate() {
   bool found = false;
-  const std::size_t last = lastSelectedContents(*mainCubit_.contentsPinList, *mainCubit_.selPinList, &found);
+  const std::size_t last = lastSelectedContents(*mainCubit_.state().contentsPinList, *mainCubit_.state().selPinList, &found);
   if (found) contentsList_->scrollToPosition(static_cast<int>(last));
 }
 

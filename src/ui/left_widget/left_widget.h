@@ -38,7 +38,7 @@ class LeftWidget : public QWidget {
   void locate();
   void toggle(const PinPtr& pin);
   void showMiniMapSettingDlg();
-  void setMarks(const PinMarks& marks, const PinSet& changed);
+  void setMarks(const PinMarks& marks, const MarkChange& changed);
 
   MainCubit& mainCubit_;
   // The selection as last shown, in order: a snapshot with the same selection changes no mark.

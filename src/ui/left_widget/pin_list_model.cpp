@@ -26,8 +26,8 @@ PinRowData PinListModel::rowData(int row) const {
     const auto& names = static_cast<const ContentsPin&>(*pin).nameArr;
     if (!names.empty()) data.title = QString::fromStdString(names.front());
   }
-  data.selected = marks_.selected->count(pin.get()) != 0;
-  data.lit = marks_.found->count(pin.get()) != 0;
+  data.selected = marks_.selected->contains(pin.get());
+  data.lit = marks_.found->contains(pin.get());
   return data;
 }
 
@@ -48,24 +48,24 @@ PinPtr PinListModel::pinAt(int row) const {
 }
 
 template <class List>
-void PinListModel::update(const List& pins, const PinMarks& marks, const PinSet& changed) {
+void PinListModel::update(const List& pins, const PinMarks& marks, const MarkChange& changed) {
   marks_ = marks;
   const Span rows = diff(pins);
-  emitChanged(rows, marked(changed));
+  emitChanged(rows, marked(changed, rows));
   inserted_ = {};
 }
 
-void PinListModel::setPins(const ContentsPinList& pins, const PinMarks& marks, const PinSet& changed) {
+void PinListModel::setPins(const ContentsPinList& pins, const PinMarks& marks, const MarkChange& changed) {
   update(pins, marks, changed);
 }
 
-void PinListModel::setPins(const MiniMapPinList& pins, const PinMarks& marks, const PinSet& changed) {
+void PinListModel::setPins(const MiniMapPinList& pins, const PinMarks& marks, const MarkChange& changed) {
   update(pins, marks, changed);
 }
 
-void PinListModel::setMarks(const PinMarks& marks, const PinSet& changed) {
+void PinListModel::setMarks(const PinMarks& marks, const MarkChange& changed) {
   marks_ = marks;
-  emitChanged({}, marked(changed));
+  emitChanged({}, marked(changed, {}));
 }
 
 void PinListModel::emitChanged(Span a, Span b) {
@@ -111,18 +111,30 @@ PinListModel::Span PinListModel::diff(const List& pins) {
   return {static_cast<int>(head), static_cast<int>(head + kept) - 1};
 }
 
-PinListModel::Span PinListModel::marked(const PinSet& changed) const {
+PinListModel::Span PinListModel::marked(const MarkChange& changed, Span told) const {
   Span span;
   if (changed.empty()) return span;
-  // From the first to the last row whose marks changed, leaving out rows just inserted.
+  // From the first to the last row whose marks changed, leaving out rows just inserted. Rows
+  // inside `told` are told anyway (one notification covers both), so only the rows before
+  // and after it are looked at: after an edit of every pin, none.
   const auto isMarked = [&](std::size_t i) {
     const int row = static_cast<int>(i);
-    return (row < inserted_.first || row > inserted_.last) && changed.count(rows_[i].get()) != 0;
+    return (row < inserted_.first || row > inserted_.last) && changed.contains(rows_[i].get());
   };
+  const std::size_t n = rows_.size();
+  if (told.first > told.last) {
+    std::size_t i = 0;
+    while (i < n && !isMarked(i)) ++i;
+    if (i == n) return span;
+    std::size_t j = n - 1;
+    while (!isMarked(j)) --j;
+    return {static_cast<int>(i), static_cast<int>(j)};
+  }
+  const auto before = static_cast<std::size_t>(told.first);
+  const auto after = static_cast<std::size_t>(told.last) + 1;
   std::size_t i = 0;
-  while (i < rows_.size() && !isMarked(i)) ++i;
-  if (i == rows_.size()) return span;
-  std::size_t j = rows_.size() - 1;
-  while (!isMarked(j)) --j;
-  return {static_cast<int>(i), static_cast<int>(j)};
+  while (i < before && !isMarked(i)) ++i;
+  std::size_t j = n;
+  while (j > after && !isMarked(j - 1)) --j;
+  return {i < before ? static_cast<int>(i) : told.first, j > after ? static_cast<int>(j) - 1 : told.last};
 }

@@ -8,12 +8,12 @@
 #include <QAbstractListModel>
 #include <QString>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "core/main_state.h"
+#include "core/pin_lookup.h"
 
-using PinSet = std::unordered_set<const Pin*>;
+using PinSet = PinLookup;
 
 // What one row shows.
 struct PinRowData {
@@ -21,6 +21,16 @@ struct PinRowData {
   QString title;
   bool selected = false;
   bool lit = false;  // found by the find bar
+};
+
+// The pins whose mark differs from one set to the next: in one and not the other. Asked of
+// rows only (from both ends, up to the first one that differs), so that a change of 150,000
+// selected pins costs no set of its own.
+struct MarkChange {
+  const PinSet* before = nullptr;  // none: no mark changed
+  const PinSet* after = nullptr;
+  bool empty() const { return before == nullptr || after == nullptr || (before->empty() && after->empty()); }
+  bool contains(const Pin* pin) const { return !empty() && before->contains(pin) != after->contains(pin); }
 };
 
 // The selected pins and the pins the find bar found, shared by both lists of the panel.
@@ -43,11 +53,11 @@ class PinListModel : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  // Brings the rows to the live list and the marks; `changed` holds the pins whose marks
+  // Brings the rows to the live list and the marks; `changed` tells the pins whose marks
   // differ from the last ones.
-  void setPins(const ContentsPinList& pins, const PinMarks& marks, const PinSet& changed);
-  void setPins(const MiniMapPinList& pins, const PinMarks& marks, const PinSet& changed);
-  void setMarks(const PinMarks& marks, const PinSet& changed);
+  void setPins(const ContentsPinList& pins, const PinMarks& marks, const MarkChange& changed);
+  void setPins(const MiniMapPinList& pins, const PinMarks& marks, const MarkChange& changed);
+  void setMarks(const PinMarks& marks, const MarkChange& changed);
 
   PinRowData rowData(int row) const;
   // The pin of a row as last shown (null outside the rows).
@@ -62,9 +72,10 @@ class PinListModel : public QAbstractListModel {
   // Changes the rows; returns the rows changed in place and sets inserted_ to the new rows.
   template <class List>
   Span diff(const List& pins);
-  Span marked(const PinSet& changed) const;
+  // The rows whose marks changed, as far as they lie outside `told` (rows told of anyway).
+  Span marked(const MarkChange& changed, Span told) const;
   template <class List>
-  void update(const List& pins, const PinMarks& marks, const PinSet& changed);
+  void update(const List& pins, const PinMarks& marks, const MarkChange& changed);
   void emitChanged(Span a, Span b);
 
   Kind kind_;

@@ -24,17 +24,17 @@ std::string suggestedName(const std::string& projectPath) {
 
 void exportNames(MainCubit& mainCubit) {
   Host* host = mainCubit.host();
-  if (host == nullptr || mainCubit.filePath.empty()) return;
+  if (host == nullptr || mainCubit.filePath().empty()) return;
   const std::optional<std::string> path =
-      host->showSaveFileDlg(kExportTitle, {"csv"}, suggestedName(mainCubit.filePath), mainCubit.filePath);
+      host->showSaveFileDlg(kExportTitle, {"csv"}, suggestedName(mainCubit.filePath()), mainCubit.filePath());
   if (!path || path->empty()) return;
-  if (host->isSameFile(*path, mainCubit.filePath)) {
+  if (host->isSameFile(*path, mainCubit.filePath())) {
     host->showErrorDlg(*path + ": 열린 프로젝트 파일에는 이름표를 쓸 수 없습니다.");
     return;
   }
-  const std::string table = names_table::write(*mainCubit.contentsPinList);
+  const std::string table = names_table::write(*mainCubit.state().contentsPinList);
   // A table 이름표 가져오기 would refuse is not written.
-  if (const auto tooLarge = written_size::refusal(*path, table.size(), mainCubit.maxWrittenBytes)) {
+  if (const auto tooLarge = written_size::refusal(*path, table.size(), mainCubit.maxWrittenBytes())) {
     host->showErrorDlg(*tooLarge);
     return;
   }
@@ -49,8 +49,8 @@ bool previewInWindow(const names_table::Import& import, const ContentsPinList& p
 
 void importNames(MainCubit& mainCubit, const Preview& preview) {
   Host* host = mainCubit.host();
-  if (host == nullptr || mainCubit.filePath.empty()) return;
-  const std::optional<std::string> path = host->showOpenFileDlg({"csv"}, mainCubit.filePath);
+  if (host == nullptr || mainCubit.filePath().empty()) return;
+  const std::optional<std::string> path = host->showOpenFileDlg({"csv"}, mainCubit.filePath());
   if (!path || path->empty()) return;
   // The host reads regular files of a bounded size only (a device or a pipe would never end).
   const ReadResult file = host->readFile(*path);
@@ -58,7 +58,7 @@ void importNames(MainCubit& mainCubit, const Preview& preview) {
     host->showErrorDlg(file.error);
     return;
   }
-  const auto result = names_table::read(file.data, *mainCubit.contentsPinList);
+  const auto result = names_table::read(file.data, *mainCubit.state().contentsPinList);
   if (const auto* refusal = std::get_if<names_table::Refusal>(&result)) {
     host->showErrorDlg(refusal->message);
     return;

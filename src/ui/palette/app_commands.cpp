@@ -57,7 +57,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
 
   // ---- can it run now? ----
   const WhyNot needsProject = [cubit]() -> std::optional<std::string> {
-    if (cubit->filePath.empty()) return "프로젝트가 열려 있지 않습니다.";
+    if (cubit->filePath().empty()) return "프로젝트가 열려 있지 않습니다.";
     return std::nullopt;
   };
   // A project first, then whatever else the command needs.
@@ -68,11 +68,11 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
     };
   };
   const WhyNot needsSelection = needs([cubit]() -> std::optional<std::string> {
-    if (cubit->selPinList->empty()) return "선택된 핀이 없습니다.";
+    if (cubit->state().selPinList->empty()) return "선택된 핀이 없습니다.";
     return std::nullopt;
   });
   const WhyNot needsTwoPins = needs([cubit]() -> std::optional<std::string> {
-    if (cubit->selPinList->size() < 2) return "핀을 2개 이상 선택하세요.";
+    if (cubit->state().selPinList->size() < 2) return "핀을 2개 이상 선택하세요.";
     return std::nullopt;
   });
   const WhyNot needsFindBar = needs([findBar]() -> std::optional<std::string> {
@@ -196,7 +196,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
        }) {
     const Arrange command = arrange;
     r.add({.id = e.id, .name = e.name, .alias = e.alias, .keys = e.keys,
-           .whyNot = needs([cubit, command] { return placement::arrangeWhyNot(command, cubit->selPinList->size()); }),
+           .whyNot = needs([cubit, command] { return placement::arrangeWhyNot(command, cubit->state().selPinList->size()); }),
            .run = [cubit, command] { placement::arrangeSelection(*cubit, command); }, .group = kPlace,
            .keySaysWhy = true});
   }

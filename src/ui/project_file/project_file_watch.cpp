@@ -28,15 +28,15 @@ ProjectFileWatch::ProjectFileWatch(MainCubit& mainCubit, Host& host, QObject* pa
 ProjectFileWatch::~ProjectFileWatch() { mainCubit_.unsubscribe(subscription_); }
 
 void ProjectFileWatch::onSnapshot() {
-  if (mainCubit_.filePath != watchedPath_) {
-    watchedPath_ = mainCubit_.filePath;
+  if (mainCubit_.filePath() != watchedPath_) {
+    watchedPath_ = mainCubit_.filePath();
     unreadable_ = {};
     setNotice({});
     watch();
   }
   // Saved here: what the file holds is ours again.
-  if (mainCubit_.savedJson != seenSavedJson_) {
-    seenSavedJson_ = mainCubit_.savedJson;
+  if (!isSame(mainCubit_.savedDocument(), seenSaved_)) {
+    seenSaved_ = mainCubit_.savedDocument();
     if (mainCubit_.diskChange() == MainCubit::DiskChange::none) setNotice({});
     watch();
   }
@@ -53,14 +53,14 @@ void ProjectFileWatch::watch() {
 }
 
 void ProjectFileWatch::checkNow() {
-  if (mainCubit_.filePath.empty()) return;
+  if (mainCubit_.filePath().empty()) return;
   // Not in the middle of a question or a drag: looked at again once they are over.
   if (QApplication::activeModalWidget() != nullptr || QApplication::mouseButtons() != Qt::NoButton) {
     settle_.start();
     return;
   }
   watch();
-  const std::string name = path_rules::fileName(mainCubit_.filePath);
+  const std::string name = path_rules::fileName(mainCubit_.filePath());
   switch (mainCubit_.diskChange()) {
     case MainCubit::DiskChange::none:
       setNotice({});
@@ -72,7 +72,7 @@ void ProjectFileWatch::checkNow() {
     case MainCubit::DiskChange::changed:
       break;
   }
-  const storage::FileIdentity now = host_.fileIdentity(mainCubit_.filePath);
+  const storage::FileIdentity now = host_.fileIdentity(mainCubit_.filePath());
   // An imported exchange file is the older tool's, not a project: never read back as one.
   if (mainCubit_.hasUnsavedChanges() || now == unreadable_ || mainCubit_.holdsImportedFile()) {
     setNotice(QString::fromUtf8("다른 프로그램이 '%1'을(를) 바꿨습니다. 저장할 때 어떻게 할지 묻습니다.")

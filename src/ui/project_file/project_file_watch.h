@@ -10,8 +10,10 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
+#include <optional>
 #include <string>
 
+#include "core/document/document.h"
 #include "core/storage/file_identity.h"
 
 class Host;
@@ -44,7 +46,7 @@ class ProjectFileWatch : public QObject {
   QTimer settle_;
   int subscription_ = 0;
   std::string watchedPath_;
-  std::string seenSavedJson_;
+  std::optional<Document> seenSaved_;  // the saved document as last seen (a save or an open changes it)
   // A changed file that could not be read back: not tried again until it changes once more.
   storage::FileIdentity unreadable_;
   QString notice_;

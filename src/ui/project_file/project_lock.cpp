@@ -34,9 +34,9 @@ QString ProjectLock::lockPathFor(const std::string& projectPath) const {
 }
 
 void ProjectLock::onSnapshot() {
-  if (mainCubit_.filePath == lockedPath_) return;
+  if (mainCubit_.filePath() == lockedPath_) return;
   lock_.reset();  // the previous project's lock goes
-  lockedPath_ = mainCubit_.filePath;
+  lockedPath_ = mainCubit_.filePath();
   emit noticeChanged({});
   if (!lockedPath_.empty()) take(/*announce=*/true);
 }

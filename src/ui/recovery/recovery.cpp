@@ -15,8 +15,8 @@ Recovery::Recovery(MainCubit& mainCubit, std::unique_ptr<RecoveryStore> store, s
     : QObject(parent),
       mainCubit_(mainCubit),
       store_(std::move(store)),
-      seenSavedJson_(mainCubit.savedJson),
-      seenFilePath_(mainCubit.filePath) {
+      seenSaved_(mainCubit.savedDocument()),
+      seenFilePath_(mainCubit.filePath()) {
   timer_.setSingleShot(true);
   timer_.setInterval(interval);
   connect(&timer_, &QTimer::timeout, this, &Recovery::writeIfChanged);
@@ -33,14 +33,8 @@ Recovery::~Recovery() {
 bool Recovery::writeNow() {
   timer_.stop();
   writeIfChanged();
-  if (mainCubit_.filePath.empty() || !mainCubit_.hasUnsavedChanges()) return true;
-  std::string doc;
-  try {
-    doc = mainCubit_.docJson();
-  } catch (const std::exception&) {
-    return false;
-  }
-  return failure_.empty() && doc == lastWritten_;
+  if (mainCubit_.filePath().empty() || !mainCubit_.hasUnsavedChanges()) return true;
+  return failure_.empty() && lastWritten_ && sameText(*lastWritten_, mainCubit_.document());
 }
 
 bool Recovery::keepForExit(const AskAtExit& ask) {
@@ -67,9 +61,9 @@ void Recovery::setFailure(const std::string& reason) {
 
 void Recovery::onSnapshot() {
   // Saved, or another project created or opened: what the copy held is safe or given up.
-  if (mainCubit_.filePath != seenFilePath_ || mainCubit_.savedJson != seenSavedJson_) {
-    seenFilePath_ = mainCubit_.filePath;
-    seenSavedJson_ = mainCubit_.savedJson;
+  if (mainCubit_.filePath() != seenFilePath_ || !isSame(mainCubit_.savedDocument(), seenSaved_)) {
+    seenFilePath_ = mainCubit_.filePath();
+    seenSaved_ = mainCubit_.savedDocument();
     removeCopy();
   }
   // Serialising the document is left to the timer: one look per interval at most.
@@ -77,21 +71,16 @@ void Recovery::onSnapshot() {
 }
 
 void Recovery::writeIfChanged() {
-  if (mainCubit_.filePath.empty()) return;
-  std::string doc;
-  try {
-    doc = mainCubit_.docJson();
-  } catch (const std::exception&) {
-    return;
-  }
-  if (doc == mainCubit_.savedJson) {
+  if (mainCubit_.filePath().empty()) return;
+  const Document doc = mainCubit_.document();
+  if (!mainCubit_.hasUnsavedChanges()) {
     removeCopy();
     return;
   }
-  if (doc == lastWritten_ && failure_.empty()) return;
+  if (lastWritten_ && sameText(*lastWritten_, doc) && failure_.empty()) return;
   std::optional<std::string> error;
   try {
-    error = store_->write({mainCubit_.filePath, mainCubit_.projectFileText()});
+    error = store_->write({mainCubit_.filePath(), mainCubit_.projectFileText()});
   } catch (const std::exception& e) {
     error = e.what();
   }
@@ -102,14 +91,14 @@ void Recovery::writeIfChanged() {
     if (!timer_.isActive()) timer_.start();
     return;
   }
-  lastWritten_ = std::move(doc);
+  lastWritten_ = doc;
   setFailure({});
   emit written();
 }
 
 void Recovery::removeCopy() {
   store_->remove();
-  lastWritten_.clear();
+  lastWritten_.reset();
   // Nothing unsaved: no copy is needed, so none is missing.
   setFailure({});
 }
@@ -145,13 +134,13 @@ std::optional<std::string> Recovery::offerLeftCopies(const Ask& ask) {
     recovered = true;
     recoveredPath = content->projectPath;
     // Our own copy first, then the old one goes: the work is on disk throughout.
-    seenFilePath_ = mainCubit_.filePath;
-    seenSavedJson_ = mainCubit_.savedJson;
+    seenFilePath_ = mainCubit_.filePath();
+    seenSaved_ = mainCubit_.savedDocument();
     timer_.stop();
     writeIfChanged();
     // Should our own copy fail, the old one stays where it is (its lock released below) and
     // is offered again should this editor not end normally either.
-    if (!lastWritten_.empty()) store_->discard(std::move(copy));
+    if (lastWritten_) store_->discard(std::move(copy));
   }
   // Locks of copies not looked at are released here; those copies are offered next time.
   return recoveredPath;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "core/document/document.h"
 #include "ui/recovery/recovery_store.h"
 
 class Host;
@@ -84,8 +85,8 @@ class Recovery : public QObject {
   std::unique_ptr<RecoveryStore> store_;
   QTimer timer_;
   int subscription_ = 0;
-  std::string lastWritten_;  // document text of the copy on disk; "" while there is none
-  std::string seenSavedJson_;
+  std::optional<Document> lastWritten_;  // the document of the copy on disk, while there is one
+  std::optional<Document> seenSaved_;  // the saved document as last seen (a save or an open changes it)
   std::string seenFilePath_;
   std::string failure_;
   int unreadableKeptAside_ = 0;

@@ -76,10 +76,10 @@ RemapDialog::RemapDialog(MainCubit& mainCubit, RemapMaps maps, QWidget* parent)
   hint_->setWordWrap(true);
   column->addWidget(hint_);
   auto* views = new QHBoxLayout();
-  const Background& bg = *mainCubit_.background;
+  const Background& bg = *mainCubit_.state().background;
   oldView_ = new RemapMapView(maps_.oldImage, {double(bg.width), double(bg.height)}, content);
   newView_ = new RemapMapView(maps_.newMap.image, {double(maps_.newMap.width), double(maps_.newMap.height)}, content);
-  oldView_->setOutlines(outlinesOf(*mainCubit_.miniMapPinList, *mainCubit_.contentsPinList), QColor(0, 0, 0));
+  oldView_->setOutlines(outlinesOf(*mainCubit_.state().miniMapPinList, *mainCubit_.state().contentsPinList), QColor(0, 0, 0));
   views->addWidget(oldView_, 1);
   views->addWidget(newView_, 1);
   column->addLayout(views, 1);
@@ -129,7 +129,7 @@ bool RemapDialog::byDescriptions() const { return descriptionsUsable() && byDesc
 std::optional<remap::Similarity> RemapDialog::transform() const {
   if (byDescriptions()) {
     if (!sameFrame_->isChecked()) return std::nullopt;
-    return remap::descriptionTransform(*maps_.oldMeta, double(mainCubit_.background->height),
+    return remap::descriptionTransform(*maps_.oldMeta, double(mainCubit_.state().background->height),
                                        maps_.newMap.meta->meta, double(maps_.newMap.height));
   }
   const remap::FitResult fit = remap::fitSimilarity(pairs_);
@@ -209,9 +209,9 @@ void RemapDialog::refresh() {
   const std::optional<remap::Similarity> t = transform();
   std::vector<RemapMapView::Outline> preview;
   if (t) {
-    for (const auto& pin : *mainCubit_.miniMapPinList)
+    for (const auto& pin : *mainCubit_.state().miniMapPinList)
       preview.push_back({remap::carryBound(pin->bound, *t), remap::carryAngle(pin->angle, *t)});
-    for (const auto& pin : *mainCubit_.contentsPinList)
+    for (const auto& pin : *mainCubit_.state().contentsPinList)
       preview.push_back({remap::carryBound(pin->bound, *t), remap::carryAngle(pin->angle, *t)});
   }
   newView_->setOutlines(std::move(preview), kPreviewColour);
@@ -232,25 +232,25 @@ void RemapDialog::apply() {
   const std::optional<remap::Similarity> t = transform();
   if (!t) return;
   auto background = std::make_shared<const Background>(maps_.newMap.width, maps_.newMap.height, maps_.newImagePath);
-  remap::applyRemap(mainCubit_, remap::remapDocument(std::move(background), *mainCubit_.miniMapPinList,
-                                                     *mainCubit_.contentsPinList, *t));
+  remap::applyRemap(mainCubit_, remap::remapDocument(std::move(background), *mainCubit_.state().miniMapPinList,
+                                                     *mainCubit_.state().contentsPinList, *t));
   finish(1);
 }
 
 void runRemapCommand(MainCubit& mainCubit) {
-  if (mainCubit.filePath.empty()) return;
+  if (mainCubit.filePath().empty()) return;
   Host& host = navigator_key::host();
   const auto picked = host.showOpenFileDlg({"yaml", "yml", "png", "jpg", "jpeg", "pgm"},
-                                           pickStartPath(mainCubit.filePath, host.currentDir()));
+                                           pickStartPath(mainCubit.filePath(), host.currentDir()));
   if (!picked) return;
   const std::string newPath = path_rules::normalize(*picked, host.currentDir());
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   MapSourceResult newMap = readMapSource(newPath, true);
   RemapMaps maps;
-  const std::string projectFolder = path_rules::folderPart(mainCubit.filePath);
-  if (!mainCubit.background->image.empty()) {
-    const std::string oldImage = path_rules::join(projectFolder, mainCubit.background->image);
+  const std::string projectFolder = path_rules::folderPart(mainCubit.filePath());
+  if (!mainCubit.state().background->image.empty()) {
+    const std::string oldImage = path_rules::join(projectFolder, mainCubit.state().background->image);
     maps.oldImage = readMapImage(QString::fromStdString(oldImage));
     QtMapFolder folder;
     if (auto found = findMapMeta(oldImage, folder)) maps.oldMeta = found->meta;
@@ -261,7 +261,7 @@ void runRemapCommand(MainCubit& mainCubit) {
     return;
   }
   // The project names the new map's image as a picked image: beside or below the project.
-  const PickResult pick = pickRelativePath(newMap.map->imagePath, mainCubit.filePath, host.currentDir());
+  const PickResult pick = pickRelativePath(newMap.map->imagePath, mainCubit.filePath(), host.currentDir());
   if (!pick.accepted) {
     host.showErrorDlg(pick.error);
     return;

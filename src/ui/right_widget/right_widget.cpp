@@ -83,11 +83,11 @@ std::optional<std::size_t> positionOf(const List& list, const Pin* pin) {
 // Swaps the replacement in for the shown pin, found by identity in the live list. A pin that
 // is gone (an undo or another commit replaced it first) takes no commit.
 void updateContentsObj(MainCubit& cubit, const ContentsPinPtr& shown, ContentsPinPtr replacement) {
-  if (const auto position = positionOf(*cubit.contentsPinList, shown.get()))
+  if (const auto position = positionOf(*cubit.state().contentsPinList, shown.get()))
     cubit.updateContentsPin(*position, std::move(replacement), true);
 }
 void updateMiniMapObj(MainCubit& cubit, const MiniMapPinPtr& shown, MiniMapPinPtr replacement) {
-  if (const auto position = positionOf(*cubit.miniMapPinList, shown.get()))
+  if (const auto position = positionOf(*cubit.state().miniMapPinList, shown.get()))
     cubit.updateMiniMapPin(*position, std::move(replacement), true);
 }
 

@@ -178,7 +178,7 @@ void TopWidget::openMenu() {
   auto* menu = new QMenu(this);
   menu->setObjectName("topMenu");
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  buildMenu(*menu, !mainCubit_.filePath.empty());
+  buildMenu(*menu, !mainCubit_.filePath().empty());
   // On a scaled screen too short for the whole menu, smaller entries keep it one column.
   int entries = 0;
   int dividers = 0;

@@ -28,7 +28,7 @@ WindowTitle::WindowTitle(MainCubit& mainCubit, QWidget& window)
 WindowTitle::~WindowTitle() { mainCubit_.unsubscribe(subscription_); }
 
 void WindowTitle::refresh() {
-  const std::string& path = mainCubit_.filePath;
+  const std::string& path = mainCubit_.filePath();
   bool unsaved = false;
   try {
     unsaved = !path.empty() && mainCubit_.hasUnsavedChanges();
