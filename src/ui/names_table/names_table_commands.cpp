@@ -65,7 +65,7 @@ void importNames(MainCubit& mainCubit, const Preview& preview) {
   }
   const auto& import = std::get<names_table::Import>(result);
   const bool allMatched = import.lostRows.empty() && import.pinsWithoutRow.empty();
-  if ((!import.changes.empty() || !allMatched) && !preview(import, *mainCubit.contentsPinList)) return;
+  if ((!import.changes.empty() || !allMatched) && !preview(import, *mainCubit.state().contentsPinList)) return;
   if (!import.replacements.empty()) {
     std::vector<std::pair<PinPtr, PinPtr>> replacements(import.replacements.begin(), import.replacements.end());
     mainCubit.replacePins(replacements);
