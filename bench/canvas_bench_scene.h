@@ -108,8 +108,8 @@ struct Scene {
       if (!tileImage(i).save(dir.filePath(QString::fromStdString(name)))) return;
       if (!waitCached(res, name)) return;
       const double x = rng.bounded(w - 600), y = rng.bounded(h - 600);
-      miniMaps.push_back(std::make_shared<const MiniMapPin>(Rect::fromLTWH(x, y, 200 + rng.bounded(400), 200 + rng.bounded(400)),
-                                                            rng.bounded(360), name));
+      miniMaps.push_back(std::make_shared<const MiniMapPin>(
+          Rect::fromLTWH(x, y, 200 + rng.bounded(400), 200 + rng.bounded(400)), rng.bounded(360), name));
     }
     std::vector<ContentsPinPtr> contents;
     for (int i = 0; i < contentsCount; ++i) {

@@ -71,7 +71,8 @@ void BM_HoverOverAllPins(benchmark::State& state) {
   ObjManipulator manipulator;
   const Point pointer = scene.maper.lpToDp({40 * 7 + 35, 40 * 3 + 30});  // in the gap between four pins
   for (auto _ : state) {
-    auto over = manipulator.onPointerHover(pointer, scene.resource, scene.objList, *scene.cubit.state().selPinList, scene.maper);
+    auto over = manipulator.onPointerHover(pointer, scene.resource, scene.objList, *scene.cubit.state().selPinList,
+                                           scene.maper);
     benchmark::DoNotOptimize(over);
   }
   if (!dynamic_cast<const ObjSelectOver*>(manipulator.objOver.get())) state.SkipWithError("expected a miss");
@@ -111,7 +112,8 @@ void BM_DragCommit(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) {
     const double d = (step++ % 2 == 0) ? 5.0 : -5.0;  // alternate so every commit changes the document
-    ObjEditFunc::editObj(down, ObjEditDrag{ObjEditType::bottomRight, {d, d}}, *scene.cubit.state().selPinList, scene.cubit);
+    ObjEditFunc::editObj(down, ObjEditDrag{ObjEditType::bottomRight, {d, d}}, *scene.cubit.state().selPinList,
+                         scene.cubit);
     state.PauseTiming();
     // Keep the history short so memory stays flat over many iterations.
     if (scene.cubit.undoList().size() > 4) scene.cubit.update(true);
@@ -120,4 +122,4 @@ void BM_DragCommit(benchmark::State& state) {
 }
 BENCHMARK(BM_DragCommit)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace canvas_hover_bench

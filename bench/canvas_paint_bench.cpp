@@ -146,8 +146,7 @@ void BM_PaintStep(benchmark::State& state) {
   Maper maper = maperFor(scene, state.range(1) != 0);
   QImage canvas(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
   canvas.fill(QColor(255, 255, 255));
-  ObjPainter painter(scene.res, scene.background, scene.objList, scene.selPinList, maper, nullptr, nullptr, true,
-                     true);
+  ObjPainter painter(scene.res, scene.background, scene.objList, scene.selPinList, maper, nullptr, nullptr, true, true);
   const bool panning = state.range(3) != 0;
   int frame = 0;
   for (auto _ : state) {
@@ -176,4 +175,4 @@ BENCHMARK(BM_PaintStep)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace canvas_paint_bench

@@ -22,8 +22,8 @@ struct Scene {
       if (i % 4 == 0)
         pins.push_back(std::make_shared<const MiniMapPin>(b, (i % 90) * 1.0, "tiles/t.png"));
       else
-        pins.push_back(std::make_shared<const ContentsPin>(b, 0.0, std::vector<std::string>{"", "", "", ""}, "",
-                                                           "A", 5));
+        pins.push_back(
+            std::make_shared<const ContentsPin>(b, 0.0, std::vector<std::string>{"", "", "", ""}, "", "A", 5));
     }
   }
   PinList pins;
@@ -56,4 +56,4 @@ void BM_SnapPerPointerMove(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapPerPointerMove)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace canvas_snap_bench

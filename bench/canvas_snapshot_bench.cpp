@@ -46,8 +46,8 @@ void BM_Snapshot(benchmark::State& state) {
     store.sync(&miniMaps, &contents);
     manipulator.updateObjOver(scene.res, store.objList(), selection, maper);
     QPainter p(&canvas);
-    ObjPainter painter(scene.res, scene.background, store.objList(), selection, maper, &navigator, &manipulator,
-                       true, true);
+    ObjPainter painter(scene.res, scene.background, store.objList(), selection, maper, &navigator, &manipulator, true,
+                       true);
     painter.paintLayered(p, QSizeF(kCanvasWidth, kCanvasHeight), layer, QColor(255, 255, 255));
   };
   apply();
@@ -87,4 +87,4 @@ BENCHMARK(BM_Snapshot)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace canvas_snapshot_bench

@@ -42,7 +42,7 @@ void BM_BulkEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_BulkEdit)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace core_bulk_edit_bench
 
 namespace core_bulk_edit_bench {
 

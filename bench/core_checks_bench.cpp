@@ -87,9 +87,8 @@ void BM_CheckDocumentStacked(benchmark::State& state) {
   Document d;
   const int n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i)
-    d.contents.push_back(std::make_shared<const ContentsPin>(Rect{500, 500, 600, 560}, 0.0,
-                                                             std::vector<std::string>{std::to_string(i), "", "", ""},
-                                                             "", "A", 5));
+    d.contents.push_back(std::make_shared<const ContentsPin>(
+        Rect{500, 500, 600, 560}, 0.0, std::vector<std::string>{std::to_string(i), "", "", ""}, "", "A", 5));
   for (auto _ : state) {
     auto found = checkDocument({*d.background, d.contents, d.minis});
     benchmark::DoNotOptimize(found);
@@ -106,9 +105,9 @@ void BM_CheckDocumentAlignedLeft(benchmark::State& state) {
   const double cell = 4000.0 / columns;
   for (int i = 0; i < n; ++i) {
     const double y = (i / columns) * cell + 1.0;
-    d.contents.push_back(std::make_shared<const ContentsPin>(Rect{1.0, y, 1.0 + 0.6 * cell, y + 0.6 * cell}, 0.0,
-                                                             std::vector<std::string>{"안내 " + std::to_string(i), "Guide", "", ""},
-                                                             "", "A", 5));
+    d.contents.push_back(std::make_shared<const ContentsPin>(
+        Rect{1.0, y, 1.0 + 0.6 * cell, y + 0.6 * cell}, 0.0,
+        std::vector<std::string>{"안내 " + std::to_string(i), "Guide", "", ""}, "", "A", 5));
   }
   std::size_t problems = 0;
   for (auto _ : state) {
@@ -120,4 +119,4 @@ void BM_CheckDocumentAlignedLeft(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckDocumentAlignedLeft)->Arg(20000)->Arg(150000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace core_checks_bench

@@ -70,8 +70,6 @@ class BenchHost : public Host {
   std::string currentDir() override { return "/bench"; }
 };
 
-
-
 // Bytes the allocator has handed out and not got back: what the live objects hold, which
 // resident memory hides when freed pages are reused. 0 where it cannot be read.
 double heapBytes() {
@@ -82,7 +80,6 @@ double heapBytes() {
   return 0.0;
 #endif
 }
-
 
 // Ctrl+S of an unchanged path: the project text written, the saved state taken.
 void BM_Save(benchmark::State& state) {
@@ -248,7 +245,9 @@ void BM_EditsMemory(benchmark::State& state) {
       const std::size_t at = static_cast<std::size_t>(i * 37) % n;
       const auto pin = (*c->state().contentsPinList)[at];
       c->setSelPin(pin);
-      c->updateContentsPin(at, pin->copyWith(Rect{pin->bound.left + 1.25, pin->bound.top, pin->bound.right + 1.25, pin->bound.bottom}), true);
+      c->updateContentsPin(
+          at, pin->copyWith(Rect{pin->bound.left + 1.25, pin->bound.top, pin->bound.right + 1.25, pin->bound.bottom}),
+          true);
     }
     state.PauseTiming();
     const double growth = heapBytes() - opened;

@@ -20,8 +20,8 @@ Lists site(int n) {
   Lists d;
   for (int i = 0; i < n; ++i) {
     if (i % 10 == 9) {
-      d.minis.push_back(std::make_shared<const MiniMapPin>(Rect{0, 0, 100, 100}, 0.0,
-                                                           "tiles/tile_" + std::to_string(i) + ".png"));
+      d.minis.push_back(
+          std::make_shared<const MiniMapPin>(Rect{0, 0, 100, 100}, 0.0, "tiles/tile_" + std::to_string(i) + ".png"));
     } else {
       const std::string num = std::to_string(i);
       d.contents.push_back(std::make_shared<const ContentsPin>(
@@ -73,4 +73,4 @@ void BM_FindReindexOneChange(benchmark::State& state) {
 }
 BENCHMARK(BM_FindReindexOneChange)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace core_find_bench

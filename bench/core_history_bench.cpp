@@ -20,7 +20,6 @@ namespace core_history_bench {
 using bench_fixture::fill;
 using bench_fixture::residentBytes;
 
-
 void BM_DocJson(benchmark::State& state) {
   MainCubit c;
   fill(c, static_cast<int>(state.range(0)));
@@ -92,7 +91,10 @@ void BM_FirstUndo(benchmark::State& state) {
     auto c = std::make_unique<MainCubit>();
     fill(*c, static_cast<int>(state.range(0)));
     for (int i = 0; i < 10; ++i)
-      c->updateContentsPin(static_cast<std::size_t>(i * 7), (*c->state().contentsPinList)[static_cast<std::size_t>(i * 7)]->copyWith(Rect{1.5 + i, 2.5, 3.5 + i, 4.5}), true);
+      c->updateContentsPin(
+          static_cast<std::size_t>(i * 7),
+          (*c->state().contentsPinList)[static_cast<std::size_t>(i * 7)]->copyWith(Rect{1.5 + i, 2.5, 3.5 + i, 4.5}),
+          true);
     state.ResumeTiming();
     c->undo();
     state.PauseTiming();
@@ -100,7 +102,6 @@ void BM_FirstUndo(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-
 
 // What a day of editing keeps: 1,000 single-pin edits, each its own history entry, every one
 // moving a different pin. Reports the growth of resident memory, in MB and as a multiple of
@@ -118,7 +119,9 @@ void BM_HistoryMemory(benchmark::State& state) {
     for (int i = 0; i < kEdits; ++i) {
       const std::size_t at = static_cast<std::size_t>(i * 37) % n;
       const auto& pin = (*c->state().contentsPinList)[at];
-      c->updateContentsPin(at, pin->copyWith(Rect{pin->bound.left + 1.25, pin->bound.top, pin->bound.right + 1.25, pin->bound.bottom}), true);
+      c->updateContentsPin(
+          at, pin->copyWith(Rect{pin->bound.left + 1.25, pin->bound.top, pin->bound.right + 1.25, pin->bound.bottom}),
+          true);
     }
     state.PauseTiming();
     const double growth = residentBytes() - before;

@@ -24,8 +24,10 @@ const std::vector<std::uint8_t>& mapPixels() {
       std::uint8_t* row = grey.data() + std::size_t(y) * kSide;
       const bool wallRow = y % 200 < 4 && (y / 4) % 10 != 3;
       for (int x = 0; x < kSide; ++x) {
-        if (x < 150 || y < 150 || x >= kSide - 150 || y >= kSide - 150) row[x] = 205;
-        else if (wallRow || (x % 200 < 4 && (x / 4) % 10 != 5)) row[x] = 0;
+        if (x < 150 || y < 150 || x >= kSide - 150 || y >= kSide - 150)
+          row[x] = 205;
+        else if (wallRow || (x % 200 < 4 && (x / 4) % 10 != 5))
+          row[x] = 0;
       }
     }
     return grey;
@@ -58,7 +60,8 @@ void BM_CheckPins(benchmark::State& state) {
     const double x = 160.0 + (i % 141) * 75.0 + (i % 7) * 3.1;
     const double y = 160.0 + (i / 141) * 75.0 + (i % 5) * 2.3;
     const double w = 20.0 + (i % 23) * 4.0, h = 15.0 + (i % 17) * 5.0;
-    contents.push_back(std::make_shared<const ContentsPin>(Rect{x, y, x + w, y + h}, turned && i % 5 == 0 ? (i % 90) * 1.0 : 0.0,
+    contents.push_back(std::make_shared<const ContentsPin>(Rect{x, y, x + w, y + h},
+                                                           turned && i % 5 == 0 ? (i % 90) * 1.0 : 0.0,
                                                            std::vector<std::string>{"전시물"}, "", "A", 5));
   }
   const Background background(kSide, kSide, "maps/site.png");
@@ -74,4 +77,4 @@ void BM_CheckPins(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckPins)->Args({20000, 1})->Args({20000, 0})->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace core_occupancy_bench

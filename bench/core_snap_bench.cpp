@@ -47,4 +47,4 @@ void BM_SnapPerMove(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapPerMove)->Args({2000, 0})->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace core_snap_bench

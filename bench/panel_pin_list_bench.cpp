@@ -78,7 +78,9 @@ struct Panel {
   }
 
   // The snapshots shown are made here, as the owner would make them, without its history.
-  void setContents(const ContentsPinList& list) { state.contentsPinList = std::make_shared<const ContentsPinList>(list); }
+  void setContents(const ContentsPinList& list) {
+    state.contentsPinList = std::make_shared<const ContentsPinList>(list);
+  }
   void setSelection(PinList selection) { state.selPinList = std::make_shared<const PinList>(std::move(selection)); }
 
   ContentsPinList pins;
@@ -126,8 +128,8 @@ void BM_PanelOnePinEdit(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const ContentsPinPtr old = p.state.contentsPinList->at(at);
-    const ContentsPinPtr renamed =
-        old->copyWith(std::nullopt, std::nullopt, std::vector<std::string>{"이름 " + std::to_string(++round), "", "", ""});
+    const ContentsPinPtr renamed = old->copyWith(
+        std::nullopt, std::nullopt, std::vector<std::string>{"이름 " + std::to_string(++round), "", "", ""});
     ContentsPinList list = *p.state.contentsPinList;
     list.set(at, renamed);
     p.setContents(list);
@@ -203,4 +205,4 @@ PANEL_BENCH(BM_PanelSelectAll);
 PANEL_BENCH(BM_PanelDeleteAll);
 PANEL_BENCH(BM_PanelUndoDeleteAll);
 
-}  // namespace
+}  // namespace panel_pin_list_bench

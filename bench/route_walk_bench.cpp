@@ -51,8 +51,7 @@ route::MapPath sweep(int samples, double width, double height) {
 // A drawn route of long legs corner to corner across the site.
 route::MapPath zigzag(int legs, double width, double height) {
   std::vector<route::TimedPoint> points;
-  for (int k = 0; k <= legs; ++k)
-    points.push_back({k * 100.0, {k % 2 == 0 ? 0.0 : width, height * k / legs}});
+  for (int k = 0; k <= legs; ++k) points.push_back({k * 100.0, {k % 2 == 0 ? 0.0 : width, height * k / legs}});
   return route::MapPath(std::move(points));
 }
 

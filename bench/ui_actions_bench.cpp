@@ -16,20 +16,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QAbstractScrollArea>
-#include <QScrollBar>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QThread>
 #include <QThreadPool>
-#include <QImageReader>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -46,8 +46,8 @@
 #include "core/main_cubit.h"
 #include "process_cpu.h"
 #include "ui/center_widget/center_widget.h"
-#include "ui/checks/check_runner.h"
 #include "ui/center_widget/obj_widget.h"
+#include "ui/checks/check_runner.h"
 #include "ui/input_widget/input_widget.h"
 #include "ui/keyboard_actions.h"
 #include "ui/left_widget/left_widget.h"
@@ -92,18 +92,20 @@ struct Editor {
       size = QImageReader(mapPath).size();
     }
     project = dir.filePath("project.json").toStdString();
-    std::string text = std::string("{\"uuid\": \"") + kProjectFormatTag + "\", \"background\": {\"width\": " +
-                       std::to_string(size.width()) + ", \"height\": " + std::to_string(size.height()) +
-                       ", \"image\": \"" + mapPath.toStdString() + "\"}, \"mini_map_pin_list\": [], \"contents_pin_list\": [";
+    std::string text = std::string("{\"uuid\": \"") + kProjectFormatTag +
+                       "\", \"background\": {\"width\": " + std::to_string(size.width()) +
+                       ", \"height\": " + std::to_string(size.height()) + ", \"image\": \"" + mapPath.toStdString() +
+                       "\"}, \"mini_map_pin_list\": [], \"contents_pin_list\": [";
     const int columns = static_cast<int>(std::ceil(std::sqrt(pins)));
     const double cell = (std::min(size.width(), size.height()) - 96.0) / columns;
     for (int i = 0; i < pins; ++i) {
       const double x = (i % columns) * cell + 1.0;
       const double y = (i / columns) * cell + 1.0;
       if (i > 0) text += ",";
-      text += "{\"name_list\": [\"안내 " + std::to_string(i) + "\", \"Guide\", \"\", \"\"], \"image_path\": \"\","
-              " \"service_rank\": \"A\", \"remain_time\": 5, \"bound\": {\"x\": " + std::to_string(x) +
-              ", \"y\": " + std::to_string(y) + ", \"w\": " + std::to_string(cell * 0.6) +
+      text += "{\"name_list\": [\"안내 " + std::to_string(i) +
+              "\", \"Guide\", \"\", \"\"], \"image_path\": \"\","
+              " \"service_rank\": \"A\", \"remain_time\": 5, \"bound\": {\"x\": " +
+              std::to_string(x) + ", \"y\": " + std::to_string(y) + ", \"w\": " + std::to_string(cell * 0.6) +
               ", \"h\": " + std::to_string(cell * 0.6) + "}, \"angle\": 0.0}";
     }
     text += "]}";
@@ -157,8 +159,8 @@ struct Editor {
   QAbstractScrollArea* pinList() {
     QAbstractScrollArea* longest = nullptr;
     for (QAbstractScrollArea* area : window.leftWidget()->findChildren<QAbstractScrollArea*>())
-      if (area->isVisible() && (longest == nullptr || area->verticalScrollBar()->maximum() >
-                                                          longest->verticalScrollBar()->maximum()))
+      if (area->isVisible() &&
+          (longest == nullptr || area->verticalScrollBar()->maximum() > longest->verticalScrollBar()->maximum()))
         longest = area;
     return longest;
   }
@@ -332,7 +334,6 @@ void BM_Save(benchmark::State& state) {
   }
 }
 
-
 // Press on a pin, move it 20 pixels, release: the release is what is measured.
 void BM_DragRelease(benchmark::State& state) {
   Editor& e = editorWith(static_cast<int>(state.range(0)));
@@ -365,7 +366,8 @@ bool selectEveryPin(Editor& e, benchmark::State& state) {
   const double zoom = std::max(1.0, 60.0 / b.width());
   e.cubit.updateMapZoom(zoom);
   e.cubit.updateMapOrgPt({b.left + 200 / zoom, b.top + 150 / zoom}, true);
-  if (e.cubit.state().selPinList->size() != e.cubit.state().contentsPinList->size()) e.key(Qt::Key_A, Qt::ControlModifier);
+  if (e.cubit.state().selPinList->size() != e.cubit.state().contentsPinList->size())
+    e.key(Qt::Key_A, Qt::ControlModifier);
   Editor::settle();
   e.canvas()->repaint();
   Editor::settle();
@@ -621,14 +623,23 @@ void BM_Memory(benchmark::State& state) {
 // Registered size by size, so that each size's window is opened once.
 void registerAll() {
   const std::pair<const char*, void (*)(benchmark::State&)> actions[] = {
-      {"BM_SelectClick", BM_SelectClick},   {"BM_DragRelease", BM_DragRelease}, {"BM_ArrowNudge", BM_ArrowNudge},
-      {"BM_PropertyCommit", BM_PropertyCommit}, {"BM_UndoRedoOne", BM_UndoRedoOne}, {"BM_ListScroll", BM_ListScroll},
-      {"BM_SelectAll", BM_SelectAll},       {"BM_DeleteAll", BM_DeleteAll},     {"BM_UndoDeleteAll", BM_UndoDeleteAll},
-      {"BM_PasteAll", BM_PasteAll},         {"BM_Save", BM_Save},               {"BM_Open", BM_Open},
+      {"BM_SelectClick", BM_SelectClick},
+      {"BM_DragRelease", BM_DragRelease},
+      {"BM_ArrowNudge", BM_ArrowNudge},
+      {"BM_PropertyCommit", BM_PropertyCommit},
+      {"BM_UndoRedoOne", BM_UndoRedoOne},
+      {"BM_ListScroll", BM_ListScroll},
+      {"BM_SelectAll", BM_SelectAll},
+      {"BM_DeleteAll", BM_DeleteAll},
+      {"BM_UndoDeleteAll", BM_UndoDeleteAll},
+      {"BM_PasteAll", BM_PasteAll},
+      {"BM_Save", BM_Save},
+      {"BM_Open", BM_Open},
   };
-  const std::pair<const char*, void (*)(benchmark::State&)> everyPin[] = {
-      {"BM_ArrowNudgeAll", BM_ArrowNudgeAll}, {"BM_AlignAll", BM_AlignAll}, {"BM_DragReleaseAll", BM_DragReleaseAll},
-      {"BM_DragFrameAll", BM_DragFrameAll}};
+  const std::pair<const char*, void (*)(benchmark::State&)> everyPin[] = {{"BM_ArrowNudgeAll", BM_ArrowNudgeAll},
+                                                                          {"BM_AlignAll", BM_AlignAll},
+                                                                          {"BM_DragReleaseAll", BM_DragReleaseAll},
+                                                                          {"BM_DragFrameAll", BM_DragFrameAll}};
   for (const int pins : {200, 2000, 20000, 150000}) {
     if (pins <= 20000) {
       benchmark::RegisterBenchmark("BM_Memory", BM_Memory)->Arg(pins)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(std::holds_alternative<names_table::Import>(again), "a written table reads back");
   require(std::get<names_table::Import>(again).replacements.empty(), "a written table reads back unchanged");
   require(std::get<names_table::Import>(again).changes.empty(), "a written table changes no cell");
-  require(std::get<names_table::Import>(again).lostRows.empty() && std::get<names_table::Import>(again).pinsWithoutRow.empty(),
+  require(std::get<names_table::Import>(again).lostRows.empty() &&
+              std::get<names_table::Import>(again).pinsWithoutRow.empty(),
           "a written table matches every pin");
   return 0;
 }

@@ -39,10 +39,8 @@ QImage compactGrey(QImage image) {
   switch (image.format()) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-      break;
-    default:
-      return image;
+    case QImage::Format_ARGB32_Premultiplied: break;
+    default: return image;
   }
   const int w = image.width();
   const int h = image.height();

@@ -6,7 +6,9 @@
 
 namespace {
 
-Point navigatorMapPoint(Point displayPoint, const Maper& maper) { return maper.dpToLp(roundDisplayPoint(displayPoint)); }
+Point navigatorMapPoint(Point displayPoint, const Maper& maper) {
+  return maper.dpToLp(roundDisplayPoint(displayPoint));
+}
 
 }  // namespace
 
@@ -52,6 +54,6 @@ void MaperNavigator::drawMapNavigateGhostObj(QPainter& canvas, const Maper& mape
   if (!navigateDown || !navigateDrag || navigateDown->pt == navigateDrag->pt) return;
   // The label shows how far the pointer went over the map: the opposite of the change the
   // release makes to the origin.
-  drawGhostArrow(canvas, navigateDown->pt, navigateDrag->pt, ObjEditFunc::deltaText(navigateDrag->pt - navigateDown->pt),
-                 maper, true);
+  drawGhostArrow(canvas, navigateDown->pt, navigateDrag->pt,
+                 ObjEditFunc::deltaText(navigateDrag->pt - navigateDown->pt), maper, true);
 }

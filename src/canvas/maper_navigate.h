@@ -8,8 +8,12 @@
 #include "canvas/pointer_event.h"
 #include "core/main_cubit.h"
 
-struct MaperNavigateDown { Point pt; };
-struct MaperNavigateDrag { Point pt; };
+struct MaperNavigateDown {
+  Point pt;
+};
+struct MaperNavigateDrag {
+  Point pt;
+};
 
 class MaperNavigator {
  public:

@@ -107,8 +107,7 @@ class PinFrame {
 // Line art is never smoothed, whatever the canvas was set to; the setting is put back after.
 class NoAntialiasing {
  public:
-  explicit NoAntialiasing(QPainter& canvas)
-      : canvas_(canvas), was_(canvas.testRenderHint(QPainter::Antialiasing)) {
+  explicit NoAntialiasing(QPainter& canvas) : canvas_(canvas), was_(canvas.testRenderHint(QPainter::Antialiasing)) {
     if (was_) canvas_.setRenderHint(QPainter::Antialiasing, false);
   }
   ~NoAntialiasing() {
@@ -149,7 +148,8 @@ void fillHandles(QPainter& canvas, const PinFrame& frame, const QColor& color, d
   }
   QPainterPath path;
   path.setFillRule(Qt::WindingFill);  // squares overlapping on a small pin stay filled
-  for (const QPointF& p : points) path.addPolygon(frame.transform().map(QPolygonF(QRectF(p.x() - h, p.y() - h, size, size))));
+  for (const QPointF& p : points)
+    path.addPolygon(frame.transform().map(QPolygonF(QRectF(p.x() - h, p.y() - h, size, size))));
   canvas.fillPath(path, color);
 }
 

@@ -81,22 +81,14 @@ ObjShape ObjEditFunc::editObjShape(const Rect& bound, Point delta, ObjEditType e
     case ObjEditType::center:
       // Moving follows the screen, not the pin's axes.
       return {bound.translated(delta), angle};
-    case ObjEditType::top:
-      return resize({L, T + l.y}, {R, B}, {c.x, B}, midBottom);
-    case ObjEditType::bottom:
-      return resize({L, T}, {R, B + l.y}, {c.x, T}, midTop);
-    case ObjEditType::left:
-      return resize({L + l.x, T}, {R, B}, {R, c.y}, midRight);
-    case ObjEditType::right:
-      return resize({L, T}, {R + l.x, B}, {L, c.y}, midLeft);
-    case ObjEditType::topLeft:
-      return resize({L + l.x, T + l.y}, {R, B}, {R, B}, bottomRight);
-    case ObjEditType::topRight:
-      return resize({L, T + l.y}, {R + l.x, B}, {L, B}, bottomLeft);
-    case ObjEditType::bottomLeft:
-      return resize({L + l.x, T}, {R, B + l.y}, {R, T}, topRight);
-    case ObjEditType::bottomRight:
-      return resize({L, T}, {R + l.x, B + l.y}, {L, T}, topLeft);
+    case ObjEditType::top: return resize({L, T + l.y}, {R, B}, {c.x, B}, midBottom);
+    case ObjEditType::bottom: return resize({L, T}, {R, B + l.y}, {c.x, T}, midTop);
+    case ObjEditType::left: return resize({L + l.x, T}, {R, B}, {R, c.y}, midRight);
+    case ObjEditType::right: return resize({L, T}, {R + l.x, B}, {L, c.y}, midLeft);
+    case ObjEditType::topLeft: return resize({L + l.x, T + l.y}, {R, B}, {R, B}, bottomRight);
+    case ObjEditType::topRight: return resize({L, T + l.y}, {R + l.x, B}, {L, B}, bottomLeft);
+    case ObjEditType::bottomLeft: return resize({L + l.x, T}, {R, B + l.y}, {R, T}, topRight);
+    case ObjEditType::bottomRight: return resize({L, T}, {R + l.x, B + l.y}, {L, T}, topLeft);
     case ObjEditType::rotate: {
       const Point p = rotateAbout({R, c.y}, c, angle);
       const Point v = (p - c) + delta;
@@ -162,8 +154,7 @@ void ObjEditFunc::drawGhostObj(QPainter& canvas, const std::optional<ObjEditDown
     obj->drawGhost(canvas, shape.bound, keepsAngle ? pin->angle : shape.angle, maper);
   }
   if (editDown->pt == editDrag->pt) return;
-  drawGhostArrow(canvas, editDown->pt, editDrag->pt,
-                 QStringLiteral("move ") + deltaText(d), maper, false);
+  drawGhostArrow(canvas, editDown->pt, editDrag->pt, QStringLiteral("move ") + deltaText(d), maper, false);
 }
 
 void drawGhostArrow(QPainter& canvas, Point from, Point to, const QString& label, const Maper& maper,

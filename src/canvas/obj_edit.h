@@ -28,8 +28,8 @@ class ObjEditFunc {
 
   // Shifts newBound so that newFixedPt, turned about newBound's centre by angle, lands where
   // oldFixedPt, turned about oldBound's centre, was.
-  static Rect _calcAfterBoundFromFixedPt(const Rect& oldBound, Point oldFixedPt, const Rect& newBound,
-                                         Point newFixedPt, double angle);
+  static Rect _calcAfterBoundFromFixedPt(const Rect& oldBound, Point oldFixedPt, const Rect& newBound, Point newFixedPt,
+                                         double angle);
 
   // Commits the edit to every selected pin as one history step. Contents pins keep their
   // angle. A pin whose new shape would not be finite is left as it is.
@@ -51,5 +51,4 @@ class ObjEditFunc {
 // The cyan gesture arrow from `from` to `to` with its head at `to`, and a black label with
 // its top-left corner at `to`. Sizes are display pixels (line 3, barbs 15, font 20) and stay
 // constant at any zoom. Shared by the edit and the pan previews, which differ in smoothing.
-void drawGhostArrow(QPainter& canvas, Point from, Point to, const QString& label, const Maper& maper,
-                    bool antialiased);
+void drawGhostArrow(QPainter& canvas, Point from, Point to, const QString& label, const Maper& maper, bool antialiased);

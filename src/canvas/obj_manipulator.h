@@ -11,10 +11,20 @@
 #include "canvas/pointer_event.h"
 #include "core/main_cubit.h"
 
-struct ObjSelectDown { Point pt; };
-struct ObjSelectDrag { Point pt; };
-struct ObjEditDown { ObjEditType editType; Point pt; };
-struct ObjEditDrag { ObjEditType editType; Point pt; };
+struct ObjSelectDown {
+  Point pt;
+};
+struct ObjSelectDrag {
+  Point pt;
+};
+struct ObjEditDown {
+  ObjEditType editType;
+  Point pt;
+};
+struct ObjEditDrag {
+  ObjEditType editType;
+  Point pt;
+};
 
 class PlacementAids;
 

@@ -60,13 +60,12 @@ long long indexCeil(double v, long long lo, long long hi) {
 // (device coordinates, axis-parallel) covers the pixels from floor(a) to floor(b) inclusive.
 class HairlineFiller {
  public:
-  HairlineFiller(QPainter& canvas, const QColor& color)
-      : canvas_(canvas), brush_(color), toDevice_(toPixels(canvas)) {
+  HairlineFiller(QPainter& canvas, const QColor& color) : canvas_(canvas), brush_(color), toDevice_(toPixels(canvas)) {
     const QPaintDevice* device = canvas.device();
     dpr_ = pixelRatio(canvas);
     // Device pixels: ends far outside are pulled in, which changes no pixel that shows.
-    limit_ = device != nullptr ? QRectF(-4.0, -4.0, device->width() * dpr_ + 8.0, device->height() * dpr_ + 8.0)
-                               : QRectF();
+    limit_ =
+        device != nullptr ? QRectF(-4.0, -4.0, device->width() * dpr_ + 8.0, device->height() * dpr_ + 8.0) : QRectF();
     usable_ = device != nullptr && toDevice_.type() <= QTransform::TxScale;
     canvas_.save();
     canvas_.setRenderHint(QPainter::Antialiasing, false);
@@ -196,7 +195,8 @@ class OutlineFiller {
       // A band far off the canvas (a pin typed far away at a high zoom): only its part near
       // the canvas can show. Edges on the canvas stay as they were.
       const QRectF held = d.intersected(QRectF(clip_).adjusted(-2, -2, 2, 2));
-      if (held.isValid() && !held.isEmpty() && std::abs(held.left()) < 1e9 && std::abs(held.top()) < 1e9) fillDevice(held);
+      if (held.isValid() && !held.isEmpty() && std::abs(held.left()) < 1e9 && std::abs(held.top()) < 1e9)
+        fillDevice(held);
       return;
     }
     int x1 = qRound(d.left()), x2 = qRound(d.right()), y1 = qRound(d.top()), y2 = qRound(d.bottom());
@@ -221,8 +221,7 @@ class OutlineFiller {
 
 // Hairlines along every multiple of step from 0 to the extent, horizontal ones first; only
 // those that cross the visible area are drawn.
-void drawLineGrid(QPainter& canvas, const QColor& color, int step, double width, double height,
-                  const QRectF& visible) {
+void drawLineGrid(QPainter& canvas, const QColor& color, int step, double width, double height, const QRectF& visible) {
   // An empty area (or a transformation that folds the map flat) shows no line.
   if (width < 0 || height < 0 || !visible.isValid()) return;
   // A hairline's pixel may lie up to one device pixel beside its exact position.
@@ -380,7 +379,8 @@ bool drawGreyUnscaled(QPainter& canvas, const QImage& grey, const QTransform& to
   GreyWindow& window = greyWindow();
   if (window.imageKey != grey.cacheKey() || !window.rect.contains(shown) || window.pixels.isNull()) {
     window.imageKey = 0;
-    QRect rect = shown.adjusted(-kGreyWindowMargin, -kGreyWindowMargin, kGreyWindowMargin, kGreyWindowMargin) & grey.rect();
+    QRect rect =
+        shown.adjusted(-kGreyWindowMargin, -kGreyWindowMargin, kGreyWindowMargin, kGreyWindowMargin) & grey.rect();
     if (static_cast<qint64>(rect.width()) * rect.height() > kScaledMapMaxPixels) rect = shown;
     if (!reshape(window.pixels, rect.size(), QImage::Format_RGB32)) return false;
     for (int y = 0; y < rect.height(); ++y) {
@@ -450,8 +450,7 @@ bool drawCachedBackground(QPainter& canvas, const QImage& image) {
   const qreal dpr = pixelRatio(canvas);
   QRect area = toDevice.mapRect(QRectF(image.rect())).toAlignedRect();
   area &= QRect(0, 0, qCeil(device->width() * dpr), qCeil(device->height() * dpr));
-  if (canvas.hasClipping())
-    area &= toDevice.mapRect(canvas.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+  if (canvas.hasClipping()) area &= toDevice.mapRect(canvas.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
   if (area.isEmpty()) return true;
   if (drawScaledMap(canvas, image, toDevice, dpr)) return true;
   if (drawGreyUnscaled(canvas, image, toDevice, area, dpr)) return true;

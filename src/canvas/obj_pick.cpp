@@ -23,9 +23,7 @@ Area spanned(Point a, Point b) {
   return {r.left, r.top, r.right, r.bottom};
 }
 
-QCursor loadedOrArrow(const std::optional<QCursor>& cursor) {
-  return cursor ? *cursor : QCursor(Qt::ArrowCursor);
-}
+QCursor loadedOrArrow(const std::optional<QCursor>& cursor) { return cursor ? *cursor : QCursor(Qt::ArrowCursor); }
 
 }  // namespace
 

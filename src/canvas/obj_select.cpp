@@ -25,8 +25,7 @@ bool ObjSelectFunc::isBandMeetBound(const Rect& band, const Rect& bound, double 
   const double L = bound.left, T = bound.top, R = bound.right, B = bound.bottom;
   return meets(band, Rect::fromPoints({L, T - h}, {R, T + h})) ||
          meets(band, Rect::fromPoints({L, B - h}, {R, B + h})) ||
-         meets(band, Rect::fromPoints({L - h, T}, {L + h, B})) ||
-         meets(band, Rect::fromPoints({R - h, T}, {R + h, B}));
+         meets(band, Rect::fromPoints({L - h, T}, {L + h, B})) || meets(band, Rect::fromPoints({R - h, T}, {R + h, B}));
 }
 
 void ObjSelectFunc::selectObj(const std::optional<ObjSelectDown>& selectDown,
@@ -65,8 +64,8 @@ void ObjSelectFunc::drawGhostObj(QPainter& canvas, const ObjList& objList, const
   if (band.width() == 0.0 && band.height() == 0.0) {
     canvas.drawLine(QPointF(band.left, band.top), QPointF(band.left, band.top));
   } else {
-    const QPointF corners[] = {{band.left, band.top}, {band.right, band.top}, {band.right, band.bottom},
-                               {band.left, band.bottom}};
+    const QPointF corners[] = {
+        {band.left, band.top}, {band.right, band.top}, {band.right, band.bottom}, {band.left, band.bottom}};
     canvas.drawPolygon(corners, 4);
   }
   canvas.restore();

@@ -8,12 +8,12 @@ inline constexpr int kPrimaryButton = 1;
 inline constexpr int kSecondaryButton = 2;
 
 struct PointerEvent {
-  Point position;       // display point: logical pixels within the canvas surface
-  int buttons = 0;      // held buttons as bits: primary 1, secondary 2, middle 4
-  bool shift = false;   // a Shift key is held
-  bool alt = false;     // an Alt key is held (suspends snapping)
+  Point position;      // display point: logical pixels within the canvas surface
+  int buttons = 0;     // held buttons as bits: primary 1, secondary 2, middle 4
+  bool shift = false;  // a Shift key is held
+  bool alt = false;    // an Alt key is held (suspends snapping)
   bool isScroll = false;
-  Point scrollDelta;    // for scroll events; y > 0 means the wheel turned towards the user
+  Point scrollDelta;  // for scroll events; y > 0 means the wheel turned towards the user
 };
 
 // Rounds each coordinate to the nearest whole number, halves away from zero.

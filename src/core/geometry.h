@@ -38,8 +38,7 @@ struct Rect {
   Rect translated(Point d) const { return {left + d.x, top + d.y, right + d.x, bottom + d.y}; }
   // Smallest rectangle holding both.
   Rect united(const Rect& o) const {
-    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
-            std::max(bottom, o.bottom)};
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
   }
   friend bool operator==(const Rect& a, const Rect& b) = default;
 };

@@ -23,8 +23,8 @@ inline constexpr std::int64_t kMaxTextFileBytes = 512LL * 1024 * 1024;
 
 struct ReadResult {
   bool ok = false;
-  std::string data;   // whole file content when ok
-  std::string error;  // description when not ok
+  std::string data;                // whole file content when ok
+  std::string error;               // description when not ok
   storage::FileIdentity identity;  // what the file was when it was read (when ok)
 };
 

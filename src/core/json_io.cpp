@@ -266,7 +266,8 @@ std::string describe(const nlohmann::json::exception& e) {
 }
 
 const Json* member(const Json& obj, const char* key) {
-  if (!obj.is_object()) throw FormatError(std::string("type error: cannot read \"") + key + "\" of a " + jsonTypeName(obj));
+  if (!obj.is_object())
+    throw FormatError(std::string("type error: cannot read \"") + key + "\" of a " + jsonTypeName(obj));
   auto it = obj.find(key);
   return it == obj.end() ? nullptr : &*it;
 }
@@ -344,8 +345,7 @@ Json parseJsonAndFree(std::string& text) {
 }
 
 bool isWideInteger(const Json& value) {
-  return value.is_binary() && value.get_binary().has_subtype() &&
-         value.get_binary().subtype() == kWideIntegerSubtype;
+  return value.is_binary() && value.get_binary().has_subtype() && value.get_binary().subtype() == kWideIntegerSubtype;
 }
 
 std::optional<double> jsonNumber(const Json& value) {

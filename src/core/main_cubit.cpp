@@ -34,7 +34,8 @@ using Replacements = std::vector<std::pair<PinPtr, PinPtr>>;
 PinLookup lookupOfOldPins(const Replacements& replacements) {
   PinLookup by;
   by.reserve(replacements.size());
-  for (std::size_t i = 0; i < replacements.size(); ++i) by.insert(replacements[i].first.get(), static_cast<std::uint32_t>(i));
+  for (std::size_t i = 0; i < replacements.size(); ++i)
+    by.insert(replacements[i].first.get(), static_cast<std::uint32_t>(i));
   return by;
 }
 
@@ -71,7 +72,8 @@ Places placesOf(const Replacements& replacements, const ContentsPinList& content
   bool inOrder = true;
   for (std::size_t i = 0; i < replacements.size() && inOrder; ++i) {
     const Pin* pin = replacements[i].first.get();
-    at[i] = isContents(pin) ? placeAfter(contents, contentsAt, inContents, pin) : placeAfter(minis, minisAt, inMinis, pin);
+    at[i] =
+        isContents(pin) ? placeAfter(contents, contentsAt, inContents, pin) : placeAfter(minis, minisAt, inMinis, pin);
     inOrder = at[i] != PinLookup::npos;
   }
   if (inOrder) return {std::move(at), true};
@@ -150,16 +152,10 @@ void MainCubit::_notify() {
 void MainCubit::_commit(MainState next, Commit how) {
   state_ = std::move(next);
   switch (how) {
-    case Commit::silent:
-      return;
-    case Commit::shown:
-      _notify();
-      return;
-    case Commit::restart:
-      undoList_.clear();
-      break;
-    case Commit::record:
-      break;
+    case Commit::silent: return;
+    case Commit::shown: _notify(); return;
+    case Commit::restart: undoList_.clear(); break;
+    case Commit::record: break;
   }
   Document document = state_.document();
   // Only the document decides: selection and view changes ride along with the next edit,

@@ -52,9 +52,8 @@ bool MainCubit::_saveMoved(const std::string& path) {
   // Image paths are relative to the project file's folder: saved into another folder, they
   // must be rewritten or the saved project (and the editor, which resolves them against the
   // new folder) would show no images at all.
-  std::optional<RelocatedImages> moved = relocateImages(*state_.background, *state_.contentsPinList,
-                                                        *state_.miniMapPinList, state_.filePath, path,
-                                                        host_->currentDir());
+  std::optional<RelocatedImages> moved = relocateImages(
+      *state_.background, *state_.contentsPinList, *state_.miniMapPinList, state_.filePath, path, host_->currentDir());
   if (!moved) return _save(path, state_);
 
   std::unordered_map<const Pin*, PinPtr> renewed;
@@ -171,9 +170,9 @@ std::optional<Document> MainCubit::_verifyLoad(const std::string& path) {
 std::optional<ContentsPinList> MainCubit::_verifyImportContents(const std::string& path) {
   std::optional<std::string> text = _readFile(path);
   if (!text) return std::nullopt;
-  return shownOnFailure(*host_, project_io::readContents(std::move(*text),
-                                                        static_cast<double>(state_.background->height),
-                                                        path_rules::fileName(path)));
+  return shownOnFailure(*host_,
+                        project_io::readContents(std::move(*text), static_cast<double>(state_.background->height),
+                                                 path_rules::fileName(path)));
 }
 
 std::optional<MiniMapPinList> MainCubit::_verifyImportMiniMap(const std::string& path) {

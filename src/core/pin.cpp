@@ -108,10 +108,10 @@ ContentsPinPtr ContentsPin::copyWith(std::optional<Rect> bound_, std::optional<s
                                      std::optional<std::int64_t> remainTime_,
                                      std::optional<std::string> serviceRank_) const {
   // Names not given are shared with this record, not copied.
-  return std::make_shared<const ContentsPin>(bound_.value_or(bound), angle, nameArr_ ? PinNames(std::move(*nameArr_)) : nameArr,
-                                             imagePath_ ? std::move(*imagePath_) : imagePath,
-                                             serviceRank_ ? std::move(*serviceRank_) : serviceRank,
-                                             remainTime_.value_or(remainTime));
+  return std::make_shared<const ContentsPin>(
+      bound_.value_or(bound), angle, nameArr_ ? PinNames(std::move(*nameArr_)) : nameArr,
+      imagePath_ ? std::move(*imagePath_) : imagePath, serviceRank_ ? std::move(*serviceRank_) : serviceRank,
+      remainTime_.value_or(remainTime));
 }
 
 MiniMapPinPtr MiniMapPin::create(Rect bound) { return std::make_shared<const MiniMapPin>(bound, 0.0, ""); }

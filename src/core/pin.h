@@ -119,8 +119,7 @@ class ContentsPin final : public Pin {
 
 class MiniMapPin final : public Pin {
  public:
-  MiniMapPin(Rect bound, double angle, std::string imagePath)
-      : Pin(bound, angle), imagePath(std::move(imagePath)) {}
+  MiniMapPin(Rect bound, double angle, std::string imagePath) : Pin(bound, angle), imagePath(std::move(imagePath)) {}
 
   static MiniMapPinPtr create(Rect bound);
 

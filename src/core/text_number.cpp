@@ -90,8 +90,7 @@ std::optional<std::int64_t> parseInteger(std::string_view text) {
   for (char c : s) {
     const int digit = base == 16 ? hexValue(c) : (isDigit(c) ? c - '0' : -1);
     if (digit < 0) return std::nullopt;
-    if (magnitude > (limit - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(base))
-      return std::nullopt;
+    if (magnitude > (limit - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(base)) return std::nullopt;
     magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
   }
   if (!negative) return static_cast<std::int64_t>(magnitude);

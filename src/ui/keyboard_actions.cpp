@@ -31,7 +31,8 @@ std::vector<Qt::Key> namedKey(const QString& name) {
   if (name == QStringLiteral("↑")) return {Qt::Key_Up};
   if (name == QStringLiteral("↓")) return {Qt::Key_Down};
   const QKeySequence sequence = QKeySequence::fromString(name, QKeySequence::PortableText);
-  if (sequence.count() != 1 || sequence[0].keyboardModifiers() != Qt::NoModifier || sequence[0].key() == Qt::Key_unknown)
+  if (sequence.count() != 1 || sequence[0].keyboardModifiers() != Qt::NoModifier ||
+      sequence[0].key() == Qt::Key_unknown)
     return {};
   return {sequence[0].key()};
 }
@@ -80,8 +81,9 @@ void KeyboardActions::bind(const Command& command) {
         heldKeys_.insert(combination.key());
         continue;
       }
-      QWidget* owner = command.scope == KeyScope::findBar ? static_cast<QWidget*>(findBarOf(mainCubit_, window_).field())
-                                                          : static_cast<QWidget*>(&window_);
+      QWidget* owner = command.scope == KeyScope::findBar
+                           ? static_cast<QWidget*>(findBarOf(mainCubit_, window_).field())
+                           : static_cast<QWidget*>(&window_);
       auto* shortcut = new QShortcut(QKeySequence(combination), owner);
       shortcut->setContext(command.scope == KeyScope::findBar ? Qt::WidgetShortcut : Qt::WindowShortcut);
       shortcut->setAutoRepeat(command.repeat == KeyRepeat::repeats);

@@ -58,10 +58,10 @@ class KeyboardActions : public QObject {
   MainCubit& mainCubit_;
   MainWidget& window_;
   const CommandRegistry& commands_;
-  std::vector<QShortcut*> offWhileEditing_;    // the main window's keys that a text field keeps
-  std::map<int, std::string> held_;  // a held key (combined with its modifiers) -> command id
-  std::set<int> heldKeys_;                      // the keys (without modifiers) of held_
-  std::set<int> down_;                          // held keys down now
-  bool moved_ = false;  // the current hold has steps not yet recorded
+  std::vector<QShortcut*> offWhileEditing_;  // the main window's keys that a text field keeps
+  std::map<int, std::string> held_;          // a held key (combined with its modifiers) -> command id
+  std::set<int> heldKeys_;                   // the keys (without modifiers) of held_
+  std::set<int> down_;                       // held keys down now
+  bool moved_ = false;                       // the current hold has steps not yet recorded
   QTimer* holdGap_;
 };

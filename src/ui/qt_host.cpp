@@ -99,10 +99,8 @@ void QtHost::showErrorDlg(const std::string& text) {
   dialog.run();
 }
 
-std::optional<std::string> QtHost::showSaveFileDlg(const std::string& title,
-                                                   const std::vector<std::string>& extensions,
-                                                   const std::string& suggestedName,
-                                                   const std::string& startPath) {
+std::optional<std::string> QtHost::showSaveFileDlg(const std::string& title, const std::vector<std::string>& extensions,
+                                                   const std::string& suggestedName, const std::string& startPath) {
   QFileDialog dialog(window(), q(title));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -156,8 +154,8 @@ storage::FileIdentity QtHost::fileIdentity(const std::string& path) {
 std::optional<int> QtHost::showFileChangedDlg(const std::string& path) {
   ModalDialog dialog(dialogOwner(window()));
   // Which file, so that an operator with several projects open knows what was changed.
-  dialog.setContentText(QString::fromUtf8("다른 프로그램이 이 파일을 바꿨습니다.\n%1")
-                            .arg(QDir::toNativeSeparators(q(path))));
+  dialog.setContentText(
+      QString::fromUtf8("다른 프로그램이 이 파일을 바꿨습니다.\n%1").arg(QDir::toNativeSeparators(q(path))));
   dialog.addButton(QString::fromUtf8("덮어쓰기"), [&] { dialog.finish(0); });
   dialog.addButton(QString::fromUtf8("다른 이름으로 저장"), [&] { dialog.finish(1); });
   dialog.addButton(QString::fromUtf8("취소"), [&] { dialog.finish(-1); });

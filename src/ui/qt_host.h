@@ -31,10 +31,8 @@ class QtHost : public Host {
   std::optional<int> showSaveConfirmDlg() override;
   void showErrorDlg(const std::string& text) override;
 
-  std::optional<std::string> showSaveFileDlg(const std::string& title,
-                                             const std::vector<std::string>& extensions,
-                                             const std::string& suggestedName,
-                                             const std::string& startPath) override;
+  std::optional<std::string> showSaveFileDlg(const std::string& title, const std::vector<std::string>& extensions,
+                                             const std::string& suggestedName, const std::string& startPath) override;
   std::optional<std::string> showOpenFileDlg(const std::vector<std::string>& extensions,
                                              const std::string& startPath) override;
 

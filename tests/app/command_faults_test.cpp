@@ -40,17 +40,20 @@ struct Site {
     EXPECT_TRUE(map.save(path("new.png")));
     EXPECT_TRUE(map.save(path("t.png")));  // the pins' images
     EXPECT_TRUE(map.save(path("a.png")));
-    writeText(path("map.yaml"), "image: map.png\nresolution: 0.05\norigin: [0.0, 0.0, 0.0]\nnegate: 0\n"
-                                "occupied_thresh: 0.65\nfree_thresh: 0.196\n");
-    writeText(path("new.yaml"), "image: new.png\nresolution: 0.05\norigin: [-1.0, 0.0, 0.0]\nnegate: 0\n"
-                                "occupied_thresh: 0.65\nfree_thresh: 0.196\n");
-    writeText(path("site.json"),
-              QByteArray("{\"uuid\": \"") + kProjectFormatTag +
-                  "\", \"background\": {\"width\": 200, \"height\": 100, \"image\": \"map.png\"}, "
-                  "\"mini_map_pin_list\": [{\"image_path\": \"t.png\", \"bound\": {\"x\": 5.0, \"y\": 5.0, \"w\": 40.0, "
-                  "\"h\": 30.0}, \"angle\": 12.5}], \"contents_pin_list\": [{\"name_list\": [\"회의실\", \"Meeting\", \"\", "
-                  "\"\"], \"image_path\": \"a.png\", \"service_rank\": \"A\", \"remain_time\": 5, \"bound\": {\"x\": 60.0, "
-                  "\"y\": 20.0, \"w\": 40.0, \"h\": 30.0}, \"angle\": 0.0}]}");
+    writeText(path("map.yaml"),
+              "image: map.png\nresolution: 0.05\norigin: [0.0, 0.0, 0.0]\nnegate: 0\n"
+              "occupied_thresh: 0.65\nfree_thresh: 0.196\n");
+    writeText(path("new.yaml"),
+              "image: new.png\nresolution: 0.05\norigin: [-1.0, 0.0, 0.0]\nnegate: 0\n"
+              "occupied_thresh: 0.65\nfree_thresh: 0.196\n");
+    writeText(
+        path("site.json"),
+        QByteArray("{\"uuid\": \"") + kProjectFormatTag +
+            "\", \"background\": {\"width\": 200, \"height\": 100, \"image\": \"map.png\"}, "
+            "\"mini_map_pin_list\": [{\"image_path\": \"t.png\", \"bound\": {\"x\": 5.0, \"y\": 5.0, \"w\": 40.0, "
+            "\"h\": 30.0}, \"angle\": 12.5}], \"contents_pin_list\": [{\"name_list\": [\"회의실\", \"Meeting\", \"\", "
+            "\"\"], \"image_path\": \"a.png\", \"service_rank\": \"A\", \"remain_time\": 5, \"bound\": {\"x\": 60.0, "
+            "\"y\": 20.0, \"w\": 40.0, \"h\": 30.0}, \"angle\": 0.0}]}");
     writeText(path("out.file"), "old bytes of OUT");
   }
 };
@@ -75,10 +78,14 @@ const Command kCommands[] = {
 std::vector<std::string> argsFor(const Command& command, const Site& site) {
   std::vector<std::string> args;
   for (const std::string& a : command.args) {
-    if (a == "PROJECT") args.push_back(site.path("site.json").toStdString());
-    else if (a == "OUT") args.push_back(site.path("out.file").toStdString());
-    else if (a == "NEW") args.push_back(site.path("new.yaml").toStdString());
-    else args.push_back(a);
+    if (a == "PROJECT")
+      args.push_back(site.path("site.json").toStdString());
+    else if (a == "OUT")
+      args.push_back(site.path("out.file").toStdString());
+    else if (a == "NEW")
+      args.push_back(site.path("new.yaml").toStdString());
+    else
+      args.push_back(a);
   }
   return args;
 }
@@ -143,12 +150,14 @@ TEST(CommandFaults, AFileSizeLimitFailsTheExportAndKeepsTheOldOut) {
   // Many pins: the export is far larger than the limit.
   QByteArray pins;
   for (int i = 0; i < 400; ++i)
-    pins += QByteArray(i ? ", " : "") + "{\"name_list\": [\"이름\", \"\", \"\", \"\"], \"image_path\": \"\", "
+    pins += QByteArray(i ? ", " : "") +
+            "{\"name_list\": [\"이름\", \"\", \"\", \"\"], \"image_path\": \"\", "
             "\"service_rank\": \"A\", \"remain_time\": 5, \"bound\": {\"x\": 1.0, \"y\": 2.0, \"w\": 3.0, \"h\": 4.0}, "
             "\"angle\": 0.0}";
   writeText(site.path("big.json"), QByteArray("{\"uuid\": \"") + kProjectFormatTag +
                                        "\", \"background\": {\"width\": 200, \"height\": 100, \"image\": \"\"}, "
-                                       "\"mini_map_pin_list\": [], \"contents_pin_list\": [" + pins + "]}");
+                                       "\"mini_map_pin_list\": [], \"contents_pin_list\": [" +
+                                       pins + "]}");
   const QStringList before = listing(site.dir.path());
   const Outcome limited = runLimited({"--export-contents", "big.json", "out.file"}, site.dir.path(), 8192);
   EXPECT_EQ(limited.status, 2) << limited.err.toStdString();

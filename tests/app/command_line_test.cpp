@@ -24,8 +24,8 @@
 #include "core/names_table/names_table.h"
 #include "io/storage/storage.h"
 #include "support/run_pinmap.h"
-#include "ui/names_table/names_table_commands.h"
 #include "ui/main_widget.h"
+#include "ui/names_table/names_table_commands.h"
 #include "ui/qt_host.h"
 #include "ui/top_widget/top_widget.h"
 
@@ -109,26 +109,40 @@ TEST_F(CommandLineTest, CommandsAnswerWithStatusOutputAndFiles) {
     std::function<bool(const QString&)> err;
     OutFile outFile;
   } cases[] = {
-      {{"--version"}, 0, [](const QString& o) { return o == "pinmap " PINMAP_VERSION "\n"; },
-       [](const QString& e) { return e.isEmpty(); }, OutFile::untouched},
-      {{"--help"}, 0,
+      {{"--version"},
+       0,
+       [](const QString& o) { return o == "pinmap " PINMAP_VERSION "\n"; },
+       [](const QString& e) { return e.isEmpty(); },
+       OutFile::untouched},
+      {{"--help"},
+       0,
        [](const QString& o) {
          return o.contains("--render PROJECT OUT.png [--size WxH] [--grid] [--selection N,M]") &&
                 o.contains("--export-mini-map PROJECT OUT");
        },
-       [](const QString& e) { return e.isEmpty(); }, OutFile::untouched},
-      {{"--check", "good.json"}, 0, [](const QString& o) { return o == u("검사 결과: 문제 없음\n"); },
-       &QString::isEmpty, OutFile::untouched},
-      {{"--check", u("현장 지도.json")}, 0, [](const QString& o) { return o == u("검사 결과: 문제 없음\n"); },
-       &QString::isEmpty, OutFile::untouched},
-      {{"--check", "missing-images.json"}, 1,
+       [](const QString& e) { return e.isEmpty(); },
+       OutFile::untouched},
+      {{"--check", "good.json"},
+       0,
+       [](const QString& o) { return o == u("검사 결과: 문제 없음\n"); },
+       &QString::isEmpty,
+       OutFile::untouched},
+      {{"--check", u("현장 지도.json")},
+       0,
+       [](const QString& o) { return o == u("검사 결과: 문제 없음\n"); },
+       &QString::isEmpty,
+       OutFile::untouched},
+      {{"--check", "missing-images.json"},
+       1,
        [](const QString& o) {
          return o == u("background-image-missing: 배경: 배경 이미지 파일이 없습니다. ('nothere.png')\n"
                        "image-missing: 미니맵 1: 이미지 파일이 없습니다. ('tiles/gone.png')\n"
                        "검사 결과: 문제 2건\n");
        },
-       &QString::isEmpty, OutFile::untouched},
-      {{"--check", "problems.json"}, 1,
+       &QString::isEmpty,
+       OutFile::untouched},
+      {{"--check", "problems.json"},
+       1,
        [](const QString& o) {
          return o == u("image-unreadable: 미니맵 1: 이미지 파일을 읽을 수 없습니다. ('tiles/not-an-image.png')\n"
                        "name-duplicate: 콘텐츠 2 '입구': 이름이 중복됩니다. (콘텐츠 1)\n"
@@ -136,68 +150,119 @@ TEST_F(CommandLineTest, CommandsAnswerWithStatusOutputAndFiles) {
                        "remain-time-not-positive: 콘텐츠 2 '입구': 활성화 시간이 0초 이하입니다.\n"
                        "검사 결과: 문제 4건\n");
        },
-       &QString::isEmpty, OutFile::untouched},
+       &QString::isEmpty,
+       OutFile::untouched},
       {{"--export-contents", "good.json", "out"}, 0, &QString::isEmpty, &QString::isEmpty, OutFile::json},
       {{"--export-mini-map", "--", "good.json", "out"}, 0, &QString::isEmpty, &QString::isEmpty, OutFile::json},
-      {{"--render", "good.json", "out", "--size=64x48", "--grid", "--selection", "2,m1"}, 0, &QString::isEmpty,
-       &QString::isEmpty, OutFile::png},
+      {{"--render", "good.json", "out", "--size=64x48", "--grid", "--selection", "2,m1"},
+       0,
+       &QString::isEmpty,
+       &QString::isEmpty,
+       OutFile::png},
       // The picture is made without the images it cannot read, and says which.
-      {{"--render", "missing-images.json", "out", "--size", "64x48"}, 0, &QString::isEmpty,
+      {{"--render", "missing-images.json", "out", "--size", "64x48"},
+       0,
+       &QString::isEmpty,
        [](const QString& e) {
-         return e == "pinmap: warning: cannot read image nothere.png\npinmap: warning: cannot read image tiles/gone.png\n";
+         return e ==
+                "pinmap: warning: cannot read image nothere.png\npinmap: warning: cannot read image tiles/gone.png\n";
        },
        OutFile::png},
 
       // Projects that cannot be read: one line, nothing written.
-      {{"--export-contents", "no-such.json", "out"}, 2, &QString::isEmpty,
+      {{"--export-contents", "no-such.json", "out"},
+       2,
+       &QString::isEmpty,
        [&](const QString& e) { return e == "pinmap: cannot read no-such.json: " + noSuchFile + "\n"; },
        OutFile::untouched},
-      {{"--check", "no-such.json"}, 2, &QString::isEmpty,
+      {{"--check", "no-such.json"},
+       2,
+       &QString::isEmpty,
        [&](const QString& e) { return e == "pinmap: cannot read no-such.json: " + noSuchFile + "\n"; },
        OutFile::untouched},
-      {{"--export-mini-map", "wrong-tag.json", "out"}, 2, &QString::isEmpty,
+      {{"--export-mini-map", "wrong-tag.json", "out"},
+       2,
+       &QString::isEmpty,
        [](const QString& e) {
          return e == u("pinmap: cannot read wrong-tag.json: error: unknown format ('wrong-tag.json': pinmap 프로젝트 "
                        "파일이 아닙니다.)\n");
        },
        OutFile::untouched},
-      {{"--render", "not-json.json", "out"}, 2, &QString::isEmpty,
+      {{"--render", "not-json.json", "out"},
+       2,
+       &QString::isEmpty,
        [](const QString& e) { return e.startsWith("pinmap: cannot read not-json.json: ") && e.count('\n') == 1; },
        OutFile::untouched},
-      {{"--export-contents", "bad-content.json", "out"}, 2, &QString::isEmpty,
+      {{"--export-contents", "bad-content.json", "out"},
+       2,
+       &QString::isEmpty,
        [](const QString& e) { return e.startsWith("pinmap: cannot read bad-content.json: ") && e.count('\n') == 1; },
        OutFile::untouched},
-      {{"--render", "a-folder.json", "out"}, 2, &QString::isEmpty,
+      {{"--render", "a-folder.json", "out"},
+       2,
+       &QString::isEmpty,
        [](const QString& e) { return e.startsWith("pinmap: cannot read a-folder.json: ") && e.count('\n') == 1; },
        OutFile::untouched},
-      {{"--render", "good.json", "out", "--selection", "3"}, 2, &QString::isEmpty,
-       [](const QString& e) { return e == "pinmap: no pin 3 in good.json\n"; }, OutFile::untouched},
-      {{"--render", "good.json", "out", "--selection", "m2"}, 2, &QString::isEmpty,
-       [](const QString& e) { return e == "pinmap: no pin m2 in good.json\n"; }, OutFile::untouched},
+      {{"--render", "good.json", "out", "--selection", "3"},
+       2,
+       &QString::isEmpty,
+       [](const QString& e) { return e == "pinmap: no pin 3 in good.json\n"; },
+       OutFile::untouched},
+      {{"--render", "good.json", "out", "--selection", "m2"},
+       2,
+       &QString::isEmpty,
+       [](const QString& e) { return e == "pinmap: no pin m2 in good.json\n"; },
+       OutFile::untouched},
 
       // Wrong usage: what was wrong, then the usage, on the standard error.
-      {{"--frobnicate"}, 2, &QString::isEmpty,
+      {{"--frobnicate"},
+       2,
+       &QString::isEmpty,
        [](const QString& e) { return e.startsWith("pinmap: unknown option --frobnicate\n사용법: pinmap"); },
        OutFile::untouched},
-      {{"--export-contents", "good.json"}, 2, &QString::isEmpty,
+      {{"--export-contents", "good.json"},
+       2,
+       &QString::isEmpty,
        [](const QString& e) { return e.startsWith("pinmap: missing argument for --export-contents\n사용법:"); },
        OutFile::untouched},
-      {{"--export-contents", "good.json", "out", "extra"}, 2, &QString::isEmpty,
-       [](const QString& e) { return e.startsWith("pinmap: too many arguments\n사용법:"); }, OutFile::untouched},
-      {{"good.json", "other.json"}, 2, &QString::isEmpty,
-       [](const QString& e) { return e.startsWith("pinmap: too many arguments\n사용법:"); }, OutFile::untouched},
-      {{"--render", "good.json", "--export-contents", "out"}, 2, &QString::isEmpty,
-       [](const QString& e) { return e.contains("only one of --render and --export-contents"); }, OutFile::untouched},
-      {{"--export-contents", "good.json", "out", "--grid"}, 2, &QString::isEmpty,
-       [](const QString& e) { return e.contains("go with --render only"); }, OutFile::untouched},
-      {{"--render", "good.json", "out", "--size", "0x48"}, 2, &QString::isEmpty,
-       [](const QString& e) { return e.startsWith("pinmap: invalid value for --size: 0x48\n"); }, OutFile::untouched},
-      {{"--render", "good.json", "out", "--size"}, 2, &QString::isEmpty,
-       [](const QString& e) { return e.startsWith("pinmap: option --size needs a value\n"); }, OutFile::untouched},
-      {{"--render", "good.json", "out", "--selection", "1,,2"}, 2, &QString::isEmpty,
+      {{"--export-contents", "good.json", "out", "extra"},
+       2,
+       &QString::isEmpty,
+       [](const QString& e) { return e.startsWith("pinmap: too many arguments\n사용법:"); },
+       OutFile::untouched},
+      {{"good.json", "other.json"},
+       2,
+       &QString::isEmpty,
+       [](const QString& e) { return e.startsWith("pinmap: too many arguments\n사용법:"); },
+       OutFile::untouched},
+      {{"--render", "good.json", "--export-contents", "out"},
+       2,
+       &QString::isEmpty,
+       [](const QString& e) { return e.contains("only one of --render and --export-contents"); },
+       OutFile::untouched},
+      {{"--export-contents", "good.json", "out", "--grid"},
+       2,
+       &QString::isEmpty,
+       [](const QString& e) { return e.contains("go with --render only"); },
+       OutFile::untouched},
+      {{"--render", "good.json", "out", "--size", "0x48"},
+       2,
+       &QString::isEmpty,
+       [](const QString& e) { return e.startsWith("pinmap: invalid value for --size: 0x48\n"); },
+       OutFile::untouched},
+      {{"--render", "good.json", "out", "--size"},
+       2,
+       &QString::isEmpty,
+       [](const QString& e) { return e.startsWith("pinmap: option --size needs a value\n"); },
+       OutFile::untouched},
+      {{"--render", "good.json", "out", "--selection", "1,,2"},
+       2,
+       &QString::isEmpty,
        [](const QString& e) { return e.startsWith("pinmap: invalid value for --selection: 1,,2\n"); },
        OutFile::untouched},
-      {{"--version=2"}, 2, &QString::isEmpty,
+      {{"--version=2"},
+       2,
+       &QString::isEmpty,
        [](const QString& e) { return e.startsWith("pinmap: option --version takes no value\n"); },
        OutFile::untouched},
   };
@@ -210,12 +275,8 @@ TEST_F(CommandLineTest, CommandsAnswerWithStatusOutputAndFiles) {
     EXPECT_TRUE(c.err(outcome.err)) << name << "\nstderr: " << outcome.err.toStdString();
     const QByteArray written = readAll(path("out"));
     switch (c.outFile) {
-      case OutFile::untouched:
-        EXPECT_EQ(written, "old") << name;
-        break;
-      case OutFile::json:
-        EXPECT_TRUE(written.startsWith("[\n  {\n")) << name << "\n" << written.toStdString();
-        break;
+      case OutFile::untouched: EXPECT_EQ(written, "old") << name; break;
+      case OutFile::json: EXPECT_TRUE(written.startsWith("[\n  {\n")) << name << "\n" << written.toStdString(); break;
       case OutFile::png: {
         const QImage image = QImage::fromData(written, "png");
         EXPECT_EQ(image.size(), QSize(64, 48)) << name;
@@ -289,7 +350,8 @@ TEST_F(CommandLineTest, ProjectsThatAreNoRegularFilesAreRefusedAtOnce) {
   projects << "huge.json";
 #endif
   for (const QString& project : projects) {
-    for (const QStringList& args : {QStringList{"--check", project}, QStringList{"--export-contents", project, "out"}}) {
+    for (const QStringList& args :
+         {QStringList{"--check", project}, QStringList{"--export-contents", project, "out"}}) {
       const Outcome outcome = run(args);
       EXPECT_EQ(outcome.status, 2) << args.join(' ').toStdString();
       EXPECT_TRUE(outcome.err.startsWith("pinmap: cannot read " + project + ": ") && outcome.err.count('\n') == 1)
@@ -306,8 +368,8 @@ class AnsweringHost : public QtHost {
   std::optional<std::string> openAnswer;
   std::optional<std::string> saveAnswer;
   std::vector<std::string> errors;
-  std::optional<std::string> showSaveFileDlg(const std::string&, const std::vector<std::string>&,
-                                             const std::string&, const std::string&) override {
+  std::optional<std::string> showSaveFileDlg(const std::string&, const std::vector<std::string>&, const std::string&,
+                                             const std::string&) override {
     return saveAnswer;
   }
   std::optional<std::string> showOpenFileDlg(const std::vector<std::string>&, const std::string&) override {
@@ -369,14 +431,16 @@ Frame paintedByTheCanvas(const QString& project, QSize size, bool grid, const st
   cubit.recover(project.toStdString(), file.readAll().toStdString());
   ObjList objList;
   for (const MiniMapPinPtr& pin : *cubit.state().miniMapPinList) objList.push_back(std::make_shared<MiniMapObj>(pin));
-  for (const ContentsPinPtr& pin : *cubit.state().contentsPinList) objList.push_back(std::make_shared<ContentsObj>(pin));
+  for (const ContentsPinPtr& pin : *cubit.state().contentsPinList)
+    objList.push_back(std::make_shared<ContentsObj>(pin));
   PinList selection;
   for (int i : miniMaps) selection.push_back((*cubit.state().miniMapPinList)[i]);
   for (int i : contents) selection.push_back((*cubit.state().contentsPinList)[i]);
 
   CenterResource resource;
   resource.setDir(cubit.filePath());
-  const std::vector<std::string> images = {cubit.state().background->image, (*cubit.state().miniMapPinList)[0]->imagePath};
+  const std::vector<std::string> images = {cubit.state().background->image,
+                                           (*cubit.state().miniMapPinList)[0]->imagePath};
   for (const std::string& image : images) resource.getImage(image);
   for (int i = 0; i < 500 && !(resource.isCached(images[0]) && resource.isCached(images[1])); ++i) QTest::qWait(10);
 
@@ -386,7 +450,8 @@ Frame paintedByTheCanvas(const QString& project, QSize size, bool grid, const st
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter canvas(&image);
-  ObjPainter(resource, cubit.state().background, objList, selection, maper, nullptr, nullptr, true, grid).paint(canvas, QSizeF(size));
+  ObjPainter(resource, cubit.state().background, objList, selection, maper, nullptr, nullptr, true, grid)
+      .paint(canvas, QSizeF(size));
   canvas.end();
   return {image, maper};
 }
@@ -433,7 +498,9 @@ TEST_F(CommandLineTest, ExportNamesIsTheWindowsTableAndNeverTheProject) {
   names_table_commands::exportNames(cubit);
   ASSERT_TRUE(host.errors.empty());
   const QByteArray windowFile = readAll(path("window.csv"));
-  EXPECT_TRUE(windowFile.startsWith("\xEF\xBB\xBF" "번호,name,"));
+  EXPECT_TRUE(
+      windowFile.startsWith("\xEF\xBB\xBF"
+                            "번호,name,"));
   const std::string key = names_table::pinKey(*(*cubit.contentsPinList)[1]);
   EXPECT_TRUE(windowFile.endsWith(QByteArray::fromStdString("\r\n2,안내,,,,A,5," + key + "\r\n")));
 

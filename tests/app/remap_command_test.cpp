@@ -46,19 +46,19 @@ struct PinPlace {
 QByteArray project(const std::string& image, int width, int height, const std::vector<PinPlace>& minis,
                    const std::vector<PinPlace>& contents, const std::string& contentsImage = "img/c.png") {
   auto bound = [](const PinPlace& p) {
-    return "\"bound\": {\"x\": " + real(p.x) + ", \"y\": " + real(p.y) + ", \"w\": " + real(p.w) + ", \"h\": " +
-           real(p.h) + "}, \"angle\": " + real(p.angle);
+    return "\"bound\": {\"x\": " + real(p.x) + ", \"y\": " + real(p.y) + ", \"w\": " + real(p.w) +
+           ", \"h\": " + real(p.h) + "}, \"angle\": " + real(p.angle);
   };
-  std::string text = std::string("{\"uuid\": \"") + kProjectFormatTag + "\", \"background\": {\"width\": " +
-                     std::to_string(width) + ", \"height\": " + std::to_string(height) + ", \"image\": \"" + image +
-                     "\"}, \"mini_map_pin_list\": [";
+  std::string text =
+      std::string("{\"uuid\": \"") + kProjectFormatTag + "\", \"background\": {\"width\": " + std::to_string(width) +
+      ", \"height\": " + std::to_string(height) + ", \"image\": \"" + image + "\"}, \"mini_map_pin_list\": [";
   for (std::size_t i = 0; i < minis.size(); ++i)
     text += (i ? ", " : "") + std::string("{\"image_path\": \"tiles/t.png\", ") + bound(minis[i]) + "}";
   text += "], \"contents_pin_list\": [";
   for (std::size_t i = 0; i < contents.size(); ++i)
     text += (i ? ", " : "") + std::string("{\"name_list\": [\"") + std::to_string(i + 1) +
-            "\", \"\", \"\", \"\"], \"image_path\": \"" + contentsImage + "\", \"service_rank\": \"A\", \"remain_time\": 5, " +
-            bound(contents[i]) + "}";
+            "\", \"\", \"\", \"\"], \"image_path\": \"" + contentsImage +
+            "\", \"service_rank\": \"A\", \"remain_time\": 5, " + bound(contents[i]) + "}";
   return QByteArray::fromStdString(text + "]}");
 }
 
@@ -244,4 +244,4 @@ TEST(WarehouseWalls, PinsOnShelvesAreReported) {
   EXPECT_FALSE(runPinmap({"--check", "wh.json"}, dir.path()).out.contains("pin-on-obstacle"));
 }
 
-}  // namespace
+}  // namespace remap_command_test

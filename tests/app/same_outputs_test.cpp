@@ -38,9 +38,9 @@ std::string savedByTheEditor(const QByteArray& projectText) {
 
 TEST(SameOutputs, SavesExportsAndRendersOfTheFixturesKeepEveryByte) {
   const struct {
-    const char* name;       // the expected files are outputs/<name>.<kind>
-    const char* fixture;    // below tests/data
-    const char* mapImage;   // beside the fixture, or nullptr
+    const char* name;      // the expected files are outputs/<name>.<kind>
+    const char* fixture;   // below tests/data
+    const char* mapImage;  // beside the fixture, or nullptr
     QStringList renderOptions;
   } fixtures[] = {
       {"site", "render_site/site.json", "render_site/map.png", {"--size", "400x300", "--grid", "--selection", "1,2"}},
@@ -63,8 +63,8 @@ TEST(SameOutputs, SavesExportsAndRendersOfTheFixturesKeepEveryByte) {
     ASSERT_FALSE(wantSaved.isEmpty());
     EXPECT_EQ(savedByTheEditor(readAll(project)), wantSaved.toStdString());
 
-    for (const auto& [option, kind] : {std::pair{"--export-contents", ".contents.json"},
-                                       std::pair{"--export-mini-map", ".mini_map.json"}}) {
+    for (const auto& [option, kind] :
+         {std::pair{"--export-contents", ".contents.json"}, std::pair{"--export-mini-map", ".mini_map.json"}}) {
       const Outcome outcome = runPinmap({option, "project.json", "out.json"}, dir.path());
       ASSERT_EQ(outcome.status, 0) << option << ": " << outcome.err.toStdString();
       const QByteArray want = readAll(expected + kind);
@@ -73,7 +73,8 @@ TEST(SameOutputs, SavesExportsAndRendersOfTheFixturesKeepEveryByte) {
     }
 
     // The picture's pixels: the encoder's own choices (compression) are not ours to keep.
-    const Outcome rendered = runPinmap(QStringList{"--render", "project.json", "out.png"} + f.renderOptions, dir.path());
+    const Outcome rendered =
+        runPinmap(QStringList{"--render", "project.json", "out.png"} + f.renderOptions, dir.path());
     ASSERT_EQ(rendered.status, 0) << rendered.err.toStdString();
     const QImage want = QImage(expected + ".render.png").convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(want.isNull());

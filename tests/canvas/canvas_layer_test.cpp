@@ -152,11 +152,13 @@ TEST_F(CanvasLayerTest, PreviewsOverTheLayerMatchAFullPaintAtEveryZoom) {
       {"nothing", [](CanvasLayerTest&) {}},
       {"hover outline",
        [](CanvasLayerTest& t) {
-         t.manipulator.objOver = std::make_shared<ObjMoveOver>(Point{0, 0}, QCursor(), t.contents[9], ObjEditType::left);
+         t.manipulator.objOver =
+             std::make_shared<ObjMoveOver>(Point{0, 0}, QCursor(), t.contents[9], ObjEditType::left);
        }},
       {"hover on a turned mini-map pin",
        [](CanvasLayerTest& t) {
-         t.manipulator.objOver = std::make_shared<ObjMoveOver>(Point{0, 0}, QCursor(), t.miniMaps[2], ObjEditType::rotate);
+         t.manipulator.objOver =
+             std::make_shared<ObjMoveOver>(Point{0, 0}, QCursor(), t.miniMaps[2], ObjEditType::rotate);
        }},
       {"band",
        [](CanvasLayerTest& t) {
@@ -187,8 +189,11 @@ TEST_F(CanvasLayerTest, PreviewsOverTheLayerMatchAFullPaintAtEveryZoom) {
     Point org;
     qreal ratio;
   };
-  const std::vector<View> views = {{0.37, {325, 240}, 1.0}, {1.0, {200, 150}, 1.0}, {2.5, {301.3, 257.9}, 1.0},
-                                   {0.8, {325, 240}, 2.0},  {1.7, {120, 90}, 2.0}};
+  const std::vector<View> views = {{0.37, {325, 240}, 1.0},
+                                   {1.0, {200, 150}, 1.0},
+                                   {2.5, {301.3, 257.9}, 1.0},
+                                   {0.8, {325, 240}, 2.0},
+                                   {1.7, {120, 90}, 2.0}};
   for (const auto& v : views) {
     showView(v.zoom, v.org);
     ratio = v.ratio;
@@ -244,7 +249,11 @@ TEST_F(CanvasLayerTest, EveryChangeOfWhatTheLayerShowsPaintsItAgain) {
        },
        true},
       {"new wrappers around the same pins", [](CanvasLayerTest& t) { t.rebuildObjList(); }, false},
-      {"selection", [](CanvasLayerTest& t) { t.selPinList = {t.contents[0], t.miniMaps[3]}; }, false},
+      {"selection",
+       [](CanvasLayerTest& t) {
+         t.selPinList = {t.contents[0], t.miniMaps[3]};
+       },
+       false},
       {"mini-map opacity", [](CanvasLayerTest&) { setMiniMapOpacity(80); }, true},
       {"a pin whose image is still loading",
        [](CanvasLayerTest& t) {
@@ -271,15 +280,21 @@ TEST_F(CanvasLayerTest, ChangedPinsRepaintOnlyTheirPlacesAndMatchAFullPaint) {
   // Each change keeps the view; the pins overlap each other, the map, the grid and the ruler.
   const std::vector<Change> changes = {
       {"one pin moved by a fraction",
-       [](CanvasLayerTest& t) { t.contents[9] = t.contents[9]->copyWith(t.contents[9]->bound.translated({0.37, 0.5})); }},
+       [](CanvasLayerTest& t) {
+         t.contents[9] = t.contents[9]->copyWith(t.contents[9]->bound.translated({0.37, 0.5}));
+       }},
       {"a turned pin moved far",
        [](CanvasLayerTest& t) { t.contents[6] = t.contents[6]->copyWith(Rect::fromLTWH(300, 250, 70, 40)); }},
       {"a mini-map pin with its image turned",
-       [](CanvasLayerTest& t) { t.miniMaps[2] = t.miniMaps[2]->copyWith(61.0, t.miniMaps[2]->bound.translated({12, -7})); }},
+       [](CanvasLayerTest& t) {
+         t.miniMaps[2] = t.miniMaps[2]->copyWith(61.0, t.miniMaps[2]->bound.translated({12, -7}));
+       }},
       {"a pin added on top",
        [](CanvasLayerTest& t) { t.contents.push_back(contentsPin(Rect::fromLTWH(120, 130, 90, 60), 15.0)); }},
       {"a pin added under the others",
-       [](CanvasLayerTest& t) { t.miniMaps.insert(t.miniMaps.begin(), miniMapPin(Rect::fromLTWH(140, 100, 80, 90), 0, "tile.png")); }},
+       [](CanvasLayerTest& t) {
+         t.miniMaps.insert(t.miniMaps.begin(), miniMapPin(Rect::fromLTWH(140, 100, 80, 90), 0, "tile.png"));
+       }},
       {"a pin removed from the middle", [](CanvasLayerTest& t) { t.contents.erase(t.contents.begin() + 20); }},
       {"two overlapping pins swapped in the drawing order",
        [](CanvasLayerTest& t) { std::swap(t.contents[1], t.contents[2]); }},
@@ -298,15 +313,16 @@ TEST_F(CanvasLayerTest, ChangedPinsRepaintOnlyTheirPlacesAndMatchAFullPaint) {
        [](CanvasLayerTest& t) {
          for (int i : {11, 12, 13}) t.contents[i] = t.contents[i]->copyWith(t.contents[i]->bound.translated({1, 0}));
        }},
-      {"a pin moved off the canvas", [](CanvasLayerTest& t) { t.contents[14] = t.contents[14]->copyWith(Rect::fromLTWH(2000, 2000, 50, 50)); }},
+      {"a pin moved off the canvas",
+       [](CanvasLayerTest& t) { t.contents[14] = t.contents[14]->copyWith(Rect::fromLTWH(2000, 2000, 50, 50)); }},
   };
   struct View {
     double zoom;
     Point org;
     qreal ratio;
   };
-  const std::vector<View> views = {{0.8, {325, 240}, 1.0}, {1.3, {301.3, 257.9}, 1.0}, {0.55, {330, 250}, 2.0},
-                                   {1.0, {250, 200}, 1.25}};
+  const std::vector<View> views = {
+      {0.8, {325, 240}, 1.0}, {1.3, {301.3, 257.9}, 1.0}, {0.55, {330, 250}, 2.0}, {1.0, {250, 200}, 1.25}};
   const auto original = std::make_pair(miniMaps, contents);
   for (const auto& v : views) {
     showView(v.zoom, v.org);
@@ -318,8 +334,8 @@ TEST_F(CanvasLayerTest, ChangedPinsRepaintOnlyTheirPlacesAndMatchAFullPaint) {
       const int fullBefore = layer.fullPaintCount();
       change.apply(*this);
       rebuildObjList();
-      const std::string what = std::string(change.what) + " at zoom " + std::to_string(v.zoom) + ", ratio " +
-                               std::to_string(v.ratio);
+      const std::string what =
+          std::string(change.what) + " at zoom " + std::to_string(v.zoom) + ", ratio " + std::to_string(v.ratio);
       EXPECT_EQ(expectSameFrame(what), 1) << what;
       EXPECT_EQ(layer.fullPaintCount(), fullBefore) << what << ": only the changed places are painted";
     }
@@ -335,4 +351,4 @@ TEST_F(CanvasLayerTest, ManyChangedPinsPaintEveryPinAgain) {
   EXPECT_EQ(layer.fullPaintCount(), fullBefore + 1);
 }
 
-}  // namespace
+}  // namespace canvas_layer_test

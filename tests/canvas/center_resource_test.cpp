@@ -180,7 +180,7 @@ TEST_F(CenterResourceTest, LoadStillRunningWhenTheFolderChangesIsDropped) {
 
   openProjectIn(tmp.path());
   EXPECT_EQ(res.getImage("m.png"), nullptr);  // the red one starts loading
-  openProjectIn(other.path());                 // before it can finish
+  openProjectIn(other.path());                // before it can finish
   settle();
   EXPECT_FALSE(res.isCached("m.png"));
   EXPECT_TRUE(loaded.isEmpty());
@@ -216,11 +216,10 @@ QByteArray pngClaiming(quint32 width, quint32 height) {
   QByteArray ihdr(13, '\0');
   qToBigEndian<quint32>(width, ihdr.data());
   qToBigEndian<quint32>(height, ihdr.data() + 4);
-  ihdr[8] = 8;  // bit depth
-  ihdr[9] = 6;  // RGBA
+  ihdr[8] = 8;                                                     // bit depth
+  ihdr[9] = 6;                                                     // RGBA
   const QByteArray idat = qCompress(QByteArray(64, '\0')).mid(4);  // bare zlib stream
-  return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", idat) +
-         pngChunk("IEND", {});
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", idat) + pngChunk("IEND", {});
 }
 
 TEST_F(CenterResourceTest, BadFilesFailWithoutCrashing) {
@@ -242,8 +241,8 @@ TEST_F(CenterResourceTest, BadFilesFailWithoutCrashing) {
   ASSERT_TRUE(QDir(tmp.path()).mkdir("folder.png"));
   openProjectIn(tmp.path());
 
-  for (const char* name : {"missing.png", "empty.png", "text.png", "half.png", "header_only.png", "huge.png",
-                           "folder.png"}) {
+  for (const char* name :
+       {"missing.png", "empty.png", "text.png", "half.png", "header_only.png", "huge.png", "folder.png"}) {
     EXPECT_EQ(loadAndWait(name), nullptr) << name;
     EXPECT_TRUE(res.isCached(name)) << name;
   }
@@ -373,4 +372,4 @@ TEST_F(CenterResourceTest, CursorsAppearOnlyAfterLoadCursor) {
   EXPECT_NE(res.rotateCursor()->pixmap().toImage(), res.resizeCursor()->pixmap().toImage());
 }
 
-}  // namespace
+}  // namespace center_resource_test

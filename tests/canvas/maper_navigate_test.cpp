@@ -174,4 +174,4 @@ TEST_F(NavigatorTest, BrokenPositionsNeverReachTheView) {
   }
 }
 
-}  // namespace
+}  // namespace maper_navigate_test

@@ -48,17 +48,16 @@ TEST_P(MaperFitTest, CentresAndPicksWholePercentZoom) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MaperFitTest,
-    ::testing::Values(
-        FitCase{"SquareMapInWideView", {1050, 650}, {0, 0, 1000, 1000}, {500, 500}, 0.6},
-        FitCase{"ExactFitWithMargin", {1250, 850}, {0, 0, 1000, 800}, {500, 400}, 1.0},
-        FitCase{"RoundsDownToWholePercent", {1050, 1050}, {0, 0, 3000, 3000}, {1500, 1500}, 0.33},
-        FitCase{"ViewNarrowerThanMargin", {40, 600}, {0, 0, 1000, 1000}, {500, 500}, 0.01},
-        FitCase{"TinyZoomHeldAtMinimum", {1050, 650}, {0, 0, 1e7, 1e7}, {5e6, 5e6}, 0.01},
-        // A rectangle of no width fits on its height alone, and the other way round.
-        FitCase{"ZeroWidthFitsOnHeight", {1050, 650}, {100, 0, 100, 1000}, {100, 500}, 0.6},
-        FitCase{"ZeroHeightFitsOnWidth", {1050, 650}, {0, 40, 2000, 40}, {1000, 40}, 0.5},
-        // A single point: only centred, the zoom stays as it was.
-        FitCase{"PointKeepsZoom", {1050, 650}, {70, 80, 70, 80}, {70, 80}, 3.0}),
+    ::testing::Values(FitCase{"SquareMapInWideView", {1050, 650}, {0, 0, 1000, 1000}, {500, 500}, 0.6},
+                      FitCase{"ExactFitWithMargin", {1250, 850}, {0, 0, 1000, 800}, {500, 400}, 1.0},
+                      FitCase{"RoundsDownToWholePercent", {1050, 1050}, {0, 0, 3000, 3000}, {1500, 1500}, 0.33},
+                      FitCase{"ViewNarrowerThanMargin", {40, 600}, {0, 0, 1000, 1000}, {500, 500}, 0.01},
+                      FitCase{"TinyZoomHeldAtMinimum", {1050, 650}, {0, 0, 1e7, 1e7}, {5e6, 5e6}, 0.01},
+                      // A rectangle of no width fits on its height alone, and the other way round.
+                      FitCase{"ZeroWidthFitsOnHeight", {1050, 650}, {100, 0, 100, 1000}, {100, 500}, 0.6},
+                      FitCase{"ZeroHeightFitsOnWidth", {1050, 650}, {0, 40, 2000, 40}, {1000, 40}, 0.5},
+                      // A single point: only centred, the zoom stays as it was.
+                      FitCase{"PointKeepsZoom", {1050, 650}, {70, 80, 70, 80}, {70, 80}, 3.0}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 TEST(MaperTest, FitBeforeFirstPaintChangesNothing) {
@@ -88,4 +87,4 @@ TEST(MaperTest, ZoomStepsAddAndSubtractWithFloorButNoCeiling) {
   EXPECT_DOUBLE_EQ(m.zoom, 0.49);
 }
 
-}  // namespace
+}  // namespace maper_test

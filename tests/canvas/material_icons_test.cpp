@@ -10,11 +10,11 @@
 namespace material_icons_test {
 
 const char* const kIconNames[] = {
-    "rotate_right", "zoom_out_map", "grid_3x3",    "fit_screen",  "now_wallpaper",     "remove_circle",
-    "add_circle",   "settings",     "link",        "more_vert",   "add",               "delete",
-    "my_location",  "gps_fixed",    "reorder",     "drag_handle", "search",            "folder_open",
-    "open_in_new",  "note_add",     "insert_drive_file", "save",  "save_as",           "undo",
-    "redo",         "input",        "output",      "exit_to_app", "file_open",
+    "rotate_right", "zoom_out_map", "grid_3x3",  "fit_screen",  "now_wallpaper", "remove_circle", "add_circle",
+    "settings",     "link",         "more_vert", "add",         "delete",        "my_location",   "gps_fixed",
+    "reorder",      "drag_handle",  "search",    "folder_open", "open_in_new",   "note_add",      "insert_drive_file",
+    "save",         "save_as",      "undo",      "redo",        "input",         "output",        "exit_to_app",
+    "file_open",
 };
 
 TEST(MaterialIconsTest, EmbeddedFontIsRegisteredAndUsed) {
@@ -40,8 +40,7 @@ int inkPixels(const QImage& image, QRgb colour) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
       const QRgb p = image.pixel(x, y);
-      if (qAlpha(p) > 200 && qRed(p) == qRed(colour) && qGreen(p) == qGreen(colour) && qBlue(p) == qBlue(colour))
-        ++n;
+      if (qAlpha(p) > 200 && qRed(p) == qRed(colour) && qGreen(p) == qGreen(colour) && qBlue(p) == qBlue(colour)) ++n;
     }
   return n;
 }
@@ -63,4 +62,4 @@ TEST(MaterialIconsTest, PixmapDrawsTheGlyphAtTheDevicePixelRatio) {
   EXPECT_EQ(inkPixels(blank.convertToFormat(QImage::Format_ARGB32), qRgb(0, 0, 0)), 0);
 }
 
-}  // namespace
+}  // namespace material_icons_test

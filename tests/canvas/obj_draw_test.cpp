@@ -111,10 +111,10 @@ TEST(ObjDrawTest, ContentsLooksKeepTheirDisplaySizesAtEveryZoom) {
       SCOPED_TRACE(std::string(look.name) + " at zoom " + std::to_string(zoom));
       const QImage img = render(m, [&](QPainter& p) { drawLook(p, obj, look, rect, res, m); });
       // Stroke widths across each edge, away from the handles.
-      EXPECT_EQ(countInRow(img, 130, 90, 110, look.colour), look.strokePx);    // left edge
-      EXPECT_EQ(countInRow(img, 130, 290, 310, look.colour), look.strokePx);   // right edge
-      EXPECT_EQ(countInColumn(img, 130, 90, 110, look.colour), look.strokePx);  // top edge
-      EXPECT_EQ(countInColumn(img, 130, 250, 270, look.colour), look.strokePx); // bottom edge
+      EXPECT_EQ(countInRow(img, 130, 90, 110, look.colour), look.strokePx);      // left edge
+      EXPECT_EQ(countInRow(img, 130, 290, 310, look.colour), look.strokePx);     // right edge
+      EXPECT_EQ(countInColumn(img, 130, 90, 110, look.colour), look.strokePx);   // top edge
+      EXPECT_EQ(countInColumn(img, 130, 250, 270, look.colour), look.strokePx);  // bottom edge
       // No line art is smoothed: only the look's colour on white.
       EXPECT_EQ(coloursOf(img), (QSet<QRgb>{kWhite, look.colour}));
       if (!look.selected) {
@@ -124,8 +124,8 @@ TEST(ObjDrawTest, ContentsLooksKeepTheirDisplaySizesAtEveryZoom) {
       // Nine 10 px squares: centre, edge middles and corners.
       EXPECT_EQ(countInRow(img, 180, 180, 220, look.colour), 10);
       EXPECT_EQ(countInColumn(img, 200, 160, 200, look.colour), 10);
-      for (const QPoint p : {QPoint(100, 100), QPoint(300, 100), QPoint(100, 260), QPoint(300, 260),
-                             QPoint(200, 100), QPoint(200, 260), QPoint(100, 180), QPoint(300, 180)}) {
+      for (const QPoint p : {QPoint(100, 100), QPoint(300, 100), QPoint(100, 260), QPoint(300, 260), QPoint(200, 100),
+                             QPoint(200, 260), QPoint(100, 180), QPoint(300, 180)}) {
         EXPECT_EQ(img.pixel(p + QPoint(-4, -4)), look.colour) << p.x() << "," << p.y();
         EXPECT_EQ(img.pixel(p + QPoint(4, 4)), look.colour) << p.x() << "," << p.y();
         EXPECT_EQ(img.pixel(p + QPoint(-7, -7)), kWhite) << p.x() << "," << p.y();
@@ -194,7 +194,7 @@ TEST(ObjDrawTest, TurnedPinsTurnClockwiseAboutTheirCentreInEveryLook) {
       const QImage img = render(m, [&](QPainter& p) { drawLook(p, *obj, look, rect, res, m); });
       EXPECT_EQ(countInColumn(img, 170, 70, 90, look.colour), look.strokePx);  // now the top edge
       EXPECT_EQ(countInRow(img, 120, 140, 160, look.colour), look.strokePx);   // now the left edge
-      EXPECT_EQ(img.pixel(100, 150), kWhite);  // the unturned outline is not drawn
+      EXPECT_EQ(img.pixel(100, 150), kWhite);                                  // the unturned outline is not drawn
       EXPECT_EQ(img.pixel(200, 130), kWhite);
       const bool hasCircle = look.selected && obj == &miniMap;
       // The rotation circle sits below the pin, 20 px beyond its far end.
@@ -215,8 +215,8 @@ TEST(ObjDrawTest, GhostUsesThePendingRectangle) {
   const Rect pending = mapRectAt(m, 200, 200, 300, 300);
   const QImage img = render(m, [&](QPainter& p) { obj.drawGhost(p, pending, 0, m); });
   EXPECT_EQ(countInRow(img, 220, 190, 210, kCyan), 3);
-  EXPECT_EQ(img.pixel(250, 250), kCyan);                 // centre handle
-  EXPECT_EQ(countInRow(img, 40, 0, 100, kCyan), 0);       // nothing at the stored bound
+  EXPECT_EQ(img.pixel(250, 250), kCyan);             // centre handle
+  EXPECT_EQ(countInRow(img, 40, 0, 100, kCyan), 0);  // nothing at the stored bound
 }
 
 // --- the mini-map image ---
@@ -378,4 +378,4 @@ TEST_F(MiniMapImageTest, MissingImageLeavesOnlyOutlineAndDiagonals) {
   }
 }
 
-}  // namespace
+}  // namespace obj_draw_test

@@ -21,8 +21,8 @@ namespace obj_edit_test {
 using E = ObjEditType;
 
 ContentsPinPtr fullContentsPin(Rect bound, double angle = 0.0) {
-  return std::make_shared<const ContentsPin>(bound, angle, std::vector<std::string>{"a", "b", "c", "d"}, "x.png",
-                                             "B", 7);
+  return std::make_shared<const ContentsPin>(bound, angle, std::vector<std::string>{"a", "b", "c", "d"}, "x.png", "B",
+                                             7);
 }
 
 MiniMapPinPtr tiledMiniMapPin(Rect bound, double angle = 0.0) {
@@ -82,14 +82,38 @@ TEST(EditShapeTest, OppositeSideStaysPutOnTheScreenAtAnyAngle) {
     std::function<Point(const Rect&)> fixed;  // the point opposite the handle
   };
   const Handle handles[] = {
-      {E::top, [](const Rect& r) { return Point{r.center().x, r.bottom}; }},
-      {E::bottom, [](const Rect& r) { return Point{r.center().x, r.top}; }},
-      {E::left, [](const Rect& r) { return Point{r.right, r.center().y}; }},
-      {E::right, [](const Rect& r) { return Point{r.left, r.center().y}; }},
-      {E::topLeft, [](const Rect& r) { return Point{r.right, r.bottom}; }},
-      {E::topRight, [](const Rect& r) { return Point{r.left, r.bottom}; }},
-      {E::bottomLeft, [](const Rect& r) { return Point{r.right, r.top}; }},
-      {E::bottomRight, [](const Rect& r) { return Point{r.left, r.top}; }},
+      {E::top,
+       [](const Rect& r) {
+         return Point{r.center().x, r.bottom};
+       }},
+      {E::bottom,
+       [](const Rect& r) {
+         return Point{r.center().x, r.top};
+       }},
+      {E::left,
+       [](const Rect& r) {
+         return Point{r.right, r.center().y};
+       }},
+      {E::right,
+       [](const Rect& r) {
+         return Point{r.left, r.center().y};
+       }},
+      {E::topLeft,
+       [](const Rect& r) {
+         return Point{r.right, r.bottom};
+       }},
+      {E::topRight,
+       [](const Rect& r) {
+         return Point{r.left, r.bottom};
+       }},
+      {E::bottomLeft,
+       [](const Rect& r) {
+         return Point{r.right, r.top};
+       }},
+      {E::bottomRight,
+       [](const Rect& r) {
+         return Point{r.left, r.top};
+       }},
   };
   for (double angle : {0.0, 30.0, 90.0, 180.0, -45.0, 123.4}) {
     for (const auto& h : handles) {
@@ -120,13 +144,9 @@ TEST(EditShapeTest, RotateFollowsThePointer) {
     double expected;
   };
   const Case cases[] = {
-      {{0, 50}, 0, 45},
-      {{-100, 0}, 0, 180},
-      {{-50, 50}, 0, 90},
+      {{0, 50}, 0, 45},   {{-100, 0}, 0, 180}, {{-50, 50}, 0, 90},
       {{0, 0}, 270, -90},  // a click brings the angle into (-180, 180]
-      {{0, 0}, 540, 180},
-      {{0, 0}, -30, -30},
-      {{-50, -50}, 0, -90},
+      {{0, 0}, 540, 180}, {{0, 0}, -30, -30},  {{-50, -50}, 0, -90},
   };
   for (const auto& c : cases) {
     const ObjShape s = ObjEditFunc::editObjShape(b, c.d, E::rotate, c.angle);
@@ -172,9 +192,7 @@ class EditCommitTest : public ::testing::Test {
     cubit.addMiniMapContentsPin(p);
     return p;
   }
-  void select(const PinList& pins) {
-    cubit.selectPins(pins);
-  }
+  void select(const PinList& pins) { cubit.selectPins(pins); }
   void edit(E type, Point from, Point to) {
     ObjEditFunc::editObj(ObjEditDown{type, from}, ObjEditDrag{type, to}, *cubit.state().selPinList, cubit);
   }
@@ -329,8 +347,7 @@ TEST_F(EditCommitTest, DegenerateDragsNeverPutNonFiniteNumbersIntoTheDocument) {
 // ---- previews ----
 
 QImage paintMap(const Maper& maper, const std::function<void(QPainter&)>& draw) {
-  QImage image(static_cast<int>(maper.viewSize.width), static_cast<int>(maper.viewSize.height),
-               QImage::Format_ARGB32);
+  QImage image(static_cast<int>(maper.viewSize.width), static_cast<int>(maper.viewSize.height), QImage::Format_ARGB32);
   image.fill(Qt::white);
   QPainter p(&image);
   p.translate(maper.viewSize.width / 2, maper.viewSize.height / 2);
@@ -372,9 +389,8 @@ TEST_F(EditGhostTest, SelectedPinsShowTheirEditedShapeWithArrowAndLabel) {
   const ObjEditDown down{E::center, {100, 100}};
   const ObjEditDrag drag{E::center, {100, 200}};
 
-  const QImage image = paintMap(maper, [&](QPainter& p) {
-    ObjEditFunc::drawGhostObj(p, down, drag, objList, {sel}, maper);
-  });
+  const QImage image =
+      paintMap(maper, [&](QPainter& p) { ObjEditFunc::drawGhostObj(p, down, drag, objList, {sel}, maper); });
   // The preview outline at the moved place (left edge x = 50, y 150..200), not at the old one.
   EXPECT_EQ(at(image, maper, {50, 175}), kCyan);
   EXPECT_NE(at(image, maper, {50, 75}), kCyan);
@@ -384,8 +400,10 @@ TEST_F(EditGhostTest, SelectedPinsShowTheirEditedShapeWithArrowAndLabel) {
   EXPECT_EQ(at(image, maper, {100, 130}), kCyan);
   // One barb leaves the tip up and to the left at 36 degrees to the shaft.
   const double barb = 15.0 * 0.8;
-  EXPECT_EQ(at(image, maper, {100 - barb * std::sin(36 * std::numbers::pi / 180), 200 - barb * std::cos(36 * std::numbers::pi / 180)}),
-            kCyan);
+  EXPECT_EQ(
+      at(image, maper,
+         {100 - barb * std::sin(36 * std::numbers::pi / 180), 200 - barb * std::cos(36 * std::numbers::pi / 180)}),
+      kCyan);
   // The black label hangs from the tip to the right and down.
   const Point tip = maper.lpToDp({100, 200});
   EXPECT_GT(countDark(image, QRect(static_cast<int>(tip.x) + 1, static_cast<int>(tip.y) + 2, 120, 20)), 20);
@@ -409,8 +427,8 @@ TEST_F(EditGhostTest, ContentsPreviewKeepsItsAngleDuringARotation) {
   const ObjList objList{std::make_shared<MiniMapObj>(m), std::make_shared<ContentsObj>(c)};
   // Rotate by 90: the mini-map preview stands upright about (300, 75).
   const QImage image = paintMap(maper, [&](QPainter& p) {
-    ObjEditFunc::drawGhostObj(p, ObjEditDown{E::rotate, {370, 75}}, ObjEditDrag{E::rotate, {320, 125}}, objList,
-                              {m, c}, maper);
+    ObjEditFunc::drawGhostObj(p, ObjEditDown{E::rotate, {370, 75}}, ObjEditDrag{E::rotate, {320, 125}}, objList, {m, c},
+                              maper);
   });
   EXPECT_EQ(at(image, maper, {100, 50}), kCyan);   // contents top edge where it is
   EXPECT_NE(at(image, maper, {100, 25}), kCyan);   // not turned
@@ -418,4 +436,4 @@ TEST_F(EditGhostTest, ContentsPreviewKeepsItsAngleDuringARotation) {
   EXPECT_NE(at(image, maper, {300, 50}), kCyan);   // its unturned top edge is gone
 }
 
-}  // namespace
+}  // namespace obj_edit_test

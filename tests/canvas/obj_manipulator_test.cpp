@@ -53,7 +53,9 @@ class ManipulatorTest : public ::testing::Test {
     return list;
   }
   ObjOverPtr hover(Point dp) { return m.onPointerHover(dp, resource, objList(), *cubit.state().selPinList, maper); }
-  void down(Point dp, int buttons = kPrimaryButton) { m.onPointerDown(press(dp, buttons), *cubit.state().selPinList, cubit, maper); }
+  void down(Point dp, int buttons = kPrimaryButton) {
+    m.onPointerDown(press(dp, buttons), *cubit.state().selPinList, cubit, maper);
+  }
   void move(Point dp) { m.onPointerMove(press(dp), maper); }
   void up() { m.onPointerUp(*cubit.state().selPinList, cubit, maper); }
   bool idle() const { return !m.selectDown && !m.selectDrag && !m.editDown && !m.editDrag; }
@@ -245,7 +247,7 @@ TEST_F(ManipulatorTest, UpdateObjOverRePicksTheStoredPoint) {
   EXPECT_EQ(m.updateObjOver(resource, objList(), *cubit.state().selPinList, maper), nullptr);
   addContents(cubit, {100, 100, 200, 200});
   hover({150, 100});
-  down({150, 100});  // the top edge's middle
+  down({150, 100});   // the top edge's middle
   move({150, -100});  // the top edge goes up 200
   up();
   // The rebuild's re-pick tests the same map point against the edited pin, whose top edge is
@@ -332,4 +334,4 @@ TEST_F(ManipulatorTest, DegenerateGesturesKeepTheDocumentFinite) {
   }
 }
 
-}  // namespace
+}  // namespace obj_manipulator_test

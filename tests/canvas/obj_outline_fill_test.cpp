@@ -47,7 +47,7 @@ TEST(ObjOutlineFillTest, FilledOutlinesMatchEachPinDrawnThroughThePainter) {
   for (int i = 0; i < 300; ++i) {
     const double x = rng.generateDouble() * 900 - 50, y = rng.generateDouble() * 700 - 50;
     double w = rng.generateDouble() * 120, h = rng.generateDouble() * 90;
-    if (i % 7 == 0) w = -w;              // typed with its corners swapped
+    if (i % 7 == 0) w = -w;                         // typed with its corners swapped
     if (i % 11 == 0) h = rng.generateDouble() * 2;  // thinner than its stroke
     const double angle = i % 9 == 0 ? rng.bounded(360) : 0.0;
     if (i % 25 == 0)
@@ -105,4 +105,4 @@ TEST(ObjOutlineFillTest, FilledOutlinesMatchEachPinDrawnThroughThePainter) {
   }
 }
 
-}  // namespace
+}  // namespace obj_outline_fill_test

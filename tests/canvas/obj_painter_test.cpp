@@ -118,8 +118,10 @@ TEST_F(PainterTest, RulerLabelsAndLinesEndAtTheBackgroundSize) {
   // Hairline rows at y = 0..800 and columns at x = 0..1000, nothing at the next hundred.
   EXPECT_EQ(countInColumn(img, dp(50, 0).x(), 0, 1099, kRulerGrey), 9);
   EXPECT_EQ(countInRow(img, dp(0, 50).y(), 0, 1299, kRulerGrey), 11);
-  for (int y = 0; y <= 800; y += 100) EXPECT_EQ(countInColumn(img, 200, dp(0, y).y() - 3, dp(0, y).y() + 3, kRulerGrey), 1) << y;
-  for (int x = 0; x <= 1000; x += 100) EXPECT_EQ(countInRow(img, 200, dp(x, 0).x() - 3, dp(x, 0).x() + 3, kRulerGrey), 1) << x;
+  for (int y = 0; y <= 800; y += 100)
+    EXPECT_EQ(countInColumn(img, 200, dp(0, y).y() - 3, dp(0, y).y() + 3, kRulerGrey), 1) << y;
+  for (int x = 0; x <= 1000; x += 100)
+    EXPECT_EQ(countInRow(img, 200, dp(x, 0).x() - 3, dp(x, 0).x() + 3, kRulerGrey), 1) << x;
 
   // Column labels "100".."1000" centred over their lines above the map; none for 0 or 1100.
   for (int x = 100; x <= 1000; x += 100) {
@@ -184,8 +186,11 @@ TEST_F(PainterTest, GridAndRulerLinesMatchQtsHairlinesPixelForPixel) {
     Point org;
     double dpr;
   };
-  const Case cases[] = {{1.0, {365, 227.5}, 1.0}, {0.37, {401.3, 250.7}, 1.0}, {2.6, {120.2, 80.9}, 1.0},
-                        {0.37, {401.3, 250.7}, 2.0}, {1.3, {300.1, 200.3}, 1.5}};
+  const Case cases[] = {{1.0, {365, 227.5}, 1.0},
+                        {0.37, {401.3, 250.7}, 1.0},
+                        {2.6, {120.2, 80.9}, 1.0},
+                        {0.37, {401.3, 250.7}, 2.0},
+                        {1.3, {300.1, 200.3}, 1.5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.zoom) + " dpr " + std::to_string(c.dpr));
     const QSize size(500, 360);
@@ -211,11 +216,14 @@ TEST_F(PainterTest, GridAndRulerLinesMatchQtsHairlinesPixelForPixel) {
       }
     }
     // Over the map itself (the labels lie outside it).
-    const QRect mapArea = QRectF(QPointF((0 - c.org.x) * c.zoom + size.width() / 2.0, (0 - c.org.y) * c.zoom + size.height() / 2.0) * c.dpr,
-                                 QPointF((730 - c.org.x) * c.zoom + size.width() / 2.0, (455 - c.org.y) * c.zoom + size.height() / 2.0) * c.dpr)
-                              .toAlignedRect()
-                              .adjusted(-1, -1, 1, 1)
-                              .intersected(actual.rect());
+    const QRect mapArea =
+        QRectF(
+            QPointF((0 - c.org.x) * c.zoom + size.width() / 2.0, (0 - c.org.y) * c.zoom + size.height() / 2.0) * c.dpr,
+            QPointF((730 - c.org.x) * c.zoom + size.width() / 2.0, (455 - c.org.y) * c.zoom + size.height() / 2.0) *
+                c.dpr)
+            .toAlignedRect()
+            .adjusted(-1, -1, 1, 1)
+            .intersected(actual.rect());
     int differ = 0, lines = 0;
     for (int y = mapArea.top(); y <= mapArea.bottom(); ++y)
       for (int x = mapArea.left(); x <= mapArea.right(); ++x) {
@@ -242,9 +250,9 @@ TEST_F(PainterTest, BackgroundImageCoversTheRulerLinesAndTheGridLiesOverIt) {
     QRgb onCoarseLine, onFineLine, beyondTheBackground;
   };
   const Case cases[] = {
-      {true, false, mapColour, mapColour, mapColour},   // ruler hidden under the image
-      {true, true, kRulerGrey, kFineGrey, mapColour},   // grid over the image
-      {false, false, kRulerGrey, kWhite, kWhite},       // image hidden: ruler shows
+      {true, false, mapColour, mapColour, mapColour},  // ruler hidden under the image
+      {true, true, kRulerGrey, kFineGrey, mapColour},  // grid over the image
+      {false, false, kRulerGrey, kWhite, kWhite},      // image hidden: ruler shows
       {false, true, kRulerGrey, kFineGrey, kWhite},
   };
   for (const Case& c : cases) {
@@ -253,8 +261,10 @@ TEST_F(PainterTest, BackgroundImageCoversTheRulerLinesAndTheGridLiesOverIt) {
     showGrid = c.showGrid;
     const QImage img = paint(canvas);
     const int row = dp(0, 55).y();
-    EXPECT_EQ(countInRow(img, row, dp(100, 0).x() - 2, dp(100, 0).x() + 2, c.onCoarseLine), c.onCoarseLine == mapColour ? 5 : 1);
-    EXPECT_EQ(countInRow(img, row, dp(10, 0).x() - 2, dp(10, 0).x() + 2, c.onFineLine), c.onFineLine == kFineGrey ? 1 : 5);
+    EXPECT_EQ(countInRow(img, row, dp(100, 0).x() - 2, dp(100, 0).x() + 2, c.onCoarseLine),
+              c.onCoarseLine == mapColour ? 5 : 1);
+    EXPECT_EQ(countInRow(img, row, dp(10, 0).x() - 2, dp(10, 0).x() + 2, c.onFineLine),
+              c.onFineLine == kFineGrey ? 1 : 5);
     EXPECT_EQ(img.pixel(dp(1150, 850)), c.beyondTheBackground);
     EXPECT_EQ(img.pixel(dp(55, 55)), c.showBackground ? mapColour : kWhite);
   }
@@ -280,7 +290,8 @@ TEST_F(PainterTest, BackgroundImageIsUnscaledOneMapUnitPerPixel) {
     for (int y = 0; y < 200; y += 3)
       for (int x = 0; x < 300; x += 3)
         for (int i = 0; i < zoom; ++i)
-          for (int j = 0; j < zoom; ++j) mismatches += img.pixel(150 + zoom * x + i, 150 + zoom * y + j) != map.pixel(x, y);
+          for (int j = 0; j < zoom; ++j)
+            mismatches += img.pixel(150 + zoom * x + i, 150 + zoom * y + j) != map.pixel(x, y);
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(img.pixel(150 + zoom * 300 + 1, 150 + zoom * 100), kWhite);  // nothing past the image
   }
@@ -311,13 +322,20 @@ TEST_F(PainterTest, BackgroundMatchesQtsOwnImageDrawingInEveryView) {
   };
   // Among them pans by whole display pixels, which keep the image over the whole canvas or
   // keep the zoom below 100 %.
-  const View views[] = {{1.0, {150.3, 100.7}, 1.0}, {0.37, {200.1, 120.2}, 1.0},
-                        {0.37, {200.1 + 50 / 0.37, 120.2 - 20 / 0.37}, 1.0}, {2.6, {120.2, 80.9}, 1.0},
-                        {2.6, {127.5, 84.0}, 1.0},  {1.0, {150.3, 100.7}, 1.5},  {0.5, {151.0, 99.9}, 2.0},
+  const View views[] = {{1.0, {150.3, 100.7}, 1.0},
+                        {0.37, {200.1, 120.2}, 1.0},
+                        {0.37, {200.1 + 50 / 0.37, 120.2 - 20 / 0.37}, 1.0},
+                        {2.6, {120.2, 80.9}, 1.0},
+                        {2.6, {127.5, 84.0}, 1.0},
+                        {1.0, {150.3, 100.7}, 1.5},
+                        {0.5, {151.0, 99.9}, 2.0},
                         {3.0, {10.2, 190.4}, 1.0},
                         // Unscaled at whole device pixels, the map partly beyond each edge.
-                        {1.0, {150.0, 100.0}, 1.0}, {1.0, {300.0, 250.0}, 1.0}, {1.0, {-20.0, -40.0}, 1.0},
-                        {0.5, {150.0, 100.0}, 2.0}, {0.3, {200.1, 120.2}, 2.0}};
+                        {1.0, {150.0, 100.0}, 1.0},
+                        {1.0, {300.0, 250.0}, 1.0},
+                        {1.0, {-20.0, -40.0}, 1.0},
+                        {0.5, {150.0, 100.0}, 2.0},
+                        {0.3, {200.1, 120.2}, 2.0}};
   const QSize size(400, 300);
   for (const char* name : {"grey.png", "colour.png", "translucent.png"}) {
     const QImage& source = *res.getImage(name);
@@ -345,7 +363,8 @@ TEST_F(PainterTest, BackgroundMatchesQtsOwnImageDrawingInEveryView) {
           ObjPainter(res, background, objList, selPinList, maper, nullptr, nullptr, true, false).paint(p, QSizeF(size));
         }
         // The zero-sized background still marks its origin with a ruler dot.
-        const QPoint origin((size.width() / 2.0 - v.org.x * v.zoom) * v.dpr, (size.height() / 2.0 - v.org.y * v.zoom) * v.dpr);
+        const QPoint origin((size.width() / 2.0 - v.org.x * v.zoom) * v.dpr,
+                            (size.height() / 2.0 - v.org.y * v.zoom) * v.dpr);
         int differ = 0;
         for (int y = 0; y < actual.height(); ++y)
           for (int x = 0; x < actual.width(); ++x) {
@@ -373,8 +392,8 @@ TEST_F(PainterTest, PanningAcrossALargeGreyMapKeepsMatchingQtsDrawing) {
   background = std::make_shared<const Background>(0, 0, "large_grey.png");
   maper.zoom = 1.0;
   const QSize size(200, 150);
-  const Point path[] = {{300, 200}, {301, 200}, {300, 199}, {650, 480}, {1300, 930}, {1320, 960},
-                        {120, 90},  {90, 60},   {700, 500}, {702, 501}};
+  const Point path[] = {{300, 200},  {301, 200}, {300, 199}, {650, 480}, {1300, 930},
+                        {1320, 960}, {120, 90},  {90, 60},   {700, 500}, {702, 501}};
   for (const Point& org : path) {
     SCOPED_TRACE(std::to_string(org.x) + "," + std::to_string(org.y));
     maper.orgPt = org;
@@ -544,9 +563,9 @@ TEST_F(PainterTest, SkippingWhatLiesBeyondTheEdgeChangesNothingSeen) {
     if (i % 3 == 0) selPinList.push_back(pin);
   }
   for (int i = 0; i < 80; ++i) {
-    const ContentsPinPtr pin = contentsPin(
-        Rect::fromLTWH((i * 137) % 1050 - 40, (i * 251) % 850 - 40, 20 + (i % 5) * 30, 15 + (i % 7) * 20),
-        i % 4 == 0 ? i * 7.3 + 3.0 : 0.0);
+    const ContentsPinPtr pin =
+        contentsPin(Rect::fromLTWH((i * 137) % 1050 - 40, (i * 251) % 850 - 40, 20 + (i % 5) * 30, 15 + (i % 7) * 20),
+                    i % 4 == 0 ? i * 7.3 + 3.0 : 0.0);
     objList.push_back(std::make_shared<ContentsObj>(pin));
     if (i % 5 == 0) selPinList.push_back(pin);
   }
@@ -604,4 +623,4 @@ TEST_F(PainterTest, SkippingWhatLiesBeyondTheEdgeChangesNothingSeen) {
   EXPECT_EQ(compared, 18);
 }
 
-}  // namespace
+}  // namespace obj_painter_test

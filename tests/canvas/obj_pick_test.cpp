@@ -26,7 +26,7 @@ std::string describe(const ObjMoveOverPtr& over) { return over ? typeName(over->
 
 class PickTest : public ::testing::Test {
  protected:
-  CenterResource resource;  // cursors not loaded
+  CenterResource resource;          // cursors not loaded
   const Rect bound{0, 0, 100, 50};  // centre (50, 25); t = 10 below
 };
 
@@ -137,7 +137,7 @@ TEST_F(PickTest, TurnedMiniMapPinIsTestedInItsOwnFrame) {
   MiniMapObj obj(miniMapPin(bound, 90.0));
   const auto rotate = obj.pick({50, 95}, resource, 10.0);  // below the pin on the screen
   EXPECT_EQ(describe(rotate), "rotate");
-  EXPECT_EQ(rotate->pt, (Point{50, 95}));  // the point passed, not the turned one
+  EXPECT_EQ(rotate->pt, (Point{50, 95}));                            // the point passed, not the turned one
   EXPECT_EQ(describe(obj.pick({50, -25}, resource, 10.0)), "left");  // screen top
   EXPECT_EQ(describe(obj.pick({50, 75}, resource, 10.0)), "right");  // screen bottom
   EXPECT_EQ(describe(obj.pick({75, 25}, resource, 10.0)), "top");
@@ -240,8 +240,8 @@ TEST_F(HoverTest, ToleranceIsTenDisplayPixels) {
     double above;  // map units above the top edge
     bool hit;
   };
-  const Case cases[] = {{4, 2.4, true}, {4, 2.6, false}, {0.5, 19.9, true}, {0.5, 20.1, false},
-                        {1, 10, true},  {1, 10.1, false}};
+  const Case cases[] = {{4, 2.4, true},     {4, 2.6, false}, {0.5, 19.9, true},
+                        {0.5, 20.1, false}, {1, 10, true},   {1, 10.1, false}};
   for (const auto& c : cases) {
     maper.zoom = c.zoom;
     const auto over = ObjOverFunc::onPointerHover({30, -c.above}, resource, objList, {}, maper);
@@ -249,4 +249,4 @@ TEST_F(HoverTest, ToleranceIsTenDisplayPixels) {
   }
 }
 
-}  // namespace
+}  // namespace obj_pick_test

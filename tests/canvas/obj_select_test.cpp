@@ -41,7 +41,9 @@ TEST(BandMeetTest, BandMeetsWithinToleranceOfTheOutline) {
 
 class SelectTest : public ::testing::Test {
  protected:
-  SelectTest() { cubit.subscribe([this](const MainState&) { ++emitted; }); }
+  SelectTest() {
+    cubit.subscribe([this](const MainState&) { ++emitted; });
+  }
 
   void band(Point a, Point b) {
     emitted = 0;
@@ -178,4 +180,4 @@ TEST_F(SelectGhostTest, OverOutlineFollowsPinIdentity) {
   EXPECT_EQ(drawn(nullptr), (std::pair{false, false}));
 }
 
-}  // namespace
+}  // namespace obj_select_test

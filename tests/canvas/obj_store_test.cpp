@@ -49,18 +49,35 @@ TEST_F(ObjStoreTest, SamePinsKeepTheirWrappersWhateverElseChanges) {
       {"one contents pin replaced",
        [](ObjStoreTest& t) { t.contents.set(2, t.contents[2]->copyWith(Rect::fromLTWH(1, 1, 2, 2))); }, true},
       {"one mini-map pin replaced", [](ObjStoreTest& t) { t.miniMaps.set(0, t.miniMaps[0]->copyWith(45.0)); }, true},
-      {"a pin added at the end", [](ObjStoreTest& t) { t.contents.push_back(contentsPin({0, 0, 1, 1})); }, true},
-      {"a pin added at the front", [](ObjStoreTest& t) { t.contents.insert(0, contentsPin({0, 0, 1, 1})); }, true},
+      {"a pin added at the end",
+       [](ObjStoreTest& t) {
+         t.contents.push_back(contentsPin({0, 0, 1, 1}));
+       },
+       true},
+      {"a pin added at the front",
+       [](ObjStoreTest& t) {
+         t.contents.insert(0, contentsPin({0, 0, 1, 1}));
+       },
+       true},
       {"a mini-map pin added, which shifts every contents pin",
-       [](ObjStoreTest& t) { t.miniMaps.push_back(miniMapPin({0, 0, 1, 1})); }, true},
+       [](ObjStoreTest& t) {
+         t.miniMaps.push_back(miniMapPin({0, 0, 1, 1}));
+       },
+       true},
       {"a pin removed from the middle", [](ObjStoreTest& t) { t.contents.erase(3); }, true},
-      {"two pins swapped", [](ObjStoreTest& t) {
+      {"two pins swapped",
+       [](ObjStoreTest& t) {
          const ContentsPinPtr first = t.contents[0];
          t.contents.set(0, t.contents[1]);
          t.contents.set(1, first);
-       }, true},
+       },
+       true},
       {"every contents pin removed", [](ObjStoreTest& t) { t.contents.clear(); }, true},
-      {"pins back", [](ObjStoreTest& t) { t.contents.push_back(contentsPin({0, 0, 1, 1})); }, true},
+      {"pins back",
+       [](ObjStoreTest& t) {
+         t.contents.push_back(contentsPin({0, 0, 1, 1}));
+       },
+       true},
   };
   EXPECT_TRUE(store.sync(&miniMaps, &contents));
   expectFollowsTheLists("first");
@@ -97,4 +114,4 @@ TEST_F(ObjStoreTest, MissingListsCountAsEmpty) {
   EXPECT_FALSE(store.sync(nullptr, nullptr));
 }
 
-}  // namespace
+}  // namespace obj_store_test

@@ -138,10 +138,10 @@ TEST_F(PlacementAidsTest, RotationSnapsToMultiplesOf15Degrees) {
   };
   // The arm from the centre to the right edge's middle is (50, 0); the pointer adds to it.
   const Case cases[] = {
-      {{420, 518}, 45.0},     // (50, 48): 43.8 degrees, pulled to 45
-      {{420, 514}, 41.35},    // (50, 44): 41.35, more than 3 away
-      {{372, 420}, -90.0},    // (2, -50): -87.7, pulled to -90
-      {{284, 521}, 150.0},    // (-86, 51): 149.3, pulled to 150
+      {{420, 518}, 45.0},   // (50, 48): 43.8 degrees, pulled to 45
+      {{420, 514}, 41.35},  // (50, 44): 41.35, more than 3 away
+      {{372, 420}, -90.0},  // (2, -50): -87.7, pulled to -90
+      {{284, 521}, 150.0},  // (-86, 51): 149.3, pulled to 150
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -184,4 +184,4 @@ TEST_F(PlacementAidsTest, TapeMeasuresBetweenSnappedEndsInUnitsAndMetres) {
   EXPECT_NE(paint().pixelColor(220, 170), kGuideColor);
 }
 
-}  // namespace
+}  // namespace placement_aids_test

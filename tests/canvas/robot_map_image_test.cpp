@@ -94,14 +94,17 @@ TEST(RobotMapImage, ProbeTellsMissingFromUndecodable) {
     FileState expected;
   };
   const Case cases[] = {
-      {"good.png", FileState::ok},          {"map.pgm", FileState::ok},
-      {"png-named.jpg", FileState::ok},     {"absent.png", FileState::missing},
-      {"truncated.png", FileState::unreadable}, {"text.png", FileState::unreadable},
-      {"empty.png", FileState::unreadable}, {"folder.png", FileState::unreadable},
+      {"good.png", FileState::ok},
+      {"map.pgm", FileState::ok},
+      {"png-named.jpg", FileState::ok},
+      {"absent.png", FileState::missing},
+      {"truncated.png", FileState::unreadable},
+      {"text.png", FileState::unreadable},
+      {"empty.png", FileState::unreadable},
+      {"folder.png", FileState::unreadable},
   };
   QtImageProbe probe;
-  for (const Case& c : cases)
-    EXPECT_EQ(probe.probe(dir.filePath(c.name).toStdString()), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(probe.probe(dir.filePath(c.name).toStdString()), c.expected) << c.name;
 
   // A file mended on disk is probed anew, not answered from memory.
   ASSERT_TRUE(QFile::remove(dir.filePath("text.png")));
@@ -125,4 +128,4 @@ TEST(RobotMapImage, MapFolderListsFilesAndReadsOnlySmallOnes) {
   EXPECT_TRUE(folder.fileNames(dir.filePath("absent").toStdString()).empty());
 }
 
-}  // namespace
+}  // namespace robot_map_image_test

@@ -39,7 +39,7 @@ TEST(BulkEditNumbering, Patterns) {
       {"회의실 {n}", 7, "회의실 7"},
       {"room {n:02}", 3, "room 03"},
       {"room {n:02}", 123, "room 123"},
-      {"{n:03}-{n}", -4, "-04--4"},  // the sign counts in the width
+      {"{n:03}-{n}", -4, "-04--4"},                       // the sign counts in the width
       {"{n:1}{n:}{n:x}{N}{n", 5, "{n:1}{n:}{n:x}{N}{n"},  // not patterns: kept as written
       {"a{n:010}", 42, "a0000000042"},
       {"", 1, ""},
@@ -56,7 +56,7 @@ TEST(BulkEditFields, OfferedFieldsAndMixedValues) {
   EXPECT_EQ(bulk_edit::fieldsFor(SelectionKind::contents).size(), 9u);
   EXPECT_EQ(bulk_edit::sharedText(two, Field::name), std::nullopt);
   EXPECT_EQ(bulk_edit::sharedText(two, Field::nameEnglish), "A");
-  EXPECT_EQ(bulk_edit::sharedText(two, Field::nameChina), "");  // missing entries show as empty
+  EXPECT_EQ(bulk_edit::sharedText(two, Field::nameChina), "");    // missing entries show as empty
   EXPECT_EQ(bulk_edit::sharedText(two, Field::width), "100.00");  // equal as shown, two decimals
   EXPECT_EQ(bulk_edit::sharedText(two, Field::height), std::nullopt);
   EXPECT_EQ(bulk_edit::sharedText(two, Field::remainTime), std::nullopt);
@@ -164,4 +164,4 @@ TEST(BulkEditApply, OneHistoryEntryThroughTheOwner) {
   EXPECT_EQ((*cubit.state().contentsPinList)[0], pinNow);
 }
 
-}  // namespace
+}  // namespace bulk_edit_test

@@ -78,8 +78,8 @@ TEST(Checks, EachDocumentCheckFiresOnItsFixtureAndNotOnItsNeighbour) {
       {"empty primary name", withContents({contents({10, 10, 20, 20}, "")}), {"name-empty@c1"}},
       {"blank primary name counts as empty", withContents({contents({10, 10, 20, 20}, " \t")}), {"name-empty@c1"}},
       {"names list without entries",
-       withContents({std::make_shared<const ContentsPin>(Rect{10, 10, 20, 20}, 0.0, std::vector<std::string>{}, "",
-                                                         "A", 5)}),
+       withContents(
+           {std::make_shared<const ContentsPin>(Rect{10, 10, 20, 20}, 0.0, std::vector<std::string>{}, "", "A", 5)}),
        {"name-empty@c1"}},
       {"duplicate name reported on the later pin",
        withContents({contents({0, 0, 10, 10}, "x"), contents({20, 0, 30, 10}, "y"), contents({40, 0, 50, 10}, "x")}),
@@ -93,17 +93,20 @@ TEST(Checks, EachDocumentCheckFiresOnItsFixtureAndNotOnItsNeighbour) {
 
       {"pin wholly left of the map", withContents({contents({-50, 10, -10, 20}, "a")}), {"outside-background@c1"}},
       {"pin wholly below the map", withContents({contents({10, 1001, 20, 1020}, "a")}), {"outside-background@c1"}},
-      {"pin touching the right edge from outside", withContents({contents({1000, 10, 1010, 20}, "a")}),
+      {"pin touching the right edge from outside",
+       withContents({contents({1000, 10, 1010, 20}, "a")}),
        {"outside-background@c1"}},
       {"pin half over the edge is inside", withContents({contents({990, 10, 1010, 20}, "a")}), {}},
       {"turned pin whose box reaches into the map but whose outline does not",
        // A 100 x 10 bar across the map's top-left corner, turned so that it runs from lower
        // left to upper right: its box covers the corner, the bar itself stays at x + y < 0.
-       withContents({contents({-65, -20, 35, -10}, "a", -45.0)}), {"outside-background@c1"}},
+       withContents({contents({-65, -20, 35, -10}, "a", -45.0)}),
+       {"outside-background@c1"}},
       {"the same bar moved in reaches into the map", withContents({contents({-40, 5, 60, 15}, "a", -45.0)}), {}},
       {"mini-map pin outside", withMinis({mini({2000, 2000, 2100, 2100})}), {"outside-background@m1"}},
       {"a map without area: its size is the problem, no pin is outside it",
-       withBackground(0, 1000, "map.png", {contents({5, 5, 9, 9}, "a")}), {"background-size@bg"}},
+       withBackground(0, 1000, "map.png", {contents({5, 5, 9, 9}, "a")}),
+       {"background-size@bg"}},
 
       {"zero width", withContents({contents({10, 10, 10, 20}, "a")}), {"size-not-positive@c1"}},
       {"negative height, and not also called outside or overlapping",
@@ -112,11 +115,14 @@ TEST(Checks, EachDocumentCheckFiresOnItsFixtureAndNotOnItsNeighbour) {
       {"mini-map pin with zero size", withMinis({mini({10, 10, 10, 10})}), {"size-not-positive@m1"}},
 
       {"two overlapping contents pins: one row on the later",
-       withContents({contents({0, 0, 50, 50}, "a"), contents({40, 40, 90, 90}, "b")}), {"overlap@c2"}},
+       withContents({contents({0, 0, 50, 50}, "a"), contents({40, 40, 90, 90}, "b")}),
+       {"overlap@c2"}},
       {"pins sharing an edge do not overlap",
-       withContents({contents({0, 0, 50, 50}, "a"), contents({50, 0, 100, 50}, "b")}), {}},
+       withContents({contents({0, 0, 50, 50}, "a"), contents({50, 0, 100, 50}, "b")}),
+       {}},
       {"one pin inside another overlaps",
-       withContents({contents({0, 0, 100, 100}, "a"), contents({40, 40, 60, 60}, "b")}), {"overlap@c2"}},
+       withContents({contents({0, 0, 100, 100}, "a"), contents({40, 40, 60, 60}, "b")}),
+       {"overlap@c2"}},
       {"boxes overlap but turned outlines do not",
        // Two thin bars turned 45 degrees lying side by side along the diagonal.
        withContents({contents({100, 195, 300, 205}, "a", 45.0), contents({130, 165, 330, 175}, "b", 45.0)}),
@@ -124,12 +130,10 @@ TEST(Checks, EachDocumentCheckFiresOnItsFixtureAndNotOnItsNeighbour) {
       {"turned pin crossing an upright one",
        withContents({contents({100, 195, 300, 205}, "a", 90.0), contents({150, 150, 250, 160}, "b")}),
        {"overlap@c2"}},
-      {"mini-map pins never count as overlapping",
-       withMinis({mini({0, 0, 50, 50}), mini({10, 10, 60, 60})}), {}},
+      {"mini-map pins never count as overlapping", withMinis({mini({0, 0, 50, 50}), mini({10, 10, 60, 60})}), {}},
 
       {"remain time 0", withContents({contents({0, 0, 10, 10}, "a", 0.0, 0)}), {"remain-time-not-positive@c1"}},
-      {"remain time negative", withContents({contents({0, 0, 10, 10}, "a", 0.0, -3)}),
-       {"remain-time-not-positive@c1"}},
+      {"remain time negative", withContents({contents({0, 0, 10, 10}, "a", 0.0, -3)}), {"remain-time-not-positive@c1"}},
       {"remain time 1 is fine", withContents({contents({0, 0, 10, 10}, "a", 0.0, 1)}), {}},
   };
   for (const DocCase& c : cases) {
@@ -201,7 +205,8 @@ TEST(Checks, GridFindsTheSameOverlapsAsTestingEveryPair) {
   std::vector<ContentsPinPtr> turnedRows;
   for (int i = 0; i < 400; ++i) {
     const double x = (i % 25) * 25.0, y = (i / 25) * 16.0;
-    turnedRows.push_back(contents({x, y, x + 24.0, y + 12.0}, "t" + std::to_string(i), i % 7 == 0 ? 45.0 + next(90) : 0.0));
+    turnedRows.push_back(
+        contents({x, y, x + 24.0, y + 12.0}, "t" + std::to_string(i), i % 7 == 0 ? 45.0 + next(90) : 0.0));
   }
   const std::pair<const char*, std::vector<ContentsPinPtr>> layouts[] = {
       {"scattered", scattered}, {"aligned left", alignedLeft}, {"turned rows", turnedRows}};
@@ -222,7 +227,8 @@ TEST(Checks, GridFindsTheSameOverlapsAsTestingEveryPair) {
         Doc pair = withContents({pins[j], pins[i]});
         pair.background = d.background;
         const auto found = checkDocument(pair.input());
-        if (std::any_of(found.begin(), found.end(), [](const CheckProblem& p) { return p.kind == CheckKind::overlap; })) {
+        if (std::any_of(found.begin(), found.end(),
+                        [](const CheckProblem& p) { return p.kind == CheckKind::overlap; })) {
           fromPairs[i] = static_cast<int>(j);
           ++overlapping;
           break;
@@ -284,8 +290,8 @@ TEST(Checks, FileChecksResolveAgainstTheProjectFolderAndProbeEachFileOnce) {
                  {"/p/img/a.png", FileState::ok},
                  {"/p/img/broken.png", FileState::unreadable}};
   const auto problems = checkFiles(d.input(), "/p/site.json", probe);
-  EXPECT_EQ(summary(problems), (Names{"image-missing@m1", "image-missing@m3", "image-unreadable@c3",
-                                      "image-missing@c4"}));
+  EXPECT_EQ(summary(problems),
+            (Names{"image-missing@m1", "image-missing@m3", "image-unreadable@c3", "image-missing@c4"}));
   EXPECT_EQ(problems[0].path, "tiles/t.png");
   EXPECT_EQ(problems[3].path, "/elsewhere/d.png");
   EXPECT_EQ(problems[2].name, "c");
@@ -327,8 +333,8 @@ TEST(Checks, MergedProblemsKeepTheDocumentOrder) {
   d.minis = {mini({0, 0, 10, 10}, "gone.png")};
   FakeProbe probe;
   const auto merged = mergeProblems(checkDocument(d.input()), checkFiles(d.input(), "/p/x.json", probe));
-  EXPECT_EQ(summary(merged), (Names{"background-image-missing@bg", "image-missing@m1", "image-missing@c1",
-                                    "name-empty@c1"}));
+  EXPECT_EQ(summary(merged),
+            (Names{"background-image-missing@bg", "image-missing@m1", "image-missing@c1", "name-empty@c1"}));
 }
 
-}  // namespace
+}  // namespace checks_test

@@ -81,8 +81,8 @@ TEST(ClipboardText, AnythingButPinsIsRefusedWhole) {
   for (const std::string& text : cases) EXPECT_FALSE(clipboard::fromText(text, "/maps/site.json", "/w")) << text;
 
   // Either list alone will do; a mini-map pin without an image path reads as one without.
-  const auto pins = clipboard::fromText(std::string(R"({"mini_map_pin_list": [{}, )") + good + "]}",
-                                        "/maps/site.json", "/w");
+  const auto pins =
+      clipboard::fromText(std::string(R"({"mini_map_pin_list": [{}, )") + good + "]}", "/maps/site.json", "/w");
   ASSERT_TRUE(pins);
   EXPECT_EQ(pins->miniMapPins.size(), 2u);
   EXPECT_TRUE(pins->contentsPins.empty());
@@ -120,10 +120,11 @@ TEST(ClipboardText, RelativeImagePathsNameTheSameFileFromTheTargetFolder) {
   }
 
   // Both kinds of pin are rewritten on the way in.
-  const std::string text = clipboard::toText(
-      {{miniMapPin(Rect{0.0, 0.0, 1.0, 1.0}, 0.0, "t.png")},
-       {std::make_shared<const ContentsPin>(Rect{0.0, 0.0, 1.0, 1.0}, 0.0, std::vector<std::string>{""}, "c.png", "A", 5)}},
-      "/maps/a/site.json");
+  const std::string text =
+      clipboard::toText({{miniMapPin(Rect{0.0, 0.0, 1.0, 1.0}, 0.0, "t.png")},
+                         {std::make_shared<const ContentsPin>(Rect{0.0, 0.0, 1.0, 1.0}, 0.0,
+                                                              std::vector<std::string>{""}, "c.png", "A", 5)}},
+                        "/maps/a/site.json");
   const auto pins = clipboard::fromText(text, "/maps/b/site.json", "/", PathStyle::posix);
   ASSERT_TRUE(pins);
   EXPECT_EQ(pins->miniMapPins[0]->imagePath, "../a/t.png");

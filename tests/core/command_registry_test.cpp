@@ -20,7 +20,8 @@ class CommandRegistryTest : public ::testing::Test {
   CommandRegistryTest() {
     registry.add({"align.left", "왼쪽 맞춤", "Align left", "Alt+A", {}, [this] { ran.push_back("align.left"); }});
     registry.add({"align.right", "오른쪽 맞춤", "Align right", "Alt+D", {}, {}});
-    registry.add({"file.save", "저장하기", "Save", "Ctrl+S", [this] { return reason; }, [this] { ran.push_back("save"); }});
+    registry.add(
+        {"file.save", "저장하기", "Save", "Ctrl+S", [this] { return reason; }, [this] { ran.push_back("save"); }});
     registry.add({"edit.paste", "붙여넣기", "Paste", "Ctrl+V", {}, {}});
     registry.add({"file.saveAs", "다른이름으로 저장", "Save as", "Ctrl+Shift+S", {}, {}});
     registry.add({"names.export", "이름표 내보내기", "Export names table", "Ctrl+Shift+E", {}, {}});
@@ -33,20 +34,20 @@ class CommandRegistryTest : public ::testing::Test {
 TEST_F(CommandRegistryTest, FiltersByKoreanInitialsAliasAndKey) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
       {"", {"align.left", "align.right", "file.save", "edit.paste", "file.saveAs", "names.export"}},
-      {"ㅇㅉ", {"align.left"}},                     // 왼쪽 by its initials
-      {"ㅇㅉ ㅁㅊ", {"align.left"}},                // both words
-      {"ㅁㅊ", {"align.left", "align.right"}},      // 맞춤 in both
-      {"왼쪽맞춤", {"align.left"}},                 // spaces in the name do not matter
+      {"ㅇㅉ", {"align.left"}},                 // 왼쪽 by its initials
+      {"ㅇㅉ ㅁㅊ", {"align.left"}},            // both words
+      {"ㅁㅊ", {"align.left", "align.right"}},  // 맞춤 in both
+      {"왼쪽맞춤", {"align.left"}},             // spaces in the name do not matter
       {"쪽 맞", {"align.left", "align.right"}},
       {"align", {"align.left", "align.right"}},
       {"ALIGN LEFT", {"align.left"}},
-      {"left align", {"align.left"}},             // words in any order
+      {"left align", {"align.left"}},            // words in any order
       {"ctrl+s", {"file.save", "file.saveAs"}},  // whole parts of a chord: not Ctrl+Shift+E
       {"shift+ctrl+e", {"names.export"}},
       {"alt+d", {"align.right"}},
       // "Save" starts with it, "Shift" in a key starts a part, "Paste" only holds it.
       {"s", {"file.save", "file.saveAs", "names.export", "edit.paste"}},
-      {"ㅈ맞", {}},                                  // ㅈ does not start 맞
+      {"ㅈ맞", {}},  // ㅈ does not start 맞
       {"zzz", {}},
   };
   for (const auto& [query, expected] : cases) {
@@ -76,9 +77,17 @@ TEST(KeyTableTest, GroupsInTableOrderAndMarkdownRows) {
   registry.add({.id = "file.new", .name = "새로 만들기", .alias = "New", .keys = "Ctrl+N", .group = "파일"});
   registry.add({.id = "app.version", .name = "버전", .alias = "Version", .group = "도움말"});  // no key
   registry.add({.id = "edit.delete", .name = "삭제", .alias = "Delete", .keys = "Delete, Backspace", .group = "편집"});
-  registry.add({.id = "file.save", .name = "저장하기", .alias = "Save | write", .keys = "Ctrl+S", .group = "파일",
+  registry.add({.id = "file.save",
+                .name = "저장하기",
+                .alias = "Save | write",
+                .keys = "Ctrl+S",
+                .group = "파일",
                 .scope = KeyScope::windowAndFields});
-  registry.add({.id = "find.next", .name = "다음 찾기", .alias = "Next", .keys = "Enter", .group = "찾기",
+  registry.add({.id = "find.next",
+                .name = "다음 찾기",
+                .alias = "Next",
+                .keys = "Enter",
+                .group = "찾기",
                 .scope = KeyScope::findBar});
 
   const std::vector<KeyGroup> groups = keyGroups(registry);
@@ -120,4 +129,4 @@ TEST(HangulTest, InitialsAndBrokenUtf8) {
   EXPECT_EQ(hangul::decodeUtf8("\x80z"), U"\uFFFDz");
 }
 
-}  // namespace
+}  // namespace command_registry_test

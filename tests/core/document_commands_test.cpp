@@ -22,7 +22,9 @@ class DocumentCommandsTest : public ::testing::Test {
   }
 
   // One recorded edit: the document now differs from what was saved.
-  void edit(double left = 10.0) { cubit.insertContentsPin(0, ContentsPin::create(Rect{left, 20.0, left + 100.0, 70.0})); }
+  void edit(double left = 10.0) {
+    cubit.insertContentsPin(0, ContentsPin::create(Rect{left, 20.0, left + 100.0, 70.0}));
+  }
 
   // A project as the operator sees it after "새로 만들기" at `path` and one edit.
   void openNewProject(const std::string& path) {
@@ -43,7 +45,8 @@ class DocumentCommandsTest : public ::testing::Test {
     bool operator==(const Everything&) const = default;
   };
   Everything everything() const {
-    Everything e{cubit.filePath(), cubit.docJson(), cubit_seam::savedText(cubit), {}, {}, {}, cubit.state().mapOrgPt, cubit.state().mapZoom};
+    Everything e{cubit.filePath(),       cubit.docJson(),      cubit_seam::savedText(cubit), {}, {}, {},
+                 cubit.state().mapOrgPt, cubit.state().mapZoom};
     for (const auto& u : cubit.undoList()) e.undoDocs.push_back(cubit_seam::entryText(u));
     for (const auto& r : cubit.redoList()) e.redoDocs.push_back(cubit_seam::entryText(r));
     for (const auto& p : *cubit.state().selPinList) e.selection.push_back(p.get());
@@ -298,8 +301,9 @@ TEST_F(DocumentCommandsTest, OpenByPathSkipsOnlyTheFileDialog) {
   host.saveConfirmAnswers = {0};
   const Everything before = everything();
   cubit.loadPath("/maps/wrong.json");
-  EXPECT_EQ(host.shown, (std::vector<std::string>{
-                            "saveConfirm", "error:error: unknown format ('wrong.json': pinmap 프로젝트 파일이 아닙니다.)"}));
+  EXPECT_EQ(host.shown,
+            (std::vector<std::string>{"saveConfirm",
+                                      "error:error: unknown format ('wrong.json': pinmap 프로젝트 파일이 아닙니다.)"}));
   EXPECT_EQ(everything(), before);
 
   host.shown.clear();
@@ -350,11 +354,12 @@ TEST_F(DocumentCommandsTest, UnreadableProjectFilesLeaveEverythingAsItWas) {
       {"real width", projectText(R"(, "background": {"width": 10.5, "height": 10, "image": ""})"), nullptr},
       {"background then bad list",
        projectText(", \"background\": " + good + R"(, "mini_map_pin_list": {"image_path": ""})"), nullptr},
-      {"integer bound",
-       projectText(", \"background\": " + good + R"(, "mini_map_pin_list": [{"bound": {"x": 5}}])"), nullptr},
+      {"integer bound", projectText(", \"background\": " + good + R"(, "mini_map_pin_list": [{"bound": {"x": 5}}])"),
+       nullptr},
       {"contents pin without names",
-       projectText(", \"background\": " + good +
-                   R"(, "mini_map_pin_list": [], "contents_pin_list": [{"image_path": "", "service_rank": "A", "remain_time": 5}])"),
+       projectText(
+           ", \"background\": " + good +
+           R"(, "mini_map_pin_list": [], "contents_pin_list": [{"image_path": "", "service_rank": "A", "remain_time": 5}])"),
        nullptr},
       {"list element not an object", projectText(R"(, "contents_pin_list": [1])"), nullptr},
       {"number out of range", projectText(R"(, "mini_map_pin_list": [{"angle": 1e400}])"), nullptr},
@@ -389,9 +394,9 @@ TEST_F(DocumentCommandsTest, UnreadableProjectFilesLeaveEverythingAsItWas) {
 TEST_F(DocumentCommandsTest, OpenedFileSavesBackUnchanged) {
   host.saveFileAnswers = {"/maps/a.json"};
   ASSERT_TRUE(cubit.reset());
-  cubit.insertContentsPin(0, std::make_shared<const ContentsPin>(Rect{10.0, 20.01, 110.0, 70.0}, 12.5,
-                                                                 std::vector<std::string>{"이름", "name"}, "img/a.png",
-                                                                 "B", 9));
+  cubit.insertContentsPin(
+      0, std::make_shared<const ContentsPin>(Rect{10.0, 20.01, 110.0, 70.0}, 12.5,
+                                             std::vector<std::string>{"이름", "name"}, "img/a.png", "B", 9));
   cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(Rect{1.0, 2.0, 3.0, 4.0}, 45.0, "t.png"));
   ASSERT_TRUE(cubit.save());
   const std::string written = host.files.at("/maps/a.json");
@@ -407,4 +412,4 @@ TEST_F(DocumentCommandsTest, OpenedFileSavesBackUnchanged) {
   EXPECT_EQ(other.files.at("/maps/a.json"), written);
 }
 
-}  // namespace
+}  // namespace document_commands_test

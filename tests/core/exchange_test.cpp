@@ -10,8 +10,8 @@
 
 #include "core/main_cubit.h"
 #include "core/pin.h"
-#include "support/cubit_seam.h"
 #include "core/project_io/exchange_files.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 
 namespace exchange_test {
@@ -64,7 +64,8 @@ class ExchangeTest : public ::testing::Test {
   };
   // Each file ends in exactly one error dialog and leaves the editor exactly as it was,
   // without a snapshot.
-  void expectRefusedUnchanged(const std::vector<BadFile>& cases, const std::function<void(const std::string&)>& import) {
+  void expectRefusedUnchanged(const std::vector<BadFile>& cases,
+                              const std::function<void(const std::string&)>& import) {
     const Everything before = everything();
     const int snapshotsBefore = snapshots;
     for (const auto& c : cases) {
@@ -90,7 +91,8 @@ class ExchangeTest : public ::testing::Test {
     bool operator==(const Everything&) const = default;
   };
   Everything everything() const {
-    Everything e{cubit.filePath(), cubit.docJson(), cubit_seam::savedText(cubit), {}, {}, cubit.state().mapOrgPt, cubit.state().mapZoom};
+    Everything e{cubit.filePath(),       cubit.docJson(),      cubit_seam::savedText(cubit), {}, {},
+                 cubit.state().mapOrgPt, cubit.state().mapZoom};
     for (const auto& u : cubit.undoList()) e.history.push_back("u" + cubit_seam::entryText(u));
     for (const auto& r : cubit.redoList()) e.history.push_back("r" + cubit_seam::entryText(r));
     for (const auto& p : *cubit.state().selPinList) e.selection.push_back(p.get());
@@ -111,7 +113,8 @@ class ExchangeTest : public ::testing::Test {
     EXPECT_EQ(cubit.undoList().size(), 1u);
     EXPECT_TRUE(cubit.redoList().empty());
     EXPECT_TRUE(cubit.state().selPinList->empty());
-    EXPECT_EQ(cubit.state().mapOrgPt, (Point{cubit.state().background->width / 2.0, cubit.state().background->height / 2.0}));
+    EXPECT_EQ(cubit.state().mapOrgPt,
+              (Point{cubit.state().background->width / 2.0, cubit.state().background->height / 2.0}));
     EXPECT_EQ(cubit.state().mapZoom, 1.0);
   }
 
@@ -253,16 +256,21 @@ TEST_F(ExchangeTest, ContentsImportReadsTheOlderToolsForms) {
     double angle;
   } cases[] = {
       {"whole-number corners", kOldToolElement, {100, 200, 300, 260}, 15.0},
-      {"real corners, no angle", replaced(replaced(kOldToolElement, ", \"angle\": 15.0", ""), "\"topLeftX\": 10", "\"topLeftX\": 10.0"),
-       {100, 200, 300, 260}, 0.0},
+      {"real corners, no angle",
+       replaced(replaced(kOldToolElement, ", \"angle\": 15.0", ""), "\"topLeftX\": 10", "\"topLeftX\": 10.0"),
+       {100, 200, 300, 260},
+       0.0},
       {"null angle", replaced(kOldToolElement, "15.0", "null"), {100, 200, 300, 260}, 0.0},
       {"a corner as an integer beyond 64 bits",
        replaced(replaced(kOldToolElement, "\"topRightX\": 30", "\"topRightX\": 100000000000000000000"),
                 "\"bottomRightX\": 30", "\"bottomRightX\": 100000000000000000000"),
-       {100, 200, 1e21, 260}, 15.0},
+       {100, 200, 1e21, 260},
+       15.0},
       {"turned corners become the enclosing box",
-       replaced(replaced(kOldToolElement, "\"topRightY\": 80", "\"topRightY\": 82"), "\"bottomLeftX\": 10", "\"bottomLeftX\": 8"),
-       {80, 180, 300, 260}, 15.0},
+       replaced(replaced(kOldToolElement, "\"topRightY\": 80", "\"topRightY\": 82"), "\"bottomLeftX\": 10",
+                "\"bottomLeftX\": 8"),
+       {80, 180, 300, 260},
+       15.0},
   };
   for (const auto& c : cases) {
     host.files["/maps/in.json"] = "[" + c.element + "]";
@@ -294,23 +302,28 @@ TEST_F(ExchangeTest, UnreadableContentsFilesLeaveEverythingAsItWas) {
       {"deeply nested", std::string(5000, '[') + std::string(5000, ']'), nullptr},
       {"element not an object", "[1]", nullptr},
       {"no pinRecSpace", "[{\"contentName\": []}]", nullptr},
-      {"pinRecSpace an array", "[" + replaced(kOldToolElement, "\"pinRecSpace\": {", "\"pinRecSpace\": [{") + "]]", nullptr},
+      {"pinRecSpace an array", "[" + replaced(kOldToolElement, "\"pinRecSpace\": {", "\"pinRecSpace\": [{") + "]]",
+       nullptr},
       {"angle as integer", "[" + replaced(kOldToolElement, "15.0", "15") + "]", nullptr},
       {"corner as text", "[" + replaced(kOldToolElement, "\"topLeftX\": 10", "\"topLeftX\": \"10\"") + "]", nullptr},
       {"corner missing", "[" + replaced(kOldToolElement, "\"topLeftX\": 10,", "") + "]", nullptr},
       {"corner too large", "[" + replaced(kOldToolElement, "\"topLeftX\": 10", "\"topLeftX\": 1e308") + "]", nullptr},
       // Each corner in range, but no width or height can span them.
       {"corners too far apart across",
-       "[" + replaced(replaced(replaced(replaced(kOldToolElement, "\"topLeftX\": 10", "\"topLeftX\": -1e307"),
-                                        "\"bottomLeftX\": 10", "\"bottomLeftX\": -1e307"),
-                               "\"topRightX\": 30", "\"topRightX\": 1e307"),
-                      "\"bottomRightX\": 30", "\"bottomRightX\": 1e307") + "]",
+       "[" +
+           replaced(replaced(replaced(replaced(kOldToolElement, "\"topLeftX\": 10", "\"topLeftX\": -1e307"),
+                                      "\"bottomLeftX\": 10", "\"bottomLeftX\": -1e307"),
+                             "\"topRightX\": 30", "\"topRightX\": 1e307"),
+                    "\"bottomRightX\": 30", "\"bottomRightX\": 1e307") +
+           "]",
        nullptr},
       {"corners too far apart up and down",
-       "[" + replaced(replaced(replaced(replaced(kOldToolElement, "\"topLeftY\": 80", "\"topLeftY\": 1e307"),
-                                        "\"topRightY\": 80", "\"topRightY\": 1e307"),
-                               "\"bottomLeftY\": 74", "\"bottomLeftY\": -1e307"),
-                      "\"bottomRightY\": 74", "\"bottomRightY\": -1e307") + "]",
+       "[" +
+           replaced(replaced(replaced(replaced(kOldToolElement, "\"topLeftY\": 80", "\"topLeftY\": 1e307"),
+                                      "\"topRightY\": 80", "\"topRightY\": 1e307"),
+                             "\"bottomLeftY\": 74", "\"bottomLeftY\": -1e307"),
+                    "\"bottomRightY\": 74", "\"bottomRightY\": -1e307") +
+           "]",
        nullptr},
       {"angle as an integer beyond 64 bits", "[" + replaced(kOldToolElement, "15.0", "100000000000000000000") + "]",
        nullptr},
@@ -327,8 +340,9 @@ TEST_F(ExchangeTest, EmptyContentsExportIsRefusedOnImport) {
   exportContentsTo("/maps/none.json");
   EXPECT_EQ(host.files.at("/maps/none.json"), "[]");
   importContentsFrom("/maps/none.json");
-  EXPECT_EQ(host.errors, (std::vector<std::string>{
-                             "error: unknown format or empty ('none.json': 가져올 핀이 없거나 알 수 없는 형식입니다.)"}));
+  EXPECT_EQ(host.errors,
+            (std::vector<std::string>{
+                "error: unknown format or empty ('none.json': 가져올 핀이 없거나 알 수 없는 형식입니다.)"}));
   EXPECT_EQ(cubit.filePath(), "/maps/site.json");
 }
 
@@ -372,7 +386,8 @@ TEST_F(ExchangeTest, MiniMapRoundTrip) {
     const MiniMapPin& pin = *(*cubit.state().miniMapPinList)[i];
     const double x = Pin::toFixedDouble(bounds[i].left, 2);
     const double y = Pin::toFixedDouble(bounds[i].top, 2);
-    EXPECT_EQ(pin.bound, (Rect{x, y, x + Pin::toFixedDouble(bounds[i].width(), 2), y + Pin::toFixedDouble(bounds[i].height(), 2)}));
+    EXPECT_EQ(pin.bound, (Rect{x, y, x + Pin::toFixedDouble(bounds[i].width(), 2),
+                               y + Pin::toFixedDouble(bounds[i].height(), 2)}));
     EXPECT_EQ(pin.angle, Pin::toFixedDouble(angles[i], 2));
     EXPECT_EQ(pin.imagePath, images[i]);
   }
@@ -392,7 +407,8 @@ TEST_F(ExchangeTest, MiniMapElementsMayLeaveOutImageAndBound) {
 
 TEST_F(ExchangeTest, UnreadableMiniMapFilesLeaveEverythingAsItWas) {
   fillDocument();
-  const std::string good = R"({"image_path": "a.png", "bound": {"x": 1.0, "y": 2.0, "w": 3.0, "h": 4.0}, "angle": 0.0})";
+  const std::string good =
+      R"({"image_path": "a.png", "bound": {"x": 1.0, "y": 2.0, "w": 3.0, "h": 4.0}, "angle": 0.0})";
   const std::vector<BadFile> cases = {
       {"empty array", "[]", "error: unknown format or empty ('in.json': 가져올 핀이 없거나 알 수 없는 형식입니다.)"},
       {"project file", "{\"uuid\": \"" + std::string(kProjectFormatTag) + "\"}", nullptr},
@@ -401,7 +417,8 @@ TEST_F(ExchangeTest, UnreadableMiniMapFilesLeaveEverythingAsItWas) {
       {"integer bound", "[" + replaced(good, "1.0", "1") + "]", nullptr},
       {"image path a number", "[" + replaced(good, "\"a.png\"", "5") + "]", nullptr},
       {"angle a text", "[" + replaced(good, "0.0}", "\"0\"}") + "]", nullptr},
-      {"bound beyond the range of numbers", "[" + replaced(replaced(good, "1.0", "1.7e308"), "3.0", "1.7e308") + "]", nullptr},
+      {"bound beyond the range of numbers", "[" + replaced(replaced(good, "1.0", "1.7e308"), "3.0", "1.7e308") + "]",
+       nullptr},
       {"good element, then a bad one", "[" + good + ", {\"bound\": 1}]", nullptr},
   };
   expectRefusedUnchanged(cases, [this](const std::string& path) { importMiniMapFrom(path); });
@@ -411,8 +428,9 @@ TEST_F(ExchangeTest, EmptyMiniMapExportIsRefusedOnImport) {
   exportMiniMapTo("/maps/none.json");
   EXPECT_EQ(host.files.at("/maps/none.json"), "[]");
   importMiniMapFrom("/maps/none.json");
-  EXPECT_EQ(host.errors, (std::vector<std::string>{
-                             "error: unknown format or empty ('none.json': 가져올 핀이 없거나 알 수 없는 형식입니다.)"}));
+  EXPECT_EQ(host.errors,
+            (std::vector<std::string>{
+                "error: unknown format or empty ('none.json': 가져올 핀이 없거나 알 수 없는 형식입니다.)"}));
 }
 
 // ---- saving an imported file ----
@@ -548,4 +566,4 @@ TEST_F(ExchangeTest, ExportsReportFailedWritesAndIgnoreCancel) {
   EXPECT_EQ(snapshots, snapshotsBefore);
 }
 
-}  // namespace
+}  // namespace exchange_test

@@ -11,12 +11,10 @@ namespace find_test {
 using find::Hit;
 using find::PinKind;
 
-}  // namespace
+}  // namespace find_test
 
 namespace find {
-void PrintTo(const Hit& hit, std::ostream* os) {
-  *os << (hit.kind == PinKind::miniMap ? "m" : "c") << hit.index;
-}
+void PrintTo(const Hit& hit, std::ostream* os) { *os << (hit.kind == PinKind::miniMap ? "m" : "c") << hit.index; }
 }  // namespace find
 
 namespace find_test {
@@ -39,20 +37,20 @@ TEST(FindMatch, FoldsCaseWidthAndNormalisation) {
   const MatchCase cases[] = {
       {"lobby", "Main LOBBY", true},
       {"LOBBY", "main lobby", true},
-      {"ｌｏｂｂｙ", "Lobby", true},                // full-width query
-      {"lobby 2", "ＬＯＢＢＹ　２", true},          // full-width name, ideographic space
-      {"안내", "\u1106\u1161\u11AB\u1102\u1162", false},  // decomposed 만내 is not 안내
+      {"ｌｏｂｂｙ", "Lobby", true},                            // full-width query
+      {"lobby 2", "ＬＯＢＢＹ　２", true},                      // full-width name, ideographic space
+      {"안내", "\u1106\u1161\u11AB\u1102\u1162", false},        // decomposed 만내 is not 안내
       {"안내", "\u110B\u1161\u11AB\u1102\u1162 데스크", true},  // decomposed 안내
-      {"\u110B\u1161\u11AB", "안내", true},          // decomposed query, composed name
-      {"café", "CAFE\u0301 2", true},                // composed query, decomposed capital name
+      {"\u110B\u1161\u11AB", "안내", true},                     // decomposed query, composed name
+      {"café", "CAFE\u0301 2", true},                           // composed query, decomposed capital name
       {"cafe\u0301", "Café", true},
-      {"cafe", "Café", true},                        // a query without accents finds both,
-      {"café", "Cafe", false},                       // one with an accent only the accented
+      {"cafe", "Café", true},   // a query without accents finds both,
+      {"café", "Cafe", false},  // one with an accent only the accented
       {"ÉCOLE", "école", true},
-      {"カフェ", "ｶﾌｪ", true},                       // half-width katakana
-      {"ガイド", "ｶﾞｲﾄﾞ", true},                     // half-width voicing marks
-      {"が", "か\u3099", true},                      // combining voicing mark
-      {"ㅎ", "ﾾ", true},                             // half-width Hangul letter
+      {"カフェ", "ｶﾌｪ", true},    // half-width katakana
+      {"ガイド", "ｶﾞｲﾄﾞ", true},  // half-width voicing marks
+      {"が", "か\u3099", true},   // combining voicing mark
+      {"ㅎ", "ﾾ", true},          // half-width Hangul letter
       {"москва", "МОСКВА", true},
       {"ΑΘΗΝΑ", "αθηνα", true},
       {"", "anything", false},
@@ -70,12 +68,12 @@ TEST(FindMatch, InitialConsonants) {
       {"ㅇㄱ", "입구", true},
       {"ㅇㄱ", "1층 입구 앞", true},
       {"ㅎㅇㅅ", "휴게실", false},
-      {"ㄱ", "까페", false},           // a double consonant is a letter of its own
+      {"ㄱ", "까페", false},  // a double consonant is a letter of its own
       {"ㄲ", "까페", true},
-      {"회ㅇ", "회의실", true},        // a syllable typed so far, then a consonant
-      {"ㅎㅇ", "ㅎㅇ 메모", true},     // the letters themselves
+      {"회ㅇ", "회의실", true},                                        // a syllable typed so far, then a consonant
+      {"ㅎㅇ", "ㅎㅇ 메모", true},                                     // the letters themselves
       {"ㅎㅇㅅ", "\u1112\u116C\u110B\u1174\u1109\u1175\u11AF", true},  // decomposed 회의실
-      {"ㅏ", "가", false},             // vowels match only themselves
+      {"ㅏ", "가", false},                                             // vowels match only themselves
   };
   for (const auto& c : cases) {
     const find::Query query(c.query);
@@ -136,4 +134,4 @@ TEST(PinFinder, FollowsTheListsAfterEdits) {
   EXPECT_EQ(finder.search("미니맵 2"), std::vector<Hit>{});
 }
 
-}  // namespace
+}  // namespace find_test

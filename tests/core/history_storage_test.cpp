@@ -64,7 +64,8 @@ void expectRecordsReadFrom(const MainCubit& cubit, const std::string& text, cons
   for (std::size_t i = 0; i < cubit.state().miniMapPinList->size(); ++i) {
     const MiniMapPin& a = *(*cubit.state().miniMapPinList)[i];
     const MiniMapPin& b = *(*reference.state().miniMapPinList)[i];
-    ASSERT_TRUE(a.bound == b.bound && a.angle == b.angle && a.imagePath == b.imagePath) << step << ": mini-map pin " << i;
+    ASSERT_TRUE(a.bound == b.bound && a.angle == b.angle && a.imagePath == b.imagePath)
+        << step << ": mini-map pin " << i;
   }
 }
 
@@ -76,7 +77,8 @@ TEST(HistoryStorage, EveryEntryHoldsItsTextAndRestoresTheRecordsReadFromIt) {
     std::function<void(MainCubit&)> apply;
   };
   const std::vector<Edit> edits = {
-      {"move the first pin", [](MainCubit& c) { c.updateContentsPin(0, moved((*c.state().contentsPinList)[0], 3.5), true); }},
+      {"move the first pin",
+       [](MainCubit& c) { c.updateContentsPin(0, moved((*c.state().contentsPinList)[0], 3.5), true); }},
       {"move a pin in the middle",
        [](MainCubit& c) { c.updateContentsPin(150, moved((*c.state().contentsPinList)[150], -7.25), true); }},
       {"insert at the front", [](MainCubit& c) { c.insertContentsPin(0, exhibit(1000)); }},
@@ -91,13 +93,15 @@ TEST(HistoryStorage, EveryEntryHoldsItsTextAndRestoresTheRecordsReadFromIt) {
       {"reorder across chunks", [](MainCubit& c) { c.reorderContentsPin(10, 250); }},
       {"turn a mini-map pin",
        [](MainCubit& c) { c.updateMiniMapPin(65, (*c.state().miniMapPinList)[65]->copyWith(33.333), true); }},
-      {"change the background", [](MainCubit& c) { c.updateBackground(c.state().background->copyWith(4000, 3000, "맵.png")); }},
-      {"append at the end", [](MainCubit& c) { c.insertContentsPin(c.state().contentsPinList->size(), exhibit(1002)); }},
+      {"change the background",
+       [](MainCubit& c) { c.updateBackground(c.state().background->copyWith(4000, 3000, "맵.png")); }},
+      {"append at the end",
+       [](MainCubit& c) { c.insertContentsPin(c.state().contentsPinList->size(), exhibit(1002)); }},
       {"same length, other digits",
        [](MainCubit& c) {
          const auto& p = (*c.state().contentsPinList)[200];
-         c.updateContentsPin(200, p->copyWith(Rect{p->bound.left + 1.0, p->bound.top, p->bound.right + 1.0, p->bound.bottom}),
-                             true);
+         c.updateContentsPin(
+             200, p->copyWith(Rect{p->bound.left + 1.0, p->bound.top, p->bound.right + 1.0, p->bound.bottom}), true);
        }},
   };
   std::vector<std::string> texts{cubit.docJson()};
@@ -155,7 +159,11 @@ TEST(HistoryStorage, AnEntryHoldsOnlyTheChunksAnEditTouched) {
   const std::vector<Case> cases = {
       {"move", [](MainCubit& c) { c.updateContentsPin(1234, moved((*c.state().contentsPinList)[1234], 2.0), true); }},
       {"insert at the front", [](MainCubit& c) { c.insertContentsPin(0, exhibit(5000)); }},
-      {"delete in the middle", [](MainCubit& c) { c.setSelPin((*c.state().contentsPinList)[777]); c.deletePin(); }},
+      {"delete in the middle",
+       [](MainCubit& c) {
+         c.setSelPin((*c.state().contentsPinList)[777]);
+         c.deletePin();
+       }},
       {"reorder", [](MainCubit& c) { c.reorderContentsPin(10, 1500); }},
       {"move two far apart",
        [](MainCubit& c) {

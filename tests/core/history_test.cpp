@@ -12,8 +12,8 @@
 namespace history_test {
 
 ContentsPinPtr cpin(const std::string& name, double left = 0.0) {
-  return std::make_shared<const ContentsPin>(Rect{left, 0, left + 10, 10}, 0.0, std::vector<std::string>{name, "", "", ""},
-                                             "", "A", 5);
+  return std::make_shared<const ContentsPin>(Rect{left, 0, left + 10, 10}, 0.0,
+                                             std::vector<std::string>{name, "", "", ""}, "", "A", 5);
 }
 MiniMapPinPtr mpin(const std::string& image) {
   return std::make_shared<const MiniMapPin>(Rect{0, 0, 10, 10}, 0.0, image);
@@ -205,4 +205,4 @@ TEST_F(HistoryTest, AnEntryThatCannotBeReadBackChangesNothing) {
   EXPECT_TRUE(host.toasts.empty());
 }
 
-}  // namespace
+}  // namespace history_test

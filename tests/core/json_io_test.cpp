@@ -118,8 +118,7 @@ TEST(JsonWriter, IntegersAreDigits) {
 
 TEST(JsonWriter, TextsEscapeOnlyQuoteBackslashAndControlCharacters) {
   const std::string raw = std::string("a\"b\\c/\b\f\n\r\t") + '\x01' + '\x1f' + "\x7f" + "한글 名前 é";
-  EXPECT_EQ(writeJson(Json(raw), false),
-            "\"a\\\"b\\\\c/\\b\\f\\n\\r\\t\\u0001\\u001f\x7f한글 名前 é\"");
+  EXPECT_EQ(writeJson(Json(raw), false), "\"a\\\"b\\\\c/\\b\\f\\n\\r\\t\\u0001\\u001f\x7f한글 名前 é\"");
   EXPECT_EQ(parseJson(writeJson(Json(raw), false)).get<std::string>(), raw);
 }
 
@@ -251,15 +250,16 @@ TEST(JsonParser, ConformanceCorpus) {
 }
 
 TEST(JsonReaders, RealsMustBeWrittenAsReals) {
-  const Json obj = parseJson(
-      R"({"int":5,"neg":-5,"real":5.0,"exp":5e0,"null":null,"text":"5","obj":{},)"
-      R"("wide":100000000000000000000,"wideNeg":-100000000000000000000,"wideReal":100000000000000000000.0})");
+  const Json obj =
+      parseJson(R"({"int":5,"neg":-5,"real":5.0,"exp":5e0,"null":null,"text":"5","obj":{},)"
+                R"("wide":100000000000000000000,"wideNeg":-100000000000000000000,"wideReal":100000000000000000000.0})");
   EXPECT_EQ(readReal(obj, "real", 1.0), 5.0);
   EXPECT_EQ(readReal(obj, "exp", 1.0), 5.0);
   EXPECT_EQ(readReal(obj, "null", 7.0), 7.0);
   EXPECT_EQ(readReal(obj, "absent", 7.0), 7.0);
   EXPECT_EQ(readReal(obj, "wideReal", 7.0), 1e20);
-  for (const char* key : {"int", "neg", "text", "obj", "wide", "wideNeg"}) EXPECT_THROW(readReal(obj, key, 0.0), FormatError) << key;
+  for (const char* key : {"int", "neg", "text", "obj", "wide", "wideNeg"})
+    EXPECT_THROW(readReal(obj, key, 0.0), FormatError) << key;
   // An integer too large for 64 bits is the same type error as a small one.
   for (const char* key : {"int", "wide", "wideNeg"}) {
     try {
@@ -277,11 +277,12 @@ TEST(JsonReaders, RealsMustBeWrittenAsReals) {
 }
 
 TEST(JsonReaders, RequiredIntegersAndTexts) {
-  const Json obj = parseJson(
-      R"({"n":-3,"big":9223372036854775807,"huge":18446744073709551615,"r":5.0,"s":"x","nul":null})");
+  const Json obj =
+      parseJson(R"({"n":-3,"big":9223372036854775807,"huge":18446744073709551615,"r":5.0,"s":"x","nul":null})");
   EXPECT_EQ(readRequiredInt(obj, "n"), -3);
   EXPECT_EQ(readRequiredInt(obj, "big"), std::numeric_limits<std::int64_t>::max());
-  for (const char* key : {"huge", "r", "s", "nul", "absent"}) EXPECT_THROW(readRequiredInt(obj, key), FormatError) << key;
+  for (const char* key : {"huge", "r", "s", "nul", "absent"})
+    EXPECT_THROW(readRequiredInt(obj, key), FormatError) << key;
 
   EXPECT_EQ(readRequiredText(obj, "s"), "x");
   for (const char* key : {"n", "nul", "absent"}) EXPECT_THROW(readRequiredText(obj, key), FormatError) << key;
@@ -304,4 +305,4 @@ TEST(JsonReaders, NonObjectsAreTypeErrors) {
   }
 }
 
-}  // namespace
+}  // namespace json_io_test

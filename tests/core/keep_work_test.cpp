@@ -89,7 +89,8 @@ TEST_F(KeepWorkTest, SaveAsIntoAnotherFolderRebasesRelativeImagePaths) {
     EXPECT_EQ((*m.state().contentsPinList)[0]->imagePath, c.image) << c.target;
     EXPECT_EQ((*m.state().contentsPinList)[1]->imagePath, "/abs/b.png") << "absolute paths stay";
     EXPECT_EQ(m.state().selPinList->size(), 1u);
-    EXPECT_EQ(m.state().selPinList->front().get(), (*m.state().contentsPinList)[0].get()) << "the selection follows the new record";
+    EXPECT_EQ(m.state().selPinList->front().get(), (*m.state().contentsPinList)[0].get())
+        << "the selection follows the new record";
     EXPECT_FALSE(m.hasUnsavedChanges());
     EXPECT_EQ(h.files.at(c.target), m.projectFileText());
     if (c.historyRestarts) {
@@ -155,9 +156,10 @@ TEST_F(KeepWorkTest, NoFileIsWrittenThatTheEditorWouldNotOpen) {
   host.saveFileAnswers = {"/sites/site A/contents.json"};
   cubit.exportContents();
   ASSERT_EQ(host.errors.size(), 2u);
-  EXPECT_EQ(host.errors[0], "'project.json'에 쓰지 않았습니다: 파일이 너무 큽니다 (2 MB, 최대 1 MB). 이보다 큰 "
-                            "파일은 다시 열 수 없습니다. 이름이나 이미지 경로를 줄이거나 핀을 나누어 여러 파일로 "
-                            "저장하세요.");
+  EXPECT_EQ(host.errors[0],
+            "'project.json'에 쓰지 않았습니다: 파일이 너무 큽니다 (2 MB, 최대 1 MB). 이보다 큰 "
+            "파일은 다시 열 수 없습니다. 이름이나 이미지 경로를 줄이거나 핀을 나누어 여러 파일로 "
+            "저장하세요.");
   EXPECT_EQ(host.errors[1].rfind("'contents.json'에 쓰지 않았습니다: 파일이 너무 큽니다 (2 MB, 최대 1 MB).", 0), 0u)
       << host.errors[1];
   EXPECT_EQ(host.files.at(project), saved);
@@ -182,7 +184,10 @@ TEST(BackgroundChecks, SizeAndImageSize) {
   const struct {
     std::int64_t w, h;
     bool flagged;
-  } sizes[] = {{1000, 1000, false}, {0, 10, true}, {10, -1, true}, {kMaxBackgroundSide, 1, false},
+  } sizes[] = {{1000, 1000, false},
+               {0, 10, true},
+               {10, -1, true},
+               {kMaxBackgroundSide, 1, false},
                {kMaxBackgroundSide + 1, 5, true}};
   for (const auto& c : sizes) {
     const Background bg(c.w, c.h, "m.png");
@@ -240,4 +245,4 @@ TEST(MapMetaRules, YmlUnparsableAndUnshowableScales) {
   }
 }
 
-}  // namespace
+}  // namespace keep_work_test

@@ -13,8 +13,8 @@
 namespace main_cubit_test {
 
 ContentsPinPtr cpin(const std::string& name, double left = 0.0) {
-  return std::make_shared<const ContentsPin>(Rect{left, 0, left + 10, 10}, 0.0, std::vector<std::string>{name, "", "", ""},
-                                             "", "A", 5);
+  return std::make_shared<const ContentsPin>(Rect{left, 0, left + 10, 10}, 0.0,
+                                             std::vector<std::string>{name, "", "", ""}, "", "A", 5);
 }
 MiniMapPinPtr mpin(const std::string& image, double left = 0.0) {
   return std::make_shared<const MiniMapPin>(Rect{left, 0, left + 10, 10}, 0.0, image);
@@ -165,8 +165,8 @@ TEST_F(MainCubitTest, PinListHasMiniMapPinsFirst) {
   cubit.insertContentsPin(0, cpin("C1"));
   cubit.insertContentsPin(1, cpin("C2"));
   const PinList all = cubit.getPinList();
-  EXPECT_EQ(all, (PinList{(*cubit.state().miniMapPinList)[0], (*cubit.state().miniMapPinList)[1], (*cubit.state().contentsPinList)[0],
-                          (*cubit.state().contentsPinList)[1]}));
+  EXPECT_EQ(all, (PinList{(*cubit.state().miniMapPinList)[0], (*cubit.state().miniMapPinList)[1],
+                          (*cubit.state().contentsPinList)[0], (*cubit.state().contentsPinList)[1]}));
   EXPECT_NE(&all, cubit.state().selPinList.get());
 }
 
@@ -359,4 +359,4 @@ TEST_F(MainCubitTest, UnsubscribedListenersHearNothing) {
   EXPECT_EQ(selfish, 1);
 }
 
-}  // namespace
+}  // namespace main_cubit_test

@@ -35,10 +35,11 @@ struct Editor {
   PinPtr stray = contents("stray", {0, 0, 5, 5});  // never in the document
 
   Editor() {
-    cubit.addPins({mini("m0", {0, 0, 40, 30}, 30), mini("m1", {200, 10, 260, 50}), mini("m2", {90.004, 300, 130, 333.3}, -45)},
-                  {contents("c0", {10, 10, 60, 40}), contents("c1", {300.5, 20, 340, 70}, 15),
-                   contents("c2", {120, 200.125, 180, 230}), contents("c3", {400, 400, 410.333, 460}),
-                   contents("c4", {-20, 50, 0, 90})});
+    cubit.addPins(
+        {mini("m0", {0, 0, 40, 30}, 30), mini("m1", {200, 10, 260, 50}), mini("m2", {90.004, 300, 130, 333.3}, -45)},
+        {contents("c0", {10, 10, 60, 40}), contents("c1", {300.5, 20, 340, 70}, 15),
+         contents("c2", {120, 200.125, 180, 230}), contents("c3", {400, 400, 410.333, 460}),
+         contents("c4", {-20, 50, 0, 90})});
     cubit.subscribe([this](const MainState&) { ++emitted; });
   }
   PinPtr c(std::size_t i) const { return (*cubit.state().contentsPinList)[i]; }
@@ -99,15 +100,21 @@ TEST(ManyPinsTest, EditsOfTheSelectionMatchSwappingPinByPin) {
   using Selection = std::function<PinList(const Editor&)>;
   const std::pair<const char*, Selection> selections[] = {
       {"against list order, kinds mixed",
-       [](const Editor& e) { return PinList{e.c(4), e.m(2), e.c(1), e.m(0), e.c(3)}; }},
-      {"everything, contents first", [](const Editor& e) {
-         return PinList{e.c(0), e.c(1), e.c(2), e.c(3), e.c(4), e.m(0), e.m(1), e.m(2)};
+       [](const Editor& e) {
+         return PinList{e.c(4), e.m(2), e.c(1), e.m(0), e.c(3)};
        }},
-      {"everything as select all gives it", [](const Editor& e) {
-         return PinList{e.m(0), e.m(1), e.m(2), e.c(0), e.c(1), e.c(2), e.c(3), e.c(4)};
+      {"everything, contents first",
+       [](const Editor& e) { return PinList{e.c(0), e.c(1), e.c(2), e.c(3), e.c(4), e.m(0), e.m(1), e.m(2)}; }},
+      {"everything as select all gives it",
+       [](const Editor& e) { return PinList{e.m(0), e.m(1), e.m(2), e.c(0), e.c(1), e.c(2), e.c(3), e.c(4)}; }},
+      {"a pin listed twice",
+       [](const Editor& e) {
+         return PinList{e.c(2), e.m(1), e.c(2), e.c(0)};
        }},
-      {"a pin listed twice", [](const Editor& e) { return PinList{e.c(2), e.m(1), e.c(2), e.c(0)}; }},
-      {"a selected pin gone from the document", [](const Editor& e) { return PinList{e.m(2), e.stray, e.c(3), e.c(1)}; }},
+      {"a selected pin gone from the document",
+       [](const Editor& e) {
+         return PinList{e.m(2), e.stray, e.c(3), e.c(1)};
+       }},
   };
   using Edit = std::function<void(MainCubit&)>;
   struct EditCase {
@@ -124,7 +131,8 @@ TEST(ManyPinsTest, EditsOfTheSelectionMatchSwappingPinByPin) {
   // Every other selected pin, in the order of the selection.
   const auto everyOther = [](const PinList& sel) {
     std::vector<std::pair<PinPtr, PinPtr>> replacements;
-    for (std::size_t i = 0; i < sel.size(); i += 2) replacements.emplace_back(sel[i], withBound(sel[i], Rect{1.0 * i, 5, 7, 9}));
+    for (std::size_t i = 0; i < sel.size(); i += 2)
+      replacements.emplace_back(sel[i], withBound(sel[i], Rect{1.0 * i, 5, 7, 9}));
     return replacements;
   };
   const std::vector<EditCase> edits = {
@@ -188,7 +196,8 @@ TEST(ManyPinsTest, EditsOfTheSelectionMatchSwappingPinByPin) {
       EXPECT_EQ(selectionByPlace(many), selectionByPlace(reference));
       EXPECT_EQ(many.emitted, reference.emitted);
       ASSERT_EQ(many.cubit.undoList().size(), reference.cubit.undoList().size());
-      EXPECT_EQ(compactText(many.cubit.undoList().back().document), compactText(reference.cubit.undoList().back().document));
+      EXPECT_EQ(compactText(many.cubit.undoList().back().document),
+                compactText(reference.cubit.undoList().back().document));
       EXPECT_EQ(cubit_seam::entryText(many.cubit.undoList().back()),
                 cubit_seam::entryText(reference.cubit.undoList().back()));
 

@@ -20,8 +20,7 @@ class FakeFolder : public MapFolder {
   std::vector<std::string> fileNames(const std::string& folder) override {
     std::vector<std::string> names;
     for (const auto& [path, text] : files)
-      if (hostPathKey(path_rules::folderPart(path)) == hostPathKey(folder))
-        names.push_back(path_rules::fileName(path));
+      if (hostPathKey(path_rules::folderPart(path)) == hostPathKey(folder)) names.push_back(path_rules::fileName(path));
     return names;
   }
   std::optional<std::string> readText(const std::string& path) override {
@@ -217,4 +216,4 @@ TEST(MapMeta, RealMapsGiveMetresAsCalculatedByHand) {
   }
 }
 
-}  // namespace
+}  // namespace map_meta_test

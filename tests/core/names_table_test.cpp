@@ -94,8 +94,11 @@ TEST(NamesTable, KeyIdentifiesThePinAsExported) {
     ContentsPinPtr pin;
     bool same;
   } cases[] = {
-      {"translated", original->copyWith(std::nullopt, std::nullopt, std::vector<std::string>{"입구", "Entrance", "入口", "入口"}), true},
-      {"rank, time, image", original->copyWith(std::nullopt, std::string("b.png"), std::nullopt, 9, std::string("S")), true},
+      {"translated",
+       original->copyWith(std::nullopt, std::nullopt, std::vector<std::string>{"입구", "Entrance", "入口", "入口"}),
+       true},
+      {"rank, time, image", original->copyWith(std::nullopt, std::string("b.png"), std::nullopt, 9, std::string("S")),
+       true},
       // The project file keeps two decimals: opened again, the edges differ below them.
       {"saved and opened", pin({"입구", "", "", ""}, "A", 5, Rect::fromLTWH(100.25, 40.5, 80.5, 49.5)), true},
       {"jitter below a hundredth", pin({"입구", "", "", ""}, "A", 5, {100.2540001, 40.4999999, 180.75, 90}), true},
@@ -109,8 +112,12 @@ TEST(NamesTable, KeyIdentifiesThePinAsExported) {
 
 // Awkward names go out and come back unchanged: reading what was written changes nothing.
 TEST(NamesTable, RoundTripChangesNothing) {
-  const ContentsPinList pins = {pin({"a,b", "\"", "\n", "\r"}), pin({"", "", "", ""}, "", 0), pin({}),
-                                pin({"only"}), pin({"1", "2", "3", "4", "fifth kept"}), pin({"👩‍👩‍👧 家族", "", "", "\t"}),
+  const ContentsPinList pins = {pin({"a,b", "\"", "\n", "\r"}),
+                                pin({"", "", "", ""}, "", 0),
+                                pin({}),
+                                pin({"only"}),
+                                pin({"1", "2", "3", "4", "fifth kept"}),
+                                pin({"👩‍👩‍👧 家族", "", "", "\t"}),
                                 pin({"a,b", "\"", "\n", "\r"})};  // the same key as the first
   const names_table::Import result = imported(names_table::write(pins), pins);
   EXPECT_TRUE(result.replacements.empty());
@@ -140,14 +147,15 @@ TEST(NamesTable, TableWithoutKeysImportsByNumber) {
   EXPECT_EQ(new3->bound.right, 3.0);
   EXPECT_EQ(new3->angle, 15.0);
   EXPECT_EQ(new3->imagePath, "img/x.png");
-  EXPECT_EQ(described(result), (std::vector<std::string>{
-                                   "2 name: 안내 -> 안내소", "2 name (english):  -> Information",
-                                   "2 service rank: B -> S", "2 remain time: 7 -> 0x10", "3 name (english):  -> Exit",
-                                   "3 name (china):  -> 出口", "3 name (japan):  -> 出口"}));
+  EXPECT_EQ(described(result), (std::vector<std::string>{"2 name: 안내 -> 안내소", "2 name (english):  -> Information",
+                                                         "2 service rank: B -> S", "2 remain time: 7 -> 0x10",
+                                                         "3 name (english):  -> Exit", "3 name (china):  -> 出口",
+                                                         "3 name (japan):  -> 出口"}));
   EXPECT_EQ(result.changes[0].row, 4u);
   EXPECT_EQ(result.renamedCount(), 1u);
-  EXPECT_NE(names_table::previewSummary(result, pins).find("이름표의 name이 지금 콘텐츠의 이름과 다른 줄이 1개 있습니다."),
-            std::string::npos);
+  EXPECT_NE(
+      names_table::previewSummary(result, pins).find("이름표의 name이 지금 콘텐츠의 이름과 다른 줄이 1개 있습니다."),
+      std::string::npos);
   // Such a table must still have a row for every pin.
   EXPECT_EQ(refusal(kOldHead + "1,입구,,,,A,5\r\n", pins), "이름표 3행: 줄이 1개뿐입니다. 콘텐츠는 3개입니다.");
 }
@@ -181,15 +189,16 @@ TEST(NamesTable, RowsFindTheirPinsByKey) {
   const std::string summary = names_table::previewSummary(result, now);
   EXPECT_NE(summary.find("맞는 콘텐츠가 없는 줄 2개는 적용하지 않습니다"), std::string::npos) << summary;
   EXPECT_NE(summary.find("3행 '안내', 4행 '출구'"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("이름표에 없는 콘텐츠 2개는 그대로 둡니다: 1 '새 콘텐츠', 3 '출구'"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("이름표에 없는 콘텐츠 2개는 그대로 둡니다: 1 '새 콘텐츠', 3 '출구'"), std::string::npos)
+      << summary;
   EXPECT_EQ(names_table::appliedToast(result),
             "이름표를 가져왔습니다: 콘텐츠 2개의 칸 2개를 바꿨습니다. 맞는 콘텐츠가 없는 줄 2개는 건너뛰었습니다.");
 
   // Only moved, nothing added or removed: the moved pin's row goes by its number.
   now = {entrance, desk, movedExit, toilet};
   result = imported(translated, now);
-  EXPECT_EQ(described(result), (std::vector<std::string>{"1 name (english):  -> Entrance",
-                                                         "3 name (english):  -> Exit", "4 name (english):  -> Toilet"}));
+  EXPECT_EQ(described(result), (std::vector<std::string>{"1 name (english):  -> Entrance", "3 name (english):  -> Exit",
+                                                         "4 name (english):  -> Toilet"}));
   EXPECT_TRUE(result.lostRows.empty());
 
   // Imported once, the same table again: translations kept every key, so nothing is lost
@@ -304,7 +313,8 @@ TEST(NamesTable, RefusedTables) {
     std::string message;
   } cases[] = {
       {"", "이름표 1행: 비어 있습니다."},
-      {"번호,name\r\n1,a\r\n", "이름표 1행: 'name (english)', 'name (china)', 'name (japan)', 'service rank', 'remain time' 칸이 없습니다."},
+      {"번호,name\r\n1,a\r\n",
+       "이름표 1행: 'name (english)', 'name (china)', 'name (japan)', 'service rank', 'remain time' 칸이 없습니다."},
       {replaced(keyed, "service rank", "rank"), "이름표 1행: 'service rank' 칸이 없습니다."},
       {replaced(keyed, "name (china)", "name (english)"), "이름표 1행: 'name (english)' 칸이 두 번 나옵니다."},
       {head + "1,a,,,,A,5\r\n2,b,,,,A,5\r\n3,c,,,,A,5\r\n", "이름표 4행: 번호에 맞는 콘텐츠가 없습니다. ('3')"},
@@ -329,7 +339,8 @@ TEST(NamesTable, RefusedTables) {
       // UTF-8 with one EUC-KR cell (가) pasted in is no CP949 file.
       {head + "1,a,,,,A,5\r\n2,\xB0\xA1,,,,A,5\r\n",
        "이름표 3행: UTF-8 텍스트가 아닙니다. 스프레드시트에서 'CSV UTF-8'로 저장한 뒤 다시 가져오세요."},
-      {head + "1,caf\xE9,,,,A,5\r\n", "이름표 2행: UTF-8 텍스트가 아닙니다. 스프레드시트에서 'CSV UTF-8'로 저장한 뒤 다시 가져오세요."},
+      {head + "1,caf\xE9,,,,A,5\r\n",
+       "이름표 2행: UTF-8 텍스트가 아닙니다. 스프레드시트에서 'CSV UTF-8'로 저장한 뒤 다시 가져오세요."},
   };
   for (const auto& c : cases) EXPECT_EQ(refusal(c.table, pins), c.message) << c.table;
   // Blank lines after the table are no rows.
@@ -342,8 +353,10 @@ TEST(NamesTable, ColumnsFoundByTheirHeader) {
   const ContentsPinList pins = {pin({"입구"}), pin({"출구"})};
   const std::string key0 = names_table::pinKey(*pins[0]);
   const std::string key1 = names_table::pinKey(*pins[1]);
-  const std::string table = "메모,key,remain time,service rank, name (japan) ,name (china),name (english),name,번호\n"
-                            "확인함," + key1 + ",5,A,,,Exit,출구,2\n,\"  " + key0 + " \",5,A,,,Entrance,입구,1\n";
+  const std::string table =
+      "메모,key,remain time,service rank, name (japan) ,name (china),name (english),name,번호\n"
+      "확인함," +
+      key1 + ",5,A,,,Exit,출구,2\n,\"  " + key0 + " \",5,A,,,Entrance,입구,1\n";
   EXPECT_EQ(described(imported(table, pins)),
             (std::vector<std::string>{"1 name (english):  -> Entrance", "2 name (english):  -> Exit"}));
 }
@@ -359,7 +372,9 @@ TEST(Csv, ReaderEdges) {
       {",", {{"", ""}}},
       {"\"\"", {}},  // one empty field is a blank line
       {"\"a\"\"\",\"\r\n\",x\ry\r\n", {{"a\"", "\r\n", "x"}, {"y"}}},
-      {"\xEF\xBB\xBF" "a", {{"a"}}},
+      {"\xEF\xBB\xBF"
+       "a",
+       {{"a"}}},
       {"a\xEF\xBB\xBF", {{"a\xEF\xBB\xBF"}}},  // only a leading mark is passed over
   };
   for (const auto& c : cases) {

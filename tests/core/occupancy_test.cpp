@@ -33,13 +33,12 @@ TEST(OccupancyClasses, EveryModeAndNegate) {
       {trinary, 0, Cell::occupied},   {trinary, 89, Cell::occupied},  // p = 0.651
       {trinary, 90, Cell::unknown},                                   // p = 0.647
       {trinary, 205, Cell::unknown},                                  // p = 0.19608, not below 0.196
-      {trinary, 206, Cell::free},     {trinary, 255, Cell::free},
-      {negated, 0, Cell::free},       {negated, 255, Cell::occupied}, {negated, 128, Cell::unknown},
-      {scale, 0, Cell::occupied},     {scale, 128, Cell::partial},    {scale, 255, Cell::free},
-      {raw, 0, Cell::free},           {raw, 19, Cell::free},          {raw, 50, Cell::partial},
-      {raw, 66, Cell::occupied},      {raw, 100, Cell::occupied},     {raw, 101, Cell::unknown},
-      {raw, 255, Cell::unknown},      {rawNegated, 255, Cell::free},  {rawNegated, 155, Cell::occupied},
-      {rawNegated, 0, Cell::unknown},
+      {trinary, 206, Cell::free},     {trinary, 255, Cell::free},        {negated, 0, Cell::free},
+      {negated, 255, Cell::occupied}, {negated, 128, Cell::unknown},     {scale, 0, Cell::occupied},
+      {scale, 128, Cell::partial},    {scale, 255, Cell::free},          {raw, 0, Cell::free},
+      {raw, 19, Cell::free},          {raw, 50, Cell::partial},          {raw, 66, Cell::occupied},
+      {raw, 100, Cell::occupied},     {raw, 101, Cell::unknown},         {raw, 255, Cell::unknown},
+      {rawNegated, 255, Cell::free},  {rawNegated, 155, Cell::occupied}, {rawNegated, 0, Cell::unknown},
   };
   for (const auto& c : cases)
     EXPECT_EQ(occupancy::classify(std::uint8_t(c.grey), c.rules), c.cell)
@@ -115,15 +114,15 @@ class ShareTest : public ::testing::Test {
 };
 
 TEST_F(ShareTest, FreeWallUnknownAndMixedAreas) {
-  EXPECT_EQ(share({1, 1, 9, 8}), 0.0);                 // free
-  EXPECT_EQ(share({11, 2, 19, 9}), 1.0);               // wall
-  EXPECT_EQ(share({0, 9, 10, 10}), 1.0);               // unknown row
-  EXPECT_EQ(share({5, 0, 15, 8}), 0.5);                // half free, half wall
-  EXPECT_DOUBLE_EQ(share({0, 5, 10, 10}), 0.2);        // one unknown row of five
-  EXPECT_EQ(share({5.4, 2, 9.4, 4}), 0.0);             // pixel 9's centre 9.5 is outside
-  EXPECT_EQ(share({-10, 0, 0, 8}), 1.0);               // beyond the map: not explored
+  EXPECT_EQ(share({1, 1, 9, 8}), 0.0);           // free
+  EXPECT_EQ(share({11, 2, 19, 9}), 1.0);         // wall
+  EXPECT_EQ(share({0, 9, 10, 10}), 1.0);         // unknown row
+  EXPECT_EQ(share({5, 0, 15, 8}), 0.5);          // half free, half wall
+  EXPECT_DOUBLE_EQ(share({0, 5, 10, 10}), 0.2);  // one unknown row of five
+  EXPECT_EQ(share({5.4, 2, 9.4, 4}), 0.0);       // pixel 9's centre 9.5 is outside
+  EXPECT_EQ(share({-10, 0, 0, 8}), 1.0);         // beyond the map: not explored
   EXPECT_DOUBLE_EQ(share({-4, 0, 4, 8}), 0.5);
-  EXPECT_EQ(share({3.2, 3.2, 3.4, 3.4}), 0.0);         // smaller than a pixel: the pixel under it
+  EXPECT_EQ(share({3.2, 3.2, 3.4, 3.4}), 0.0);  // smaller than a pixel: the pixel under it
   EXPECT_EQ(share({13.2, 3.2, 13.4, 3.4}), 1.0);
   // The image stretched over a background twice its size: the same places, doubled.
   EXPECT_EQ(share({10, 0, 30, 16}, 0.0, 40, 20), 0.5);
@@ -157,12 +156,12 @@ TEST(OccupancyTurned, DiamondOnFreeDiamond) {
 TEST_F(ShareTest, WallsCheckReportsContentsPinsOverTheShare) {
   const Background bg(20, 10, "map.png");
   const ContentsPinList contents = {
-      contentsPin({1, 1, 9, 8}),                    // free
-      contentsPin({5, 0, 15, 8}),                   // 50 %
-      contentsPin({0, 0, 10, 10}),                  // 10 %: the unknown row only
-      contentsPin({7, 0, 17, 9}),                   // 7 of 10 columns wall: 70 %
-      contentsPin({-30, 0, -20, 5}),                // wholly outside: the other check says so
-      contentsPin({3, 3, 3, 9}),                    // no area
+      contentsPin({1, 1, 9, 8}),      // free
+      contentsPin({5, 0, 15, 8}),     // 50 %
+      contentsPin({0, 0, 10, 10}),    // 10 %: the unknown row only
+      contentsPin({7, 0, 17, 9}),     // 7 of 10 columns wall: 70 %
+      contentsPin({-30, 0, -20, 5}),  // wholly outside: the other check says so
+      contentsPin({3, 3, 3, 9}),      // no area
       std::make_shared<const ContentsPin>(Rect{12, 1, 18, 4}, 0.0, std::vector<std::string>{"창고"}, "", "A", 5),
   };
   const MiniMapPinList minis = {miniMapPin({10, 0, 20, 10})};  // mini-map pins are not checked
@@ -186,4 +185,4 @@ TEST_F(ShareTest, WallsCheckReportsContentsPinsOverTheShare) {
   EXPECT_EQ(occupancy::obstacleProblems({bg, {contentsPin({7, 0, 17, 8})}, {}}, table, 0.69).size(), 1u);
 }
 
-}  // namespace
+}  // namespace occupancy_test

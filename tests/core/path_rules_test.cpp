@@ -18,7 +18,6 @@ struct PathCase {
   bool absolute;
 };
 
-
 TEST(PathRulesTest, WindowsRootFolderAndFileName) {
   const PathCase cases[] = {
       {R"(C:\maps\site.json)", R"(C:\)", R"(C:\maps)", "site.json", true},
@@ -123,4 +122,4 @@ TEST(PathRulesTest, RelativePath) {
   EXPECT_EQ(relativePath("/a.png", "/home/u", "/work", P), "../../a.png");
 }
 
-}  // namespace
+}  // namespace path_rules_test

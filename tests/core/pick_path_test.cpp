@@ -19,12 +19,9 @@ TEST(PickPathTest, AcceptsFilesBesideOrBelowTheProjectAndOnOtherDrives) {
     const char* chosen;
     const char* committed;
   } cases[] = {
-      {R"(C:\maps\img\pin1.png)", "img/pin1.png"},
-      {R"(C:\maps\pin1.png)", "pin1.png"},
-      {R"(c:\MAPS\img\a.png)", "img/a.png"},
-      {R"(D:\pin1.png)", "D:/pin1.png"},
-      {"C:/maps/img/pin1.png", "img/pin1.png"},
-      {R"(\\srv\share\pin1.png)", "//srv/share/pin1.png"},
+      {R"(C:\maps\img\pin1.png)", "img/pin1.png"}, {R"(C:\maps\pin1.png)", "pin1.png"},
+      {R"(c:\MAPS\img\a.png)", "img/a.png"},       {R"(D:\pin1.png)", "D:/pin1.png"},
+      {"C:/maps/img/pin1.png", "img/pin1.png"},    {R"(\\srv\share\pin1.png)", "//srv/share/pin1.png"},
   };
   for (const auto& c : cases) {
     const PickResult r = pickRelativePath(c.chosen, source, R"(C:\work)", W);
@@ -92,4 +89,4 @@ TEST(ProjectPathLabelTest, RootDotsLastFolderAndFileName) {
   for (const auto& c : cases) EXPECT_EQ(projectPathLabel(c.path, c.style), c.label) << c.path;
 }
 
-}  // namespace
+}  // namespace pick_path_test

@@ -27,20 +27,13 @@ TEST(PinRounding, ExactBinaryValueWithHalvesAwayFromZero) {
     double expected;
   };
   const Case cases[] = {
-      {1.005, 2, 1.0},      // stored just below 1.005
-      {0.125, 2, 0.13},     // an exact half goes up
-      {-0.125, 2, -0.13},   // ... and away from zero below 0
-      {0.0625, 3, 0.063},   // even neighbour would be 0.062
-      {2.675, 2, 2.67},
-      {0.045, 2, 0.04},
-      {1.0005, 3, 1.0},
-      {2.5, 0, 3.0},
-      {-2.5, 0, -3.0},
-      {10.004, 2, 10.0},
-      {20.006, 2, 20.01},
-      {99.996, 2, 100.0},
-      {-0.004, 2, -0.0},
-      {12.3456, 3, 12.346},  // the default precision of the exchange format
+      {1.005, 2, 1.0},     // stored just below 1.005
+      {0.125, 2, 0.13},    // an exact half goes up
+      {-0.125, 2, -0.13},  // ... and away from zero below 0
+      {0.0625, 3, 0.063},  // even neighbour would be 0.062
+      {2.675, 2, 2.67},   {0.045, 2, 0.04},     {1.0005, 3, 1.0},   {2.5, 0, 3.0},
+      {-2.5, 0, -3.0},    {10.004, 2, 10.0},    {20.006, 2, 20.01}, {99.996, 2, 100.0},
+      {-0.004, 2, -0.0},  {12.3456, 3, 12.346},  // the default precision of the exchange format
       {1e300, 2, 1e300},
   };
   for (const auto& c : cases) EXPECT_EQ(Pin::toFixedDouble(c.value, c.n), c.expected) << c.value << " n=" << c.n;
@@ -85,9 +78,10 @@ TEST(PinRounding, AgreesWithWholeNumberArithmeticEverywhere) {
     }
   }
   for (const double v : values)
-    for (int n = 0; n <= 3; ++n) ASSERT_EQ(std::bit_cast<std::uint64_t>(Pin::toFixedDouble(v, n)),
-                                           std::bit_cast<std::uint64_t>(fixedByIntegers(v, n)))
-        << std::hexfloat << v << " n=" << n;
+    for (int n = 0; n <= 3; ++n)
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(Pin::toFixedDouble(v, n)),
+                std::bit_cast<std::uint64_t>(fixedByIntegers(v, n)))
+          << std::hexfloat << v << " n=" << n;
 }
 
 TEST(PinCopyWith, KeepsWhatIsNotGivenAndAlwaysMakesANewRecord) {
@@ -119,9 +113,9 @@ TEST(PinCopyWith, KeepsWhatIsNotGivenAndAlwaysMakesANewRecord) {
 }
 
 TEST(PinJson, BoundIsRoundedToHundredthsFromTheUnroundedEdgesAndReadsBack) {
-  const auto pin = std::make_shared<const ContentsPin>(Rect{10.004, 20.006, 110.0, 70.0}, 0.0,
-                                                       std::vector<std::string>{"이름", "name", "名字", "名前"},
-                                                       "a.png", "A", 5);
+  const auto pin =
+      std::make_shared<const ContentsPin>(Rect{10.004, 20.006, 110.0, 70.0}, 0.0,
+                                          std::vector<std::string>{"이름", "name", "名字", "名前"}, "a.png", "A", 5);
   const Json j = pin->toJson();
   EXPECT_EQ(writeJson(j, false),
             R"({"name_list":["이름","name","名字","名前"],"image_path":"a.png","service_rank":"A","remain_time":5,)"
@@ -140,8 +134,8 @@ TEST(PinJson, BoundIsRoundedToHundredthsFromTheUnroundedEdgesAndReadsBack) {
 }
 
 TEST(PinJson, ShortOrEmptyNameListsAreKeptAsTheyAre) {
-  for (const std::vector<std::string>& names :
-       {std::vector<std::string>{}, std::vector<std::string>{"only"}, std::vector<std::string>{"a", "b", "c", "d", "e"}}) {
+  for (const std::vector<std::string>& names : {std::vector<std::string>{}, std::vector<std::string>{"only"},
+                                                std::vector<std::string>{"a", "b", "c", "d", "e"}}) {
     const auto back = ContentsPin::fromJson(contents({0, 0, 1, 1}, 0.0, names)->toJson());
     EXPECT_EQ(back->nameArr, names);
   }
@@ -198,4 +192,4 @@ TEST(PinJson, WrongTypesAndMissingRequiredMembersAreRefused) {
     EXPECT_THROW(Background::fromJson(parseJson(text)), FormatError) << text;
 }
 
-}  // namespace
+}  // namespace pin_test

@@ -29,7 +29,8 @@ void expectReadsAs(const ContentsPinList& list, const std::vector<ContentsPinPtr
   for (const auto& p : list) ASSERT_EQ(p, model[i++]) << step;
   ASSERT_EQ(i, model.size()) << step;
   // Backwards and by jumps, as the standard algorithms walk.
-  std::vector<ContentsPinPtr> reversed(std::make_reverse_iterator(list.end()), std::make_reverse_iterator(list.begin()));
+  std::vector<ContentsPinPtr> reversed(std::make_reverse_iterator(list.end()),
+                                       std::make_reverse_iterator(list.begin()));
   ASSERT_TRUE(std::equal(reversed.begin(), reversed.end(), model.rbegin(), model.rend())) << step;
   if (!model.empty()) {
     ASSERT_EQ(list.front(), model.front()) << step;
@@ -114,7 +115,8 @@ TEST(PinVector, ReadsLikeAVectorBuiltTheSameWay) {
     expectReadsAs(list, model, "step " + std::to_string(step) + " " + what);
     if (step % 97 == 0) kept.emplace_back(list, model);
   }
-  for (std::size_t k = 0; k < kept.size(); ++k) expectReadsAs(kept[k].first, kept[k].second, "copy " + std::to_string(k));
+  for (std::size_t k = 0; k < kept.size(); ++k)
+    expectReadsAs(kept[k].first, kept[k].second, "copy " + std::to_string(k));
   list.clear();
   expectReadsAs(list, {}, "cleared");
 }
@@ -136,10 +138,13 @@ TEST(PinVector, ACopyChangedInOnePlaceSharesEveryOtherChunk) {
       {"insert at the front", [](ContentsPinList& l) { l.insert(0, pin(-1)); }, 1},
       {"erase in the middle", [](ContentsPinList& l) { l.erase(9999); }, 1},
       {"append", [](ContentsPinList& l) { l.push_back(pin(-1)); }, 1},
-      {"erase two far apart", [](ContentsPinList& l) {
+      {"erase two far apart",
+       [](ContentsPinList& l) {
          l.eraseIf([](const ContentsPinPtr& p) { return p->nameArr[0] == "5" || p->nameArr[0] == "19000"; });
-       }, 2},
-      {"nothing replaced", [](ContentsPinList& l) { l.replaceWhere([](const ContentsPinPtr&) { return ContentsPinPtr(); }); }, 0},
+       },
+       2},
+      {"nothing replaced",
+       [](ContentsPinList& l) { l.replaceWhere([](const ContentsPinPtr&) { return ContentsPinPtr(); }); }, 0},
   };
   for (const Case& c : cases) {
     ContentsPinList copy = original;

@@ -25,8 +25,8 @@ struct SnapCase {
   const char* what;
   std::vector<Rect> fixed;  // pins that stay
   bool grid;
-  Rect box;                 // the selection's box
-  Point delta;              // the pointer delta
+  Rect box;     // the selection's box
+  Point delta;  // the pointer delta
   double reach;
   Point expected;
   std::optional<double> guideX, guideY;
@@ -41,13 +41,35 @@ TEST(SnapTest, MovePullsTheNearestEdgeOrCentreOntoATarget) {
       {"the map's left edge", {fixedPin}, false, box, {-296, 0}, 8, {-300, 0}, 0.0, {}},
       {"the map's far edges", {}, false, box, {645, 466}, 8, {650, 470}, 1000.0, 800.0},
       {"grid off: fine lines are no targets", {fixedPin}, false, box, {-33, 0}, 8, {-33, 0}, {}, {}},
-      {"grid on: the nearest fine line (centre 292 -> 290)", {fixedPin}, true, box, {-33, 0}, 8, {-35, 0}, 290.0, 300.0},
+      {"grid on: the nearest fine line (centre 292 -> 290)",
+       {fixedPin},
+       true,
+       box,
+       {-33, 0},
+       8,
+       {-35, 0},
+       290.0,
+       300.0},
       {"just beyond reach", {fixedPin}, false, box, {-91, 0}, 8, {-91, 0}, {}, {}},
       {"reach is in display pixels: zoom 2 halves it", {fixedPin}, false, box, {-95, 0}, 4, {-95, 0}, {}, {}},
-      {"tie between two lines: the smaller wins", {{100, 600, 200, 700}, {210, 600, 260, 700}}, false,
-       {300, 300, 350, 330}, {-95, 0}, 8, {-100, 0}, 200.0, {}},
-      {"tie between two edges: the left edge wins", {{0, 600, 296, 700}, {404, 600, 500, 700}}, false,
-       {300, 300, 400, 330}, {0, 0}, 8, {-4, 0}, 296.0, {}},
+      {"tie between two lines: the smaller wins",
+       {{100, 600, 200, 700}, {210, 600, 260, 700}},
+       false,
+       {300, 300, 350, 330},
+       {-95, 0},
+       8,
+       {-100, 0},
+       200.0,
+       {}},
+      {"tie between two edges: the left edge wins",
+       {{0, 600, 296, 700}, {404, 600, 500, 700}},
+       false,
+       {300, 300, 400, 330},
+       {0, 0},
+       8,
+       {-4, 0},
+       296.0,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -84,8 +106,8 @@ TEST(SnapTest, OutlineBoxOfATurnedPin) {
 
 TEST(SnapTest, AnglesSnapToMultiplesOf15Within3Degrees) {
   const std::vector<std::pair<double, std::optional<double>>> cases = {
-      {44.0, 45.0}, {42.0, 45.0}, {41.9, std::nullopt}, {-2.0, 0.0}, {7.5, std::nullopt},
-      {179.0, 180.0}, {-178.5, 180.0}, {-91.0, -90.0}, {NAN, std::nullopt}};
+      {44.0, 45.0},   {42.0, 45.0},    {41.9, std::nullopt}, {-2.0, 0.0},        {7.5, std::nullopt},
+      {179.0, 180.0}, {-178.5, 180.0}, {-91.0, -90.0},       {NAN, std::nullopt}};
   for (const auto& [in, out] : cases) {
     SCOPED_TRACE(in);
     const auto got = snapAngle(in);
@@ -110,8 +132,8 @@ TEST(SnapTest, SortedLookupAgreesWithAScanOverAllLines) {
   for (double v = -20; v < 5020; v += 3.3) {
     std::optional<double> best;
     for (double x : xs)
-      if (std::abs(x - v) <= 8 && (!best || std::abs(x - v) < std::abs(*best - v) ||
-                                   (std::abs(x - v) == std::abs(*best - v) && x < *best)))
+      if (std::abs(x - v) <= 8 &&
+          (!best || std::abs(x - v) < std::abs(*best - v) || (std::abs(x - v) == std::abs(*best - v) && x < *best)))
         best = x;
     ASSERT_EQ(targets.nearest(Axis::x, v, 8), best) << v;
   }
@@ -128,10 +150,12 @@ struct ArrangeCase {
 
 TEST(ArrangeTest, AlignDistributeAndMatchSize) {
   const ArrangePin a{{10, 10, 60, 40}};
-  const ArrangePin b{{30.004, 50, 80.004, 70}};  // kept as 30.00 + 50.00 in the file
+  const ArrangePin b{{30.004, 50, 80.004, 70}};    // kept as 30.00 + 50.00 in the file
   const ArrangePin turned{{100, 0, 200, 20}, 90};  // outline box (140, -40, 160, 60)
   const std::vector<ArrangeCase> cases = {
-      {"left: to the box's left; a turned pin by its outline", Arrange::alignLeft, {a, b, turned},
+      {"left: to the box's left; a turned pin by its outline",
+       Arrange::alignLeft,
+       {a, b, turned},
        {{10, 10, 60, 40}, {10, 50, 60, 70}, {-30, 0, 70, 20}}},
       {"right", Arrange::alignRight, {a, b, turned}, {{110, 10, 160, 40}, {110, 50, 160, 70}, {100, 0, 200, 20}}},
       {"centre", Arrange::alignCenterX, {a, b}, {{20, 10, 70, 40}, {20, 50, 70, 70}}},
@@ -140,16 +164,21 @@ TEST(ArrangeTest, AlignDistributeAndMatchSize) {
       {"middle", Arrange::alignMiddleY, {a, b}, {{10, 25, 60, 55}, {30, 30, 80, 50}}},
       {"one pin aligns to the map", Arrange::alignRight, {a}, {{950, 10, 1000, 40}}},
       {"one pin, middle of the map", Arrange::alignMiddleY, {a}, {{10, 385, 60, 415}}},
-      {"distribute: equal gaps, outer two stay, any selection order", Arrange::distributeX,
+      {"distribute: equal gaps, outer two stay, any selection order",
+       Arrange::distributeX,
        {{{100, 0, 110, 10}}, {{0, 0, 10, 10}}, {{12, 5, 32, 15}}},
        {{100, 0, 110, 10}, {0, 0, 10, 10}, {45, 5, 65, 15}}},
-      {"distribute with rounding to hundredths", Arrange::distributeY,
+      {"distribute with rounding to hundredths",
+       Arrange::distributeY,
        {{{0, 0, 10, 10}}, {{0, 11, 10, 21}}, {{0, 40, 10, 50}}, {{0, 100, 10, 110}}},
        {{0, 0, 10, 10}, {0, 33.33, 10, 43.33}, {0, 66.67, 10, 76.67}, {0, 100, 10, 110}}},
       {"same width: the first pin's; an upright pin keeps its left, a turned one its centre",
-       Arrange::sameWidth, {{{0, 0, 40, 10}}, {{100, 0, 110, 10}}, turned},
+       Arrange::sameWidth,
+       {{{0, 0, 40, 10}}, {{100, 0, 110, 10}}, turned},
        {{0, 0, 40, 10}, {100, 0, 140, 10}, {130, 0, 170, 20}}},
-      {"same height", Arrange::sameHeight, {{{0, 0, 40, 10}}, {{100, 5, 110, 40}}},
+      {"same height",
+       Arrange::sameHeight,
+       {{{0, 0, 40, 10}}, {{100, 5, 110, 40}}},
        {{0, 0, 40, 10}, {100, 5, 110, 15}}},
   };
   for (const auto& c : cases) {
@@ -227,4 +256,4 @@ TEST(TapeTest, LengthAngleAndMetres) {
   EXPECT_EQ(tapeText(measureTape({3, 3}, {3, 3}, 0.05)), "0.0 · 0.00 m · 0.0°");
 }
 
-}  // namespace
+}  // namespace placement_test

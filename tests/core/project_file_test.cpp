@@ -12,8 +12,8 @@
 #include "core/clipboard/clipboard.h"
 #include "core/json_io.h"
 #include "core/main_cubit.h"
-#include "support/cubit_seam.h"
 #include "core/project_io/project_file.h"
+#include "support/cubit_seam.h"
 #include "support/fake_host.h"
 
 namespace project_file_test {
@@ -39,10 +39,10 @@ void fillSample(MainCubit& c) {
   cubit_seam::setBackground(c, std::make_shared<const Background>(2048, 1024, "maps/floor1.png"));
   cubit_seam::appendMiniMaps(c, {std::make_shared<const MiniMapPin>(Rect{1, 2, 101, 52}, 12.345, "tiles/t1.png")});
   cubit_seam::appendContents(c, {std::make_shared<const ContentsPin>(
-      Rect{10.004, 20.006, 110.0, 70.0}, 0.0, std::vector<std::string>{"안내데스크", "Info", "", ""}, "img/info.jpg",
-      "A", 5)});
+                                    Rect{10.004, 20.006, 110.0, 70.0}, 0.0,
+                                    std::vector<std::string>{"안내데스크", "Info", "", ""}, "img/info.jpg", "A", 5)});
   cubit_seam::appendContents(c, {std::make_shared<const ContentsPin>(Rect{-5.5, 0, 0, 1e-7}, -90.0,
-                                                                   std::vector<std::string>{"q\"\\"}, "", "S", 120)});
+                                                                     std::vector<std::string>{"q\"\\"}, "", "S", 120)});
 }
 
 TEST(ProjectFile, NewEmptyProjectText) {
@@ -130,7 +130,8 @@ TEST(ProjectFile, CompactDocumentIsTheTreeWrittenCompactly) {
   cubit_seam::setBackground(c, std::make_shared<const Background>(-1, 9223372036854775807, "a\tb\\c\x01한"));
   cubit_seam::appendMiniMaps(c, {std::make_shared<const MiniMapPin>(Rect{1e22, -1e-9, 1e22, 2.675}, 1.005, "")});
   cubit_seam::appendMiniMaps(c, {std::make_shared<const MiniMapPin>(Rect{0.125, 0, -0.125, 0}, 359.999, "m\"n")});
-  cubit_seam::appendContents(c, {std::make_shared<const ContentsPin>(Rect{}, 0.0, std::vector<std::string>{}, "", "", -7)});
+  cubit_seam::appendContents(
+      c, {std::make_shared<const ContentsPin>(Rect{}, 0.0, std::vector<std::string>{}, "", "", -7)});
   EXPECT_EQ(c.docJson(), writeJson(docTree(c), false));
   MainCubit empty;
   EXPECT_EQ(empty.docJson(), writeJson(docTree(empty), false));
@@ -144,11 +145,12 @@ void fillEveryForm(MainCubit& c) {
   cubit_seam::setBackground(c, std::make_shared<const Background>(-1, 9223372036854775807, "a\tb\\c\x01한/지도 1.png"));
   cubit_seam::appendMiniMaps(c, {std::make_shared<const MiniMapPin>(Rect{1e22, -1e-9, 1e22, 2.675}, 1.005, "")});
   cubit_seam::appendMiniMaps(c, {std::make_shared<const MiniMapPin>(Rect{0.125, 0, -0.125, 0}, 359.999, "m\"n\r\f\b")});
-  cubit_seam::appendContents(c, {std::make_shared<const ContentsPin>(Rect{}, 0.0, std::vector<std::string>{}, "", "", -7)});
+  cubit_seam::appendContents(
+      c, {std::make_shared<const ContentsPin>(Rect{}, 0.0, std::vector<std::string>{}, "", "", -7)});
   cubit_seam::appendContents(c, {std::make_shared<const ContentsPin>(
-      Rect{123456789.125, -0.004, 123456790.0, 1e-7}, -0.001,
-      std::vector<std::string>{"전시실\n2층", "Hall \"B\"", "展厅", "展示室\x1f"}, "이미지/사진 1.jpg", "최상",
-      std::numeric_limits<std::int64_t>::min())});
+                                    Rect{123456789.125, -0.004, 123456790.0, 1e-7}, -0.001,
+                                    std::vector<std::string>{"전시실\n2층", "Hall \"B\"", "展厅", "展示室\x1f"},
+                                    "이미지/사진 1.jpg", "최상", std::numeric_limits<std::int64_t>::min())});
 }
 
 // The project file and the clipboard text are written straight from the records; they must
@@ -168,7 +170,8 @@ TEST(ProjectFile, TextsWrittenFromTheRecordsAreTheTreesWrittenIndented) {
   clip["project_path"] = "C:\\현장\\프로젝트 \"1\".json";
   EXPECT_EQ(clipboard::toText({*c.state().miniMapPinList, *c.state().contentsPinList}, "C:\\현장\\프로젝트 \"1\".json"),
             writeJson(clip, true));
-  EXPECT_EQ(clipboard::toText({}, ""), "{\n  \"mini_map_pin_list\": [],\n  \"contents_pin_list\": [],\n  \"project_path\": \"\"\n}");
+  EXPECT_EQ(clipboard::toText({}, ""),
+            "{\n  \"mini_map_pin_list\": [],\n  \"contents_pin_list\": [],\n  \"project_path\": \"\"\n}");
 
   MainCubit empty;
   const Json emptyDoc = docTree(empty);
@@ -182,8 +185,9 @@ TEST(ProjectFile, ANumberWithoutAFileFormIsRefusedAndTheFileKept) {
   FakeHost host;
   MainCubit c(&host);
   cubit_seam::setFilePath(c, "/p/project.json");
-  cubit_seam::appendContents(c, {std::make_shared<const ContentsPin>(
-      Rect{0, 0, std::numeric_limits<double>::infinity(), 1}, 0.0, std::vector<std::string>{"a"}, "", "", 1)});
+  cubit_seam::appendContents(
+      c, {std::make_shared<const ContentsPin>(Rect{0, 0, std::numeric_limits<double>::infinity(), 1}, 0.0,
+                                              std::vector<std::string>{"a"}, "", "", 1)});
   EXPECT_THROW(c.projectFileText(), FormatError);
   EXPECT_FALSE(MainCubitSeam::saveTo(c, c.filePath()));
   EXPECT_TRUE(host.files.empty());
@@ -258,8 +262,10 @@ TEST(ProjectFile, AbsentMembersKeepWhatIsThereAndUnknownMembersAreDropped) {
   EXPECT_TRUE(c.state().contentsPinList->empty());
   EXPECT_EQ(c.state().mapOrgPt, (Point{1024, 512}));
 
-  MainCubitSeam::readProjectText(c, R"({"background":null,"mini_map_pin_list":null,"contents_pin_list":[{"name_list":["n"],)"
-              R"("image_path":"","service_rank":"A","remain_time":1,"note":"x","bound":{"x":1.0,"y":1.0,"w":1.0,"h":1.0,"r":2}}]})");
+  MainCubitSeam::readProjectText(
+      c,
+      R"({"background":null,"mini_map_pin_list":null,"contents_pin_list":[{"name_list":["n"],)"
+      R"("image_path":"","service_rank":"A","remain_time":1,"note":"x","bound":{"x":1.0,"y":1.0,"w":1.0,"h":1.0,"r":2}}]})");
   EXPECT_EQ(c.state().background, bg);
   EXPECT_EQ(c.state().miniMapPinList->size(), 1u);
   ASSERT_EQ(c.state().contentsPinList->size(), 1u);
@@ -420,8 +426,9 @@ TEST_F(VerifyLoadTest, FailuresShowTheirDescriptionInTheErrorDialog) {
   host.failReads.insert("/p/locked.json");
   EXPECT_FALSE(MainCubitSeam::verifyLoad(cubit, "/p/locked.json"));
   EXPECT_FALSE(verify(R"({"uuid":"other"})"));
-  EXPECT_EQ(host.errors, (std::vector<std::string>{"no such file: /p/missing.json", "cannot read /p/locked.json",
-                                                   "error: unknown format ('a.json': pinmap 프로젝트 파일이 아닙니다.)"}));
+  EXPECT_EQ(host.errors,
+            (std::vector<std::string>{"no such file: /p/missing.json", "cannot read /p/locked.json",
+                                      "error: unknown format ('a.json': pinmap 프로젝트 파일이 아닙니다.)"}));
 }
 
 TEST_F(VerifyLoadTest, LeavesTheOpenProjectAlone) {
@@ -434,4 +441,4 @@ TEST_F(VerifyLoadTest, LeavesTheOpenProjectAlone) {
   EXPECT_EQ(cubit.undoList().size(), history);
 }
 
-}  // namespace
+}  // namespace project_file_test

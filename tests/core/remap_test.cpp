@@ -36,7 +36,7 @@ TEST(RemapFit, RecoversRotationScaleAndTranslation) {
   const struct {
     double degrees, scale, tx, ty;
   } cases[] = {
-      {0.0, 1.0, 0.0, 0.0},   {0.0, 0.5, 120.0, -40.0}, {3.0, 1.0, -7.5, 2.25}, {-12.5, 2.0, 300.0, 10.0},
+      {0.0, 1.0, 0.0, 0.0},    {0.0, 0.5, 120.0, -40.0},  {3.0, 1.0, -7.5, 2.25},     {-12.5, 2.0, 300.0, 10.0},
       {90.0, 1.0, 600.0, 0.0}, {180.0, 0.25, 50.0, 50.0}, {-135.0, 3.0, 0.0, -900.0},
   };
   const std::vector<Point> olds = {{10.0, 20.0}, {500.0, 40.0}, {250.0, 610.0}, {5.0, 400.0}};
@@ -46,8 +46,8 @@ TEST(RemapFit, RecoversRotationScaleAndTranslation) {
       std::vector<PointPair> pairs;
       for (std::size_t i = 0; i < count; ++i) pairs.push_back({olds[i], truth.apply(olds[i])});
       const auto result = remap::fitSimilarity(pairs);
-      const std::string what = std::to_string(c.degrees) + "° x" + std::to_string(c.scale) + " pairs " +
-                               std::to_string(count);
+      const std::string what =
+          std::to_string(c.degrees) + "° x" + std::to_string(c.scale) + " pairs " + std::to_string(count);
       ASSERT_TRUE(result.fit) << what;
       const Similarity& t = result.fit->transform;
       EXPECT_NEAR(t.rotationDegrees(), c.degrees, 1e-9) << what;
@@ -56,8 +56,10 @@ TEST(RemapFit, RecoversRotationScaleAndTranslation) {
       EXPECT_NEAR(t.ty, c.ty, 1e-9) << what;
       EXPECT_LT(result.fit->rms, 1e-9) << what;
       ASSERT_EQ(result.fit->residuals.size(), count);
-      if (count < 3) EXPECT_EQ(result.fit->worst, -1) << what;
-      else EXPECT_GE(result.fit->worst, 0) << what;
+      if (count < 3)
+        EXPECT_EQ(result.fit->worst, -1) << what;
+      else
+        EXPECT_GE(result.fit->worst, 0) << what;
     }
   }
 }
@@ -104,7 +106,7 @@ TEST(RemapFit, RefusesPairsThatFixNoTransform) {
   } cases[] = {
       {{}, FitError::tooFewPairs},
       {{{{1, 2}, {3, 4}}}, FitError::tooFewPairs},
-      {{{{5, 5}, {0, 0}}, {{5, 5}, {10, 10}}}, FitError::samePoints},          // one old place twice
+      {{{{5, 5}, {0, 0}}, {{5, 5}, {10, 10}}}, FitError::samePoints},                    // one old place twice
       {{{{0, 0}, {7, 7}}, {{10, 10}, {7, 7}}, {{0, 9}, {7, 7}}}, FitError::samePoints},  // one new place
   };
   for (const auto& c : cases) {
@@ -238,4 +240,4 @@ TEST(RemapApply, OneHistoryStepThatUndoRestores) {
   EXPECT_EQ(cubit.docJson(), after);
 }
 
-}  // namespace
+}  // namespace remap_test

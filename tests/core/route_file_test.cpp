@@ -15,9 +15,10 @@ using namespace route;
 std::vector<Route> routes() {
   return {
       Route{"오전 순회", Units::metres, DrawnPath{{{{1.5, -2.25}}, {{4.0, -2.25}, 10.0}}, 0.7}},
-      Route{"run \"0412\"", Units::metres,
-            RecordedPath{{{1712900000.5, {1.5, -2.25}}, {1712900000.6, {0.1, 1e-7}}, {1712900001.0, {-0.0, 123456.789}}},
-                         "run-0412.tum"}},
+      Route{
+          "run \"0412\"", Units::metres,
+          RecordedPath{{{1712900000.5, {1.5, -2.25}}, {1712900000.6, {0.1, 1e-7}}, {1712900001.0, {-0.0, 123456.789}}},
+                       "run-0412.tum"}},
       Route{"", Units::mapPixels, DrawnPath{{{{120, 480}}}, 20.0}},
   };
 }
@@ -100,8 +101,10 @@ TEST(RouteFile, RefusesWhatItCannotWalk) {
       {"[]", "경로 파일: JSON 객체가 아닙니다."},
       {R"({"uuid": "d90b1cd6-e5c1-4e7a-af98-029327d9130a"})",
        "경로 파일: pinmap 경로 파일이 아닙니다. ('format'이 \"pinmap-route\"가 아닙니다.)"},
-      {R"({"format": "pinmap-route", "version": 2, "routes": []})", "경로 파일: 더 새로운 pinmap이 쓴 경로 파일입니다. (버전 2)"},
-      {R"({"format": "pinmap-route", "version": "1", "routes": []})", "경로 파일: 'version'이 1 이상의 정수가 아닙니다."},
+      {R"({"format": "pinmap-route", "version": 2, "routes": []})",
+       "경로 파일: 더 새로운 pinmap이 쓴 경로 파일입니다. (버전 2)"},
+      {R"({"format": "pinmap-route", "version": "1", "routes": []})",
+       "경로 파일: 'version'이 1 이상의 정수가 아닙니다."},
       {R"({"format": "pinmap-route", "version": 1})", "경로 파일: 파일에 'routes'이(가) 없습니다."},
       {file("3"), "경로 파일: 1번째 경로이(가) 객체가 아닙니다."},
       {file(R"({"name": "A", "kind": "drawn", "speed": 1, "points": []})"),
@@ -109,11 +112,13 @@ TEST(RouteFile, RefusesWhatItCannotWalk) {
       {file(R"({"name": "A", "kind": "walked", "units": "m"})"),
        "경로 파일: 1번째 경로의 'kind'가 \"drawn\"도 \"recorded\"도 아닙니다."},
       {file("{" + drawn + R"(, "points": [{"x": 1, "y": 1}]})"), "경로 파일: 1번째 경로에 'speed'이(가) 없습니다."},
-      {file("{" + drawn + R"(, "speed": "fast", "points": []})"), "경로 파일: 1번째 경로의 'speed'이(가) 수가 아닙니다."},
+      {file("{" + drawn + R"(, "speed": "fast", "points": []})"),
+       "경로 파일: 1번째 경로의 'speed'이(가) 수가 아닙니다."},
       {file("{" + drawn + R"(, "speed": 1, "points": {}})"), "경로 파일: 1번째 경로의 'points'이(가) 배열이 아닙니다."},
       {file("{" + drawn + R"(, "speed": 1, "points": [{"x": 1, "y": 1}, {"x": 2}]})"),
        "경로 파일: 1번째 경로의 2번째 점에 'y'이(가) 없습니다."},
-      {file("{" + drawn + R"(, "speed": 0, "points": [{"x": 1, "y": 1}]})"), "경로 파일: 경로 'A': 속도는 0보다 커야 합니다."},
+      {file("{" + drawn + R"(, "speed": 0, "points": [{"x": 1, "y": 1}]})"),
+       "경로 파일: 경로 'A': 속도는 0보다 커야 합니다."},
       {file("{" + drawn + R"(, "speed": 1, "points": [{"x": 1, "y": 1, "stop": -1}]})"),
        "경로 파일: 경로 'A': 1번째 점: 멈춤 시간은 0 이상의 초여야 합니다."},
       {file("{" + drawn + R"(, "speed": 1, "points": [{"x": 1, "y": 2e6}]})"),

@@ -47,10 +47,12 @@ void expectBad(const Bad& c, const std::variant<RecordedPath, std::string>& read
 
 TEST(Trajectory, TumLines) {
   const Good good[] = {
-      {"comments, blank lines, tabs", "# timestamp tx ty tz qx qy qz qw\n\n1.5 2 -3 0 0 0 0 1\n  \t\n2\t2.5 -3.5 9 0 0 0.7 0.7  # turning\n",
+      {"comments, blank lines, tabs",
+       "# timestamp tx ty tz qx qy qz qw\n\n1.5 2 -3 0 0 0 0 1\n  \t\n2\t2.5 -3.5 9 0 0 0.7 0.7  # turning\n",
        {{1.5, {2, -3}}, {2.0, {2.5, -3.5}}}},
       {"CR LF, CR, a byte-order mark, exponents, no final line end",
-       "\xEF\xBB\xBF" "1e3 1 1 0 0 0 0 1\r\n1000.25 +1 -1E-1 0 0 0 0 1\r1001 0 0 0 0 0 0 1",
+       "\xEF\xBB\xBF"
+       "1e3 1 1 0 0 0 0 1\r\n1000.25 +1 -1E-1 0 0 0 0 1\r1001 0 0 0 0 0 0 1",
        {{1000, {1, 1}}, {1000.25, {1, -0.1}}, {1001, {0, 0}}}},
   };
   for (const Good& c : good) expectGood(c, readTum(c.text));
@@ -58,7 +60,8 @@ TEST(Trajectory, TumLines) {
   const Bad bad[] = {
       {"too few values", "1 2 3\n", "TUM 궤적 1행: 값이 8개(timestamp tx ty tz qx qy qz qw)가 아니라 3개입니다."},
       {"a CSV file", "t,x,y\n0,1,2\n", "TUM 궤적 1행: 값이 8개(timestamp tx ty tz qx qy qz qw)가 아니라 1개입니다."},
-      {"too many values", "# a\n1 0 0 0 0 0 0 1 5\n", "TUM 궤적 2행: 값이 8개(timestamp tx ty tz qx qy qz qw)가 아니라 9개입니다."},
+      {"too many values", "# a\n1 0 0 0 0 0 0 1 5\n",
+       "TUM 궤적 2행: 값이 8개(timestamp tx ty tz qx qy qz qw)가 아니라 9개입니다."},
       {"a word", "1 0 0 0 0 0 0 1\n2 1 north 0 0 0 0 1\n", "TUM 궤적 2행: ty이(가) 숫자가 아닙니다. ('north')"},
       {"nan", "1 nan 0 0 0 0 0 1\n", "TUM 궤적 1행: tx이(가) 숫자가 아닙니다. ('nan')"},
       {"decimal comma", "1 0 0 0 0 0 0 1,0\n", "TUM 궤적 1행: qw이(가) 숫자가 아닙니다. ('1,0')"},
@@ -82,7 +85,8 @@ TEST(Trajectory, CsvLines) {
   const Good good[] = {
       {"plain", "t,x,y\r\n0,1,2\r\n0.5,1.5,2.5\r\n", {{0, {1, 2}}, {0.5, {1.5, 2.5}}}},
       {"columns in another order, more columns, header in capitals, spaces, quotes, blank lines",
-       "\xEF\xBB\xBF" "frame, Y ,X,T,yaw\n\n7,\" 2 \",1,10,ignored\n8,4,3,11,\"a, b\"\n\n",
+       "\xEF\xBB\xBF"
+       "frame, Y ,X,T,yaw\n\n7,\" 2 \",1,10,ignored\n8,4,3,11,\"a, b\"\n\n",
        {{10, {1, 2}}, {11, {3, 4}}}},
   };
   for (const Good& c : good) expectGood(c, readTrajectoryCsv(c.text));

@@ -120,7 +120,8 @@ TEST(RouteWalk, RecordedTrajectoryWalksLikeTheDrawnRoute) {
   auto imported = importTrajectory(tum, "/runs/run-0412.tum", description());
   ASSERT_TRUE(std::holds_alternative<Route>(imported)) << std::get<std::string>(imported);
   EXPECT_EQ(std::get<Route>(imported).name, "run-0412");
-  const WalkReport report = walk(placed(std::get<Route>(imported)), {pin({100, 480, 140, 520}, 5), pin({300, 450, 400, 550}, 3)});
+  const WalkReport report =
+      walk(placed(std::get<Route>(imported)), {pin({100, 480, 140, 520}, 5), pin({300, 450, 400, 550}, 3)});
   ASSERT_EQ(report.pins[0].entries.size(), 1u);
   ASSERT_EQ(report.pins[1].entries.size(), 1u);
   // The file's six decimals of a metre are a ten-thousandth of a pixel.
@@ -264,8 +265,7 @@ TEST(RouteWalk, TouchingTheEdgeFromInsideIsNoLeaving) {
   const auto turned = [&](double x, double y) { return Waypoint{{200 + x * c - y * s, 140 + x * s + y * c}}; };
   for (int k = 0; k <= 40; ++k) {
     const double along = -95.0 + k * 4.75;
-    const PinReport p =
-        walk(pixelRoute({turned(0, 0), turned(along, 40.0), turned(along / 2, 0)}, 10.0), pins).pins[0];
+    const PinReport p = walk(pixelRoute({turned(0, 0), turned(along, 40.0), turned(along / 2, 0)}, 10.0), pins).pins[0];
     ASSERT_EQ(p.entries.size(), 1u) << "touching at " << along;
     EXPECT_EQ(p.entries[0].enter, 0.0);
   }
@@ -310,7 +310,8 @@ TEST(RouteWalk, IndexFindsWhatEveryPinFinds) {
     const double x = i % 10 == 0 ? uniform(-5000, 15000) : uniform(0, 2000);
     const double y = uniform(0, 2000);
     const double size = i % 97 == 0 ? uniform(500, 3000) : i % 13 == 0 ? 0.0 : uniform(1, 60);
-    pins.push_back(pin({x, y, x + size, y + (i % 5 == 0 ? size / 3 : size)}, 5, "", i % 4 == 0 ? uniform(-180, 180) : 0.0));
+    pins.push_back(
+        pin({x, y, x + size, y + (i % 5 == 0 ? size / 3 : size)}, 5, "", i % 4 == 0 ? uniform(-180, 180) : 0.0));
   }
   pins.push_back(pin({-100, -100, 2100, 2100}, 5));
   const PinIndex index(pins);

@@ -29,7 +29,9 @@ TEST(ParseIntegerTest, ReadsWholeTextsWithSignSpaceAndHex) {
       {"0x7FFFFFFFFFFFFFFF", std::numeric_limits<std::int64_t>::max()},
       {"-0x8000000000000000", std::numeric_limits<std::int64_t>::min()},
       // spaces an input method may leave: ideographic and no-break space
-      {"\xE3\x80\x80" "42\xC2\xA0", 42},
+      {"\xE3\x80\x80"
+       "42\xC2\xA0",
+       42},
   };
   for (const auto& c : cases) {
     const std::optional<std::int64_t> v = parseInteger(c.text);
@@ -57,8 +59,11 @@ TEST(ParseIntegerTest, RefusesEverythingElse) {
       "삼십",
       "30분",
       "12\x01",
-      std::string("1\0" "2", 3),
-      "\x7F" "5",
+      std::string("1\0"
+                  "2",
+                  3),
+      "\x7F"
+      "5",
       // beyond 64 bits: refused, never wrapped into another number
       "9223372036854775808",
       "-9223372036854775809",
@@ -75,9 +80,9 @@ TEST(ParseRealTest, ReadsDecimalNumbers) {
     const char* text;
     double value;
   } cases[] = {
-      {"12.5", 12.5}, {" -3.456 ", -3.456}, {"+.5", 0.5},     {"5.", 5.0},         {"1e3", 1000.0},
-      {"1E-2", 0.01}, {"2.5e+2", 250.0},    {"30", 30.0},     {"\t0.1\n", 0.1},   {"1e-400", 0.0},
-      {"-1e-400", 0.0}, {"1.7976931348623157e308", 1.7976931348623157e308},
+      {"12.5", 12.5},   {" -3.456 ", -3.456}, {"+.5", 0.5},      {"5.", 5.0},
+      {"1e3", 1000.0},  {"1E-2", 0.01},       {"2.5e+2", 250.0}, {"30", 30.0},
+      {"\t0.1\n", 0.1}, {"1e-400", 0.0},      {"-1e-400", 0.0},  {"1.7976931348623157e308", 1.7976931348623157e308},
   };
   for (const auto& c : cases) {
     const std::optional<double> v = parseReal(c.text);
@@ -96,9 +101,19 @@ TEST(ParseRealTest, MinusZeroReadsAsPlainZero) {
 
 TEST(ParseRealTest, RefusesTextsAndValuesTheDocumentCannotHold) {
   const std::string cases[] = {
-      "",      " ",     "abc",  "1e400", "-1e400", "1e99999999999999999999", "inf",  "-inf", "nan", "NaN",
-      "Infinity", "0x10", "1e",  "1e+",   ".",      "-.",  "1.2.3", "1,5",  "12px", "e5",   "--1",
-      "+-1",   "한글",  "1 2",  "1\x01",  std::string("1\0", 2),
+      "",         " ",
+      "abc",      "1e400",
+      "-1e400",   "1e99999999999999999999",
+      "inf",      "-inf",
+      "nan",      "NaN",
+      "Infinity", "0x10",
+      "1e",       "1e+",
+      ".",        "-.",
+      "1.2.3",    "1,5",
+      "12px",     "e5",
+      "--1",      "+-1",
+      "한글",     "1 2",
+      "1\x01",    std::string("1\0", 2),
   };
   for (const auto& text : cases) EXPECT_FALSE(parseReal(text).has_value()) << '"' << text << '"';
 }
@@ -109,21 +124,14 @@ TEST(FormatFixedTest, RoundsTheExactValueHalvesAwayFromZero) {
     int decimals;
     const char* text;
   } cases[] = {
-      {12.345678, 2, "12.35"},
-      {100.0, 2, "100.00"},
-      {-3.456, 2, "-3.46"},
-      {0.125, 2, "0.13"},    // exactly half: away from zero
-      {-0.125, 2, "-0.13"},
-      {1.005, 2, "1.00"},    // stored just below the half
-      {2.675, 2, "2.67"},
-      {60.0, 2, "60.00"},
-      {-0.001, 2, "0.00"},   // rounds to zero: no sign
-      {-0.0, 2, "0.00"},
-      {0.0005, 3, "0.001"},
-      {1e20, 2, "100000000000000000000.00"},
+      {12.345678, 2, "12.35"}, {100.0, 2, "100.00"}, {-3.456, 2, "-3.46"},
+      {0.125, 2, "0.13"},                                                  // exactly half: away from zero
+      {-0.125, 2, "-0.13"},    {1.005, 2, "1.00"},                         // stored just below the half
+      {2.675, 2, "2.67"},      {60.0, 2, "60.00"},   {-0.001, 2, "0.00"},  // rounds to zero: no sign
+      {-0.0, 2, "0.00"},       {0.0005, 3, "0.001"}, {1e20, 2, "100000000000000000000.00"},
       {7.5, 0, "8"},
   };
   for (const auto& c : cases) EXPECT_EQ(formatFixed(c.value, c.decimals), c.text) << c.value;
 }
 
-}  // namespace
+}  // namespace text_number_test

@@ -23,7 +23,11 @@ TEST(Utf8, MalformedSequencesAreRefusedAlike) {
       {"surrogate", "\xED\xA0\x80", {R, R, R}, false},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}, false},
       {"cut short", "\xED\x9A", {R, R}, false},
-      {"stray continuation byte", "a\x80" "b", {U'a', R, U'b'}, false},
+      {"stray continuation byte",
+       "a\x80"
+       "b",
+       {U'a', R, U'b'},
+       false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(utf8::decode(c.text), c.decoded) << c.what;

@@ -105,7 +105,8 @@ TEST(Storage, WriteReplacesTheWholeFileAndTellsWhatItWrote) {
   Folder dir;
   const std::string path = dir.file("p.json");
   storage::FileIdentity first;
-  ASSERT_EQ(storage::osStorage().write(path, "{\r\n  \"이름\": \"첫 번째 내용이 더 깁니다\"\r\n}\n", &first), std::nullopt);
+  ASSERT_EQ(storage::osStorage().write(path, "{\r\n  \"이름\": \"첫 번째 내용이 더 깁니다\"\r\n}\n", &first),
+            std::nullopt);
   const std::string shorter("{}\n\0x", 5);
   storage::FileIdentity second;
   ASSERT_EQ(storage::osStorage().write(path, shorter, &second), std::nullopt);

@@ -7,8 +7,8 @@
 // lost, and it is the only temporary a kill may leave.
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>

@@ -30,8 +30,8 @@ inline std::string largeProjectText(int pins, int variant) {
   for (int i = 0; i < pins / 10; ++i) {
     const double x = (i % 40) * 50.0 + shift;
     const double y = (i / 40) * 50.0 + shift;
-    miniMaps.push_back(std::make_shared<const MiniMapPin>(
-        Rect{x, y, x + 49.5, y + 49.5}, (i * 3 + variant) % 90 * 1.0, "tiles/t_" + std::to_string(i) + ".png"));
+    miniMaps.push_back(std::make_shared<const MiniMapPin>(Rect{x, y, x + 49.5, y + 49.5}, (i * 3 + variant) % 90 * 1.0,
+                                                          "tiles/t_" + std::to_string(i) + ".png"));
   }
   cubit_seam::appendPins(cubit, miniMaps, contents);
   cubit.updateBackground(cubit.state().background->copyWith(4000 + variant, 3000, std::string("map.png")));

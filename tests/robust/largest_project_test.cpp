@@ -105,7 +105,8 @@ TEST(LargestProjectTest, SavedByTheEditorItOpensAgainAndChecks) {
     ASSERT_TRUE(host.errors.empty()) << host.errors[0];
     EXPECT_EQ(cubit.filePath(), path);
     ASSERT_EQ(cubit.state().contentsPinList->size(), static_cast<std::size_t>(largest_project::kPins));
-    EXPECT_EQ(std::hash<std::string>{}(cubit_seam::savedText(cubit)), documentHash) << "the document read is the one written";
+    EXPECT_EQ(std::hash<std::string>{}(cubit_seam::savedText(cubit)), documentHash)
+        << "the document read is the one written";
     EXPECT_FALSE(cubit.hasUnsavedChanges());
   }
 #else
@@ -118,8 +119,9 @@ TEST(LargestProjectTest, SavedByTheEditorItOpensAgainAndChecks) {
   EXPECT_EQ(check.status, 1) << check.err.toStdString();
   const QStringList lines = check.out.split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 2) << check.out.left(2000).toStdString();
-  EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("remain-time-not-positive: 콘텐츠 250000 '") +
-                                  QString::fromStdString(largest_project::pin(largest_project::kPins - 1, true)->nameArr[0])))
+  EXPECT_TRUE(
+      lines[0].startsWith(QString::fromUtf8("remain-time-not-positive: 콘텐츠 250000 '") +
+                          QString::fromStdString(largest_project::pin(largest_project::kPins - 1, true)->nameArr[0])))
       << lines[0].toStdString();
   EXPECT_EQ(lines[1], QString::fromUtf8("검사 결과: 문제 1건"));
 }

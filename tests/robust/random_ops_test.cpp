@@ -8,10 +8,10 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
-#include <QPointer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -22,8 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -54,9 +54,9 @@ namespace random_ops_test {
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Texts typed into fields: numbers of every kind the fields meet, and things that are not.
-const char* const kTexts[] = {"0",    "12.5", "-3",   "1e308", "-1e308", "abc", "",     "99999999999",
-                              "0.004", "100", "-0.0", "1,5",   "nan",    "inf", " 7 ",  "안내 데스크",
-                              "45",   "-720", "0.5",  "250",   "3000",   "1",   "-0.001"};
+const char* const kTexts[] = {"0",     "12.5", "-3",   "1e308", "-1e308", "abc", "",      "99999999999",
+                              "0.004", "100",  "-0.0", "1,5",   "nan",    "inf", " 7 ",   "안내 데스크",
+                              "45",    "-720", "0.5",  "250",   "3000",   "1",   "-0.001"};
 
 class Session {
  public:
@@ -135,8 +135,9 @@ class Session {
     if (pins.empty()) return canvasAction();
     const Pin& pin = *pins[static_cast<std::size_t>(pick(static_cast<int>(pins.size())))];
     const Rect r = pin.bound;
-    const Point spots[] = {r.topLeft(),        {r.right, r.top},        {r.left, r.bottom}, {r.right, r.bottom},
-                           {r.center().x, r.top}, {r.center().x, r.top - 30}, r.center(),     {r.left, r.center().y}};
+    const Point spots[] = {r.topLeft(),         {r.right, r.top},      {r.left, r.bottom},
+                           {r.right, r.bottom}, {r.center().x, r.top}, {r.center().x, r.top - 30},
+                           r.center(),          {r.left, r.center().y}};
     const Maper& maper = window_.centerWidget()->maper();
     const Point start = maper.lpToDp(spots[pick(8)]);
     ObjWidget* canvas = window_.centerWidget()->objWidget();
@@ -170,10 +171,8 @@ class Session {
         const int row = pick(list->rowCount());
         const int how = contents ? pick(3) : pick(2);
         const std::string where = std::string(contents ? "contents" : "mini-map") + " row " + std::to_string(row);
-        if (how == 0)
-          return act("click " + where, [=] { clickRow(list, row, false); });
-        if (how == 1)
-          return act("toggle " + where, [=] { clickRow(list, row, true); });
+        if (how == 0) return act("click " + where, [=] { clickRow(list, row, false); });
+        if (how == 1) return act("toggle " + where, [=] { clickRow(list, row, true); });
         const int to = pick(list->rowCount() + 1);
         return act("reorder " + where + " to " + std::to_string(to), [=] { reorder(list, row, to); });
       }
@@ -238,10 +237,9 @@ class Session {
   // One of the menu's commands, with the dialogs' answers drawn beforehand.
   void menuAction() {
     static const char* const kOpen[] = {"새로 만들기", "불러오기"};
-    static const char* const kAll[] = {"새로 만들기",       "불러오기",          "저장하기",
-                                       "다른이름으로 저장", "되돌리기",          "다시실행",
-                                       "가져오기 (콘텐츠)", "내보내기 (콘텐츠)", "가져오기 (미니맵)",
-                                       "내보내기 (미니맵)"};
+    static const char* const kAll[] = {
+        "새로 만들기", "불러오기",          "저장하기",          "다른이름으로 저장", "되돌리기",
+        "다시실행",    "가져오기 (콘텐츠)", "내보내기 (콘텐츠)", "가져오기 (미니맵)", "내보내기 (미니맵)"};
     const char* command = cubit_.filePath().empty() ? kOpen[pick(2)] : kAll[pick(10)];
     std::string label = command;
     // The answers of the dialogs this command may show, in the order it shows them.
@@ -453,7 +451,8 @@ class Session {
   std::optional<std::string> check() {
     if (unexpectedModal_) return "an unexpected dialog opened: " + *unexpectedModal_;
     modalHandler_ = nullptr;
-    if (QWidget* m = QApplication::activeModalWidget()) return std::string("a dialog stayed open: ") + m->metaObject()->className();
+    if (QWidget* m = QApplication::activeModalWidget())
+      return std::string("a dialog stayed open: ") + m->metaObject()->className();
     for (const PinPtr& s : *cubit_.state().selPinList) {
       const PinList pins = cubit_.getPinList();
       const bool found = std::any_of(pins.begin(), pins.end(), [&](const PinPtr& p) { return p.get() == s.get(); });
@@ -480,7 +479,8 @@ class Session {
       if (auto m = redoLabel.match(action->text()); m.hasMatch()) redoCount = m.captured(1).toInt();
     }
     if (menu) menu->close();
-    if (undoCount != static_cast<int>(cubit_.undoList().size()) - 1 || redoCount != static_cast<int>(cubit_.redoList().size()))
+    if (undoCount != static_cast<int>(cubit_.undoList().size()) - 1 ||
+        redoCount != static_cast<int>(cubit_.redoList().size()))
       return "the menu shows undo " + (undoCount ? std::to_string(*undoCount) : "?") + ", redo " +
              (redoCount ? std::to_string(*redoCount) : "?") + " for a history of " +
              std::to_string(cubit_.undoList().size()) + " and " + std::to_string(cubit_.redoList().size()) + " entries";
@@ -533,7 +533,8 @@ class Session {
     sample.load();
     host_.files["/site/sample_contents.json"] = writeJson(sample.contentsExchangeJson(), true);
     host_.files["/site/sample_mini_map.json"] = writeJson(sample.miniMapExchangeJson(), true);
-    host_.files["/site/wrong_tag.json"] = R"({"uuid": "not-the-tag", "background": {"width": 5, "height": 5, "image": ""}})";
+    host_.files["/site/wrong_tag.json"] =
+        R"({"uuid": "not-the-tag", "background": {"width": 5, "height": 5, "image": ""}})";
     host_.files["/site/not_json.json"] = "{\"uuid\": ";
     host_.files["/site/empty.json"] = "[]";
     host_.files["/site/bad_element.json"] = R"([{"contentName": ["a"], "imagePath": "", "serviceRank": "A"}])";

@@ -35,8 +35,8 @@ int saveProject(int argc, char** argv) {
   cubit.load();
   if (cubit.filePath().empty()) return 2;
   cubit.insertContentsPin(cubit.state().contentsPinList->size(),
-                          std::make_shared<const ContentsPin>(Rect{1, 2, 3, 4}, 0.0,
-                                                              std::vector<std::string>{"새 핀", "", "", ""}, "", "A", 5));
+                          std::make_shared<const ContentsPin>(
+                              Rect{1, 2, 3, 4}, 0.0, std::vector<std::string>{"새 핀", "", "", ""}, "", "A", 5));
   return cubit.save() ? 0 : 1;
 }
 

@@ -97,11 +97,11 @@ TEST_F(BackgroundDialogTest, WidthAndHeightTakeOnlyIntegers) {
     std::int64_t expectedWidth;
   };
   const Case cases[] = {
-      {"abc", 1000},    // not an integer: the previous width stays
-      {" 0x10 ", 16},   // hexadecimal, white space around it
-      {"12.5", 16},     // no fractions
-      {"", 16},         // empty is no integer either
-      {"-5", -5},       // taken as entered
+      {"abc", 1000},   // not an integer: the previous width stays
+      {" 0x10 ", 16},  // hexadecimal, white space around it
+      {"12.5", 16},    // no fractions
+      {"", 16},        // empty is no integer either
+      {"-5", -5},      // taken as entered
       {"+2048", 2048},
   };
   for (const Case& c : cases) {
@@ -246,4 +246,4 @@ TEST_F(BackgroundDialogTest, ShowsADarkCardWithAWhiteTitle) {
   EXPECT_EQ(dlg->titleLabel()->palette().color(QPalette::WindowText), QColor(255, 255, 255));
 }
 
-}  // namespace
+}  // namespace background_setting_dialog_test

@@ -27,10 +27,10 @@ class BulkEditDialogTest : public ::testing::Test {
     if (HasFatalFailure()) return;
     for (const char* name : {"p0", "p1", "p2"}) {
       const double i = static_cast<double>(cubit.state().contentsPinList->size());
-      cubit.insertContentsPin(cubit.state().contentsPinList->size(),
-                              std::make_shared<const ContentsPin>(Rect{100.0 * i, 0, 100.0 * i + 50, 40.0 + i}, 0.0,
-                                                                  std::vector<std::string>{name, "Same", "", ""}, "",
-                                                                  "A", 5));
+      cubit.insertContentsPin(
+          cubit.state().contentsPinList->size(),
+          std::make_shared<const ContentsPin>(Rect{100.0 * i, 0, 100.0 * i + 50, 40.0 + i}, 0.0,
+                                              std::vector<std::string>{name, "Same", "", ""}, "", "A", 5));
     }
     // Selected last to first: numbering follows the selection order.
     PinList selection;
@@ -80,8 +80,8 @@ TEST_F(BulkEditDialogTest, LongSharedTextsStayWhole) {
   const std::string longName = std::string(40000, 'e') + "끝";
   std::vector<std::pair<PinPtr, PinPtr>> replacements;
   for (const auto& pin : *cubit.state().contentsPinList)
-    replacements.emplace_back(pin, pin->copyWith(std::nullopt, std::nullopt,
-                                                 std::vector<std::string>{pin->nameArr[0], longName, "", ""}));
+    replacements.emplace_back(
+        pin, pin->copyWith(std::nullopt, std::nullopt, std::vector<std::string>{pin->nameArr[0], longName, "", ""}));
   cubit.replacePins(replacements);
   const std::string before = cubit.docJson();
   const std::size_t entries = cubit.undoList().size();
@@ -96,7 +96,8 @@ TEST_F(BulkEditDialogTest, LongSharedTextsStayWhole) {
   renaming.field(Field::name)->lineEdit()->setText("room");
   renaming.confirm();
   EXPECT_EQ(cubit.undoList().size(), entries + 1);
-  for (const auto& pin : *cubit.state().contentsPinList) EXPECT_EQ(pin->nameArr, (std::vector<std::string>{"room", longName, "", ""}));
+  for (const auto& pin : *cubit.state().contentsPinList)
+    EXPECT_EQ(pin->nameArr, (std::vector<std::string>{"room", longName, "", ""}));
 }
 
 TEST_F(BulkEditDialogTest, UnreadableTextIsRefusedInTheDialog) {

@@ -19,7 +19,8 @@ namespace center_widget_test {
 
 // The colour of the most opaque pixel of a button's icon: what the operator sees of a toggle.
 QColor iconColor(QToolButton* button) {
-  const QImage img = button->icon().pixmap(QSize(20, 20), QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage img =
+      button->icon().pixmap(QSize(20, 20), QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
   QColor best(0, 0, 0, 0);
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x) {
@@ -89,10 +90,8 @@ TEST_F(CenterWidgetTest, ZoomButtonsStepByTenOrByOneWithShift) {
     QString expected;
   };
   const Case cases[] = {
-      {1.0, true, Qt::ShiftModifier, "101.00%"},
-      {1.0, true, Qt::NoModifier, "110.00%"},
-      {1.0, false, Qt::ShiftModifier, "99.00%"},
-      {1.0, false, Qt::NoModifier, "90.00%"},
+      {1.0, true, Qt::ShiftModifier, "101.00%"}, {1.0, true, Qt::NoModifier, "110.00%"},
+      {1.0, false, Qt::ShiftModifier, "99.00%"}, {1.0, false, Qt::NoModifier, "90.00%"},
       {0.05, false, Qt::NoModifier, "1.00%"},  // never below 1 %
       {0.01, false, Qt::ShiftModifier, "1.00%"},
   };
@@ -188,4 +187,4 @@ TEST_F(CenterWidgetTest, ToolbarIsRightAlignedAndScrollsWhenNarrow) {
   EXPECT_EQ(bar->height(), 40);
 }
 
-}  // namespace
+}  // namespace center_widget_test

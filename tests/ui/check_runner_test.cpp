@@ -78,4 +78,4 @@ TEST(CheckRunner, ShowsTheAnswerForTheLatestDocumentOnly) {
   EXPECT_TRUE(runner.problems().empty());
 }
 
-}  // namespace
+}  // namespace check_runner_test

@@ -32,7 +32,8 @@ class FindBarTest : public ::testing::Test {
     if (HasFatalFailure()) return;
     cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(Rect{0, 0, 50, 50}, 0.0, "tiles/room.png"));
     for (const char* name : {"Lobby", "회의실 A", "Room 2", "휴게실", "room 4"})
-      cubit.insertContentsPin(cubit.state().contentsPinList->size(), named(name, 200.0 * cubit.state().contentsPinList->size()));
+      cubit.insertContentsPin(cubit.state().contentsPinList->size(),
+                              named(name, 200.0 * cubit.state().contentsPinList->size()));
     cubit.clearSelPin();
     cubit.update();
     QApplication::processEvents();
@@ -111,8 +112,9 @@ TEST_F(FindBarTest, InitialConsonantsAndChangesWhileOpen) {
   EXPECT_EQ(bar().countLabel()->text(), "1 / 1");
   // An edit of another pin keeps the match in place; a pin that starts matching joins the
   // count and is lit.
-  cubit.updateContentsPin(3, (*cubit.state().contentsPinList)[3]->copyWith(std::nullopt, std::nullopt,
-                                                                    std::vector<std::string>{"회의실 B", "", "", ""}),
+  cubit.updateContentsPin(3,
+                          (*cubit.state().contentsPinList)[3]->copyWith(
+                              std::nullopt, std::nullopt, std::vector<std::string>{"회의실 B", "", "", ""}),
                           true);
   EXPECT_EQ(bar().countLabel()->text(), "1 / 2");
   EXPECT_TRUE(widget.leftWidget()->contentsList()->rowData(3).lit);

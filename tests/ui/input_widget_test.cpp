@@ -200,8 +200,7 @@ TEST_F(InputWidgetTest, ButtonGlyphsStayVisibleWhenHovered) {
   InputWidget* field = addField("img/a.png", native("/maps/site.json"));
   for (QToolButton* button : {field->pickButton(), field->openButton()}) {
     button->setAttribute(Qt::WA_UnderMouse, true);
-    const QImage image =
-        window->grab(QRect(button->mapTo(window.get(), QPoint(0, 0)), button->size())).toImage();
+    const QImage image = window->grab(QRect(button->mapTo(window.get(), QPoint(0, 0)), button->size())).toImage();
     button->setAttribute(Qt::WA_UnderMouse, false);
     // Left of the glyph: the hover panel, which must stay dark under a white glyph.
     EXPECT_LT(image.pixelColor(3, image.height() / 2).lightness(), 128) << button->objectName().toStdString();
@@ -307,4 +306,4 @@ TEST_F(InputWidgetTest, PickFinishingAfterTheFieldLeftStillCommitsAGoodPathButSh
   }
 }
 
-}  // namespace
+}  // namespace input_widget_test

@@ -61,7 +61,8 @@ TEST_F(KeySheetTest, F1ShowsEveryKeyedCommandUnderItsGroupAndEscapeCloses) {
   std::size_t rows = 0;
   for (int g = 0; g < list->topLevelItemCount(); ++g) {
     QTreeWidgetItem* heading = list->topLevelItem(g);
-    EXPECT_TRUE(headings.insert(heading->text(0)).second) << "one heading per group: " << heading->text(0).toStdString();
+    EXPECT_TRUE(headings.insert(heading->text(0)).second)
+        << "one heading per group: " << heading->text(0).toStdString();
     EXPECT_GT(heading->childCount(), 0);
     for (int i = 0; i < heading->childCount(); ++i, ++rows) {
       QTreeWidgetItem* row = heading->child(i);
@@ -92,8 +93,10 @@ TEST(KeyTableInReadme, IsTheCommandTables) {
   MainCubit cubit;
   MainWidget widget(cubit);
   const std::string table = keyTableMarkdown(widget.commands());
-  const std::string readme =
-      QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../README.md")).toStdString();
+  const std::string readme = QFileInfo(QStringLiteral(__FILE__))
+                                 .absoluteDir()
+                                 .absoluteFilePath(QStringLiteral("../../README.md"))
+                                 .toStdString();
   const ReadResult read = storage::osStorage().read(readme);
   ASSERT_TRUE(read.ok) << read.error;
   const std::string begin = "<!-- keys:begin -->\n";

@@ -2,15 +2,15 @@
 // has the focus, through the shortcut machinery. Every key comes from the command table.
 
 #include <QApplication>
-#include <algorithm>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "core/clipboard/clipboard.h"
@@ -27,9 +27,9 @@
 #include "ui/keyboard_actions.h"
 #include "ui/left_widget/left_widget.h"
 #include "ui/left_widget/pin_list_view.h"
-#include "ui/top_widget/top_widget.h"
 #include "ui/main_widget.h"
 #include "ui/right_widget/right_widget.h"
+#include "ui/top_widget/top_widget.h"
 
 namespace keyboard_actions_test {
 
@@ -62,9 +62,7 @@ class KeyboardTest : public ::testing::Test {
     for (const auto& p : *cubit.state().selPinList) out.push_back(p.get());
     return out;
   }
-  void select(std::initializer_list<PinPtr> pins) {
-    cubit.selectPins(PinList(pins));
-  }
+  void select(std::initializer_list<PinPtr> pins) { cubit.selectPins(PinList(pins)); }
   ObjWidget* canvas() const { return widget.centerWidget()->objWidget(); }
   QPoint dp(Point lp) const {
     const Point d = widget.centerWidget()->maper().lpToDp(lp);
@@ -108,7 +106,8 @@ TEST_F(KeyboardTest, EveryKeyOfTheTableRunsItsOwnCommandOnce) {
       for (QKeyCombination combination : combinations) {
         const auto [from, to] = bound.equal_range(combination.toCombined());
         for (auto it = from; it != to; ++it)
-          EXPECT_TRUE(mayShare(it->second->scope, command.scope)) << key << ": " << it->second->id << ", " << command.id;
+          EXPECT_TRUE(mayShare(it->second->scope, command.scope))
+              << key << ": " << it->second->id << ", " << command.id;
         bound.emplace(combination.toCombined(), &command);
 
         if (command.scope == KeyScope::findBar) {
@@ -141,9 +140,7 @@ TEST_F(KeyboardTest, SelectionKeys) {
   EXPECT_EQ(cubit.undoList().size(), entries) << "selection alone makes no history entry";
 
   // Delete and Backspace remove the selected pins of both kinds, one entry each.
-  const struct {
-    Qt::Key key;
-  } deletes[] = {{Qt::Key_Delete}, {Qt::Key_Backspace}};
+  const struct { Qt::Key key; } deletes[] = {{Qt::Key_Delete}, {Qt::Key_Backspace}};
   for (const auto& d : deletes) {
     const std::size_t before = cubit.undoList().size();
     select({cubit.state().contentsPinList->back(), cubit.getPinList().front()});
@@ -195,7 +192,8 @@ TEST_F(KeyboardTest, ArrowHoldMovesOnEveryRepeatAndIsOneHistoryEntry) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return cubit.undoList().size() == entries + 1; }, 3000));
   EXPECT_EQ(cubit.state().contentsPinList->at(0)->bound, (Rect{304.0, 320.0, 404.0, 420.0}));
   EXPECT_EQ(cubit.state().contentsPinList->at(1)->bound, (Rect{500.0, 300.0, 600.0, 400.0})) << "not selected";
-  EXPECT_EQ(selection(), (std::vector<const Pin*>{cubit.state().miniMapPinList->at(0).get(), cubit.state().contentsPinList->at(0).get()}));
+  EXPECT_EQ(selection(), (std::vector<const Pin*>{cubit.state().miniMapPinList->at(0).get(),
+                                                  cubit.state().contentsPinList->at(0).get()}));
 
   // Up and Left, one entry again; Ctrl+Z pressed in the middle of a hold first records
   // what the hold moved, then takes exactly that back.
@@ -225,9 +223,9 @@ TEST_F(KeyboardTest, TextFieldBeingEditedKeepsItsKeys) {
   const struct {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-  } keys[] = {{Qt::Key_Delete, {}},   {Qt::Key_Backspace, {}}, {Qt::Key_Left, {}}, {Qt::Key_Up, Qt::ShiftModifier},
-              {Qt::Key_Escape, {}},   {Qt::Key_A, kCtrl},      {Qt::Key_D, kCtrl}, {Qt::Key_V, kCtrl},
-              {Qt::Key_X, kCtrl},     {Qt::Key_N, kCtrl},      {Qt::Key_O, kCtrl}};
+  } keys[] = {{Qt::Key_Delete, {}}, {Qt::Key_Backspace, {}}, {Qt::Key_Left, {}}, {Qt::Key_Up, Qt::ShiftModifier},
+              {Qt::Key_Escape, {}}, {Qt::Key_A, kCtrl},      {Qt::Key_D, kCtrl}, {Qt::Key_V, kCtrl},
+              {Qt::Key_X, kCtrl},   {Qt::Key_N, kCtrl},      {Qt::Key_O, kCtrl}};
   for (const auto& k : keys) {
     tap(k.key, k.modifiers);
     QApplication::processEvents();
@@ -365,7 +363,8 @@ TEST_F(KeyboardTest, CopyCutPasteAndDuplicate) {
   const std::size_t entries = cubit.undoList().size();
   tap(Qt::Key_X, kCtrl);
   EXPECT_EQ(cubit.undoList().size(), entries + 1);
-  EXPECT_EQ(std::find(cubit.state().contentsPinList->begin(), cubit.state().contentsPinList->end(), c2), cubit.state().contentsPinList->end());
+  EXPECT_EQ(std::find(cubit.state().contentsPinList->begin(), cubit.state().contentsPinList->end(), c2),
+            cubit.state().contentsPinList->end());
   tap(Qt::Key_V, kCtrl);
   EXPECT_EQ(cubit.state().contentsPinList->back()->bound, (Rect{510.0, 310.0, 610.0, 410.0}));
 
@@ -432,8 +431,8 @@ TEST(KeyboardWithoutProject, OnlyOpenAndNewWork) {
       {Qt::CTRL | Qt::Key_O, {"openFile"}},
       {Qt::CTRL | Qt::Key_N, {"saveFile:새로 만들기"}},
   };
-  QGuiApplication::clipboard()->setText(QString::fromStdString(
-      clipboard::toText({{}, {contentsPin(Rect{0.0, 0.0, 1.0, 1.0})}}, "")));
+  QGuiApplication::clipboard()->setText(
+      QString::fromStdString(clipboard::toText({{}, {contentsPin(Rect{0.0, 0.0, 1.0, 1.0})}}, "")));
   for (const auto& [combo, shown] : cases) {
     host.shown.clear();
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &widget;

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,10 +77,10 @@ class LeftWidgetTest : public ::testing::Test {
   // Contents pins named A, B, C, ... and nothing selected.
   void addNamed(const std::string& names) {
     for (char c : names)
-      cubit.insertContentsPin(cubit.state().contentsPinList->size(),
-                              std::make_shared<const ContentsPin>(Rect{0, 0, 10, 10}, 0.0,
-                                                                  std::vector<std::string>{std::string(1, c), "", "", ""},
-                                                                  "", "A", 5));
+      cubit.insertContentsPin(
+          cubit.state().contentsPinList->size(),
+          std::make_shared<const ContentsPin>(Rect{0, 0, 10, 10}, 0.0,
+                                              std::vector<std::string>{std::string(1, c), "", "", ""}, "", "A", 5));
     cubit.clearSelPin();
     cubit.update();
   }
@@ -258,9 +258,9 @@ TEST_F(LeftWidgetTest, NewPinsStartAtTheMapOriginWithTheDefaultValues) {
 
 TEST_F(LeftWidgetTest, ButtonsAreEnabledByWhatIsListedAndSelected) {
   const auto states = [this] {
-    return std::vector<bool>{panel->miniMapAddButton()->isEnabled(), panel->miniMapDeleteButton()->isEnabled(),
+    return std::vector<bool>{panel->miniMapAddButton()->isEnabled(),     panel->miniMapDeleteButton()->isEnabled(),
                              panel->contentsDeleteButton()->isEnabled(), panel->locateButton()->isEnabled(),
-                             panel->contentsAddButton()->isEnabled(), panel->settingsButton()->isEnabled()};
+                             panel->contentsAddButton()->isEnabled(),    panel->settingsButton()->isEnabled()};
   };
   EXPECT_EQ(states(), (std::vector<bool>{true, false, false, false, true, true}));
 
@@ -517,7 +517,10 @@ TEST_F(LeftWidgetTest, SnapshotsTellTheViewOnlyWhatChanged) {
        },
        {"changed 10-30"}},
       {"select the one pin again", [&] { cubit.setSelPin(contents(20)); }, {"changed 10-30"}},
-      {"insert", [&] { cubit.insertContentsPin(50, ContentsPin::create({0, 0, 1, 1})); },
+      {"insert",
+       [&] {
+         cubit.insertContentsPin(50, ContentsPin::create({0, 0, 1, 1}));
+       },
        {"inserted 50-50", "changed 20-20"}},
       {"delete it", [&] { cubit.deletePin(); }, {"removed 50-50"}},
       {"select all", [&] { cubit.selectAll(); }, {"changed 0-299"}},
@@ -530,7 +533,11 @@ TEST_F(LeftWidgetTest, SnapshotsTellTheViewOnlyWhatChanged) {
        },
        {"removed 99-100", "changed 5-98"}},
       {"select all", [&] { cubit.selectAll(); }, {"changed 0-297"}},
-      {"move every pin", [&] { cubit.moveSelPin({1, 0}, true); }, {"changed 0-297"}},
+      {"move every pin",
+       [&] {
+         cubit.moveSelPin({1, 0}, true);
+       },
+       {"changed 0-297"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -655,4 +662,4 @@ TEST_F(LeftWidgetTest, OpacityDialogCommitsTheFieldBeforeItCloses) {
   EXPECT_EQ(cubit.undoCount(), 0);
 }
 
-}  // namespace
+}  // namespace left_widget_test

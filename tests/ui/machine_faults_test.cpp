@@ -155,7 +155,8 @@ TEST(MachineFaults, EveryWriterAtEveryFailedStepKeepsTheOldFileAndTheWork) {
       EXPECT_EQ(bytesOf(rig.recovery->store().copyPath()), copyBefore) << what << ": the copy changed";
       if (*writer.target) {
         ASSERT_EQ(rig.host.errors.size(), 1u) << what;
-        EXPECT_NE(rig.host.errors[0].find(target.toStdString()), std::string::npos) << what << ": " << rig.host.errors[0];
+        EXPECT_NE(rig.host.errors[0].find(target.toStdString()), std::string::npos)
+            << what << ": " << rig.host.errors[0];
         EXPECT_EQ(rig.recovery->failure(), "") << what;
       } else {
         EXPECT_TRUE(rig.host.errors.empty()) << what;
@@ -217,8 +218,10 @@ TEST(MachineFaults, ExitWithAFailedCopyAsks) {
       ++asked;
       EXPECT_NE(reason.find("Input/output error"), std::string::npos) << c.what << ": " << reason;
       // The disk comes back before 저장 is answered, or it fails again.
-      if (c.healBeforeSave) rig.files.heal();
-      else rig.files.failAt(faulty::Step::sync, storage::FailureKind::io, 1);
+      if (c.healBeforeSave)
+        rig.files.heal();
+      else
+        rig.files.failAt(faulty::Step::sync, storage::FailureKind::io, 1);
       return FakeHost::pop(answers);
     });
     EXPECT_EQ(ends, c.ends) << c.what;

@@ -185,10 +185,21 @@ TEST_F(MainWidgetTest, UndoAndRedoKeysEndACanvasGestureHeldUnwritten) {
     Point from, to;
     std::function<bool()> released;  // what a release would have committed
   } cases[] = {
-      {"move", Qt::LeftButton, {500, 500}, {530, 510},
-       [&] { return cubit.state().contentsPinList->at(0)->bound != Rect{450, 450, 550, 550}; }},
+      {"move",
+       Qt::LeftButton,
+       {500, 500},
+       {530, 510},
+       [&] {
+         return cubit.state().contentsPinList->at(0)->bound != Rect{450, 450, 550, 550};
+       }},
       {"band", Qt::LeftButton, {420, 420}, {600, 600}, [&] { return !cubit.state().selPinList->empty(); }},
-      {"pan", Qt::RightButton, {300, 300}, {340, 300}, [&] { return cubit.state().mapOrgPt != Point{500, 500}; }},
+      {"pan",
+       Qt::RightButton,
+       {300, 300},
+       {340, 300},
+       [&] {
+         return cubit.state().mapOrgPt != Point{500, 500};
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gesture);

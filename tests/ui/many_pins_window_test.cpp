@@ -27,8 +27,8 @@ ContentsPinList grid() {
   const int columns = 142;
   for (int i = 0; i < kPins; ++i) {
     const double x = (i % columns) * 28.0 + 1.0, y = (i / columns) * 28.0 + 1.0;
-    pins.push_back(std::make_shared<const ContentsPin>(Rect{x, y, x + 16.5, y + 16.5}, 0.0,
-                                                       PinNames{"안내 " + std::to_string(i), "Guide", "", ""}, "", "A", 5));
+    pins.push_back(std::make_shared<const ContentsPin>(
+        Rect{x, y, x + 16.5, y + 16.5}, 0.0, PinNames{"안내 " + std::to_string(i), "Guide", "", ""}, "", "A", 5));
   }
   return pins;
 }

@@ -42,7 +42,8 @@ TEST(MapDescriptionPick, EachKindOfBadDescriptionSaysWhatIsWrong) {
   const struct {
     const char* file;
     const char* says;
-  } cases[] = {{"broken.yaml", "해석할 수 없습니다"}, {"noimage.yaml", "이미지(image)가 없습니다"},
+  } cases[] = {{"broken.yaml", "해석할 수 없습니다"},
+               {"noimage.yaml", "이미지(image)가 없습니다"},
                {"missing.yaml", "읽을 수 없습니다"}};
   for (const auto& c : cases) {
     const MapDescriptionImage r = mapDescriptionImage(c.file, project, dir.path().toStdString());
@@ -92,4 +93,4 @@ TEST(FileChecks, ImagesThatAppearOrVanishAreNoticed) {
   navigator_key::bind(nullptr, nullptr);
 }
 
-}  // namespace
+}  // namespace map_truth_test

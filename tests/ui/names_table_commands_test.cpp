@@ -30,8 +30,8 @@ class NamesTableCommandsTest : public ::testing::Test {
     double x = 0;
     for (const char* name : {"입구", "안내", "출구"}) {
       cubit.insertContentsPin(cubit.state().contentsPinList->size(),
-                              std::make_shared<const ContentsPin>(Rect{x, 0, x + 10, 10}, 0.0,
-                                                                  std::vector<std::string>{name, "", "", ""}, "", "A", 5));
+                              std::make_shared<const ContentsPin>(
+                                  Rect{x, 0, x + 10, 10}, 0.0, std::vector<std::string>{name, "", "", ""}, "", "A", 5));
       x += 20;
     }
     host.saveFileAnswers = {native("/site/names.csv")};
@@ -93,7 +93,8 @@ TEST_F(NamesTableCommandsTest, CancelAndAPinAddedSinceTheExport) {
   const std::size_t toasts = host.toasts.size();
   const auto shown = import(renamed, false);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("이름표의 name이 지금 콘텐츠의 이름과 다른 줄이 1개 있습니다."), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("이름표의 name이 지금 콘텐츠의 이름과 다른 줄이 1개 있습니다."), std::string::npos)
+      << shown[0];
   EXPECT_EQ(cubit.docJson(), before);
   EXPECT_EQ(host.toasts.size(), toasts);
 
@@ -148,7 +149,8 @@ TEST_F(NamesTableCommandsTest, PreviewDialog) {
                "3,출구,,,,B");
   const ContentsPinList pins = *cubit.state().contentsPinList;
   // What the spreadsheet gave back for the English name that was "0101".
-  const ContentsPinPtr zero = pins[0]->copyWith(std::nullopt, std::nullopt, std::vector<std::string>{"입구", "0101", "", ""});
+  const ContentsPinPtr zero =
+      pins[0]->copyWith(std::nullopt, std::nullopt, std::vector<std::string>{"입구", "0101", "", ""});
   const ContentsPinList exported = {zero, pins[1], pins[2]};
   auto result = names_table::read(replaced(edited, "1,입구,0101,", "1,입구,101,"), exported);
   ASSERT_TRUE(std::holds_alternative<names_table::Import>(result));
@@ -158,7 +160,8 @@ TEST_F(NamesTableCommandsTest, PreviewDialog) {
   EXPECT_EQ(dialog.titleLabel()->text(), "이름표 가져오기");
   EXPECT_EQ(dialog.applyButton()->text(), "적용");
   EXPECT_EQ(dialog.cancelButton()->text(), "취소");
-  EXPECT_TRUE(dialog.summaryLabel()->text().startsWith("콘텐츠 3개의 칸 3개가 바뀝니다.\n스프레드시트가 바꾼 것으로 보이는 칸이 1개"))
+  EXPECT_TRUE(dialog.summaryLabel()->text().startsWith(
+      "콘텐츠 3개의 칸 3개가 바뀝니다.\n스프레드시트가 바꾼 것으로 보이는 칸이 1개"))
       << dialog.summaryLabel()->text().toStdString();
   const QAbstractItemModel* model = dialog.changeView()->model();
   ASSERT_EQ(model->rowCount(), 3);

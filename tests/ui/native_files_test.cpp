@@ -30,9 +30,9 @@
 #include "support/cubit_seam.h"
 #include "support/ui_test_helpers.h"
 #include "ui/input_widget/input_widget.h"
+#include "ui/main_widget.h"
 #include "ui/navigator_key.h"
 #include "ui/qt_host.h"
-#include "ui/main_widget.h"
 #include "ui/top_widget/top_widget.h"
 
 namespace native_files_test {
@@ -70,8 +70,8 @@ class ScriptedDialogsHost : public QtHost {
   std::deque<std::string> openAnswers;
   std::vector<std::string> errors;
 
-  std::optional<std::string> showSaveFileDlg(const std::string&, const std::vector<std::string>&,
-                                             const std::string&, const std::string&) override {
+  std::optional<std::string> showSaveFileDlg(const std::string&, const std::vector<std::string>&, const std::string&,
+                                             const std::string&) override {
     return pop(saveAnswers);
   }
   std::optional<std::string> showOpenFileDlg(const std::vector<std::string>&, const std::string&) override {
@@ -98,15 +98,13 @@ void fillDocument(MainCubit& cubit) {
       0, std::make_shared<const ContentsPin>(Rect{10.004, 20.006, 110.0, 70.0}, 0.125,
                                              std::vector<std::string>{"입구 안내", "Entrance", "入口", "入り口"},
                                              "이미지/핀 사진.jpg", "A", 30));
-  cubit.insertContentsPin(
-      1, std::make_shared<const ContentsPin>(Rect{-0.005, 2.675, 1e22, 3333.3333333}, -359.995,
-                                             std::vector<std::string>{"두 번째 \"핀\"\\", "", "", ""},
-                                             "D:/공유/그림.png", "B", 0));
-  cubit.insertContentsPin(2, std::make_shared<const ContentsPin>(Rect{1.0 / 3.0, 2.0 / 3.0, 1e-7, 2999.999},
-                                                                 33.333333, std::vector<std::string>{"", "", "", ""},
-                                                                 "", "C", 7));
-  cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(Rect{100.5, 200.25, 612.345, 730.015}, 90.0,
-                                                                 "미니맵/조각 1.png"));
+  cubit.insertContentsPin(1, std::make_shared<const ContentsPin>(
+                                 Rect{-0.005, 2.675, 1e22, 3333.3333333}, -359.995,
+                                 std::vector<std::string>{"두 번째 \"핀\"\\", "", "", ""}, "D:/공유/그림.png", "B", 0));
+  cubit.insertContentsPin(2, std::make_shared<const ContentsPin>(Rect{1.0 / 3.0, 2.0 / 3.0, 1e-7, 2999.999}, 33.333333,
+                                                                 std::vector<std::string>{"", "", "", ""}, "", "C", 7));
+  cubit.addMiniMapContentsPin(
+      std::make_shared<const MiniMapPin>(Rect{100.5, 200.25, 612.345, 730.015}, 90.0, "미니맵/조각 1.png"));
   cubit.addMiniMapContentsPin(
       std::make_shared<const MiniMapPin>(Rect{0.1 + 0.2, 1e21, 123456789.125, -1e-300}, 1.005, "미니맵/조각 2.png"));
 }
@@ -159,7 +157,8 @@ TEST_F(NativeFilesTest, ProjectsAndExchangeFilesWithKoreanNamesGoThroughRealFile
   host.saveAnswers.push_back(project);
   ASSERT_TRUE(cubit.saveAs());
   EXPECT_EQ(fileBytes(q(project)).toStdString(), cubit.projectFileText());
-  EXPECT_EQ(filesInFolder(), QStringList({u("내보내기 (콘텐츠) ü.json"), u("미니맵 내보내기.json"), u("프로젝트 é.json")}));
+  EXPECT_EQ(filesInFolder(),
+            QStringList({u("내보내기 (콘텐츠) ü.json"), u("미니맵 내보내기.json"), u("프로젝트 é.json")}));
 
   // Opened again by a fresh editor: the same document, counted as saved.
   MainCubit reopened(&host);
@@ -275,8 +274,8 @@ TEST_F(NativeFieldTest, PickedImagesAreStoredWithForwardSlashesAndOnAnotherDrive
   const QString far = elsewhere.path() + u("/먼 그림.png");
   QFile(far).open(QIODevice::WriteOnly);
   const std::string farRoot = path_rules::rootPrefix(native(far));
-  if (hostPathStyle() != PathStyle::windows || QString::compare(q(farRoot), q(path_rules::rootPrefix(project)),
-                                                                Qt::CaseInsensitive) == 0)
+  if (hostPathStyle() != PathStyle::windows ||
+      QString::compare(q(farRoot), q(path_rules::rootPrefix(project)), Qt::CaseInsensitive) == 0)
     GTEST_SKIP() << "the executable's folder is on the temporary folder's drive";
   const std::string stored = pick(field, far);
   EXPECT_EQ(q(stored), QDir::fromNativeSeparators(q(native(far))));
@@ -300,4 +299,4 @@ TEST_F(NativeFieldTest, OpenButtonStartsExplorerWithTheImagesFullWindowsPath) {
   EXPECT_EQ(started[0].second, QStringList({expected})) << "one argument, the whole path, backslashes only";
 }
 
-}  // namespace
+}  // namespace native_files_test

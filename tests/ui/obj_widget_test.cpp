@@ -28,8 +28,7 @@ void hover(QWidget* w, QPointF p) {
 
 // angleY as Qt reports it: negative when the wheel turns towards the user.
 void wheel(QWidget* w, QPointF p, int angleY, Qt::KeyboardModifiers mods = Qt::NoModifier, int angleX = 0) {
-  QWheelEvent ev(p, w->mapToGlobal(p), QPoint(), QPoint(angleX, angleY), Qt::NoButton, mods, Qt::NoScrollPhase,
-                 false);
+  QWheelEvent ev(p, w->mapToGlobal(p), QPoint(), QPoint(angleX, angleY), Qt::NoButton, mods, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(w, &ev);
 }
 
@@ -193,9 +192,8 @@ TEST_F(CanvasTest, WheelStepsTheZoomAboutTheCentre) {
     double expected;
   };
   const Case cases[] = {
-      {1.0, -120, Qt::NoModifier, 0.9},     {1.0, -120, Qt::ShiftModifier, 0.99},
-      {1.0, 120, Qt::NoModifier, 1.1},      {1.0, 120, Qt::ShiftModifier, 1.01},
-      {0.05, -120, Qt::NoModifier, 0.01},   {0.01, -120, Qt::NoModifier, 0.01},
+      {1.0, -120, Qt::NoModifier, 0.9},    {1.0, -120, Qt::ShiftModifier, 0.99}, {1.0, 120, Qt::NoModifier, 1.1},
+      {1.0, 120, Qt::ShiftModifier, 1.01}, {0.05, -120, Qt::NoModifier, 0.01},   {0.01, -120, Qt::NoModifier, 0.01},
   };
   for (const Case& c : cases) {
     cubit.updateMapZoom(c.start, true);
@@ -224,8 +222,8 @@ TEST(ObjWidgetConversion, WheelTowardsTheUserIsAPositiveScroll) {
   EXPECT_EQ(pe->buttons, 2);
   EXPECT_EQ(pe->position, (Point{10.5, 20.25}));  // rounding is the canvas code's business
 
-  QMouseEvent press(QEvent::MouseButtonPress, p, p, Qt::MiddleButton, Qt::LeftButton | Qt::RightButton | Qt::MiddleButton,
-                    Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, p, p, Qt::MiddleButton,
+                    Qt::LeftButton | Qt::RightButton | Qt::MiddleButton, Qt::NoModifier);
   EXPECT_EQ(ObjWidget::toPointerEvent(press).buttons, 1 | 2 | 4);
 }
 
@@ -270,9 +268,9 @@ void countBuildLines(QtMsgType, const QMessageLogContext&, const QString& msg) {
 TEST_F(CanvasTest, EveryRebuildWritesTheDebugLine) {
   g_buildLines = 0;
   const QtMessageHandler previous = qInstallMessageHandler(countBuildLines);
-  cubit.update();                      // a snapshot
-  hover(canvas(), QPointF(20, 20));    // a handled event
-  center->gridToggle()->click();       // a toolbar action
+  cubit.update();                    // a snapshot
+  hover(canvas(), QPointF(20, 20));  // a handled event
+  center->gridToggle()->click();     // a toolbar action
   qInstallMessageHandler(previous);
   EXPECT_EQ(g_buildLines, 3);
 }
@@ -334,4 +332,4 @@ TEST_F(CanvasTest, MapImageLiesAtTheMapOriginWhereverTheCanvasSitsInItsWindow) {
   EXPECT_NE(at({220, 50}), QColor(200, 30, 30));   // right of it
 }
 
-}  // namespace
+}  // namespace obj_widget_test

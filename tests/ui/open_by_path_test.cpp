@@ -19,8 +19,8 @@
 
 namespace open_by_path_test {
 
-const std::string kProject = std::string("{\"uuid\": \"") + kProjectFormatTag +
-                             R"(", "background": {"width": 20, "height": 10, "image": ""}})";
+const std::string kProject =
+    std::string("{\"uuid\": \"") + kProjectFormatTag + R"(", "background": {"width": 20, "height": 10, "image": ""}})";
 
 class OpenByPathTest : public ::testing::Test {
  protected:

@@ -2,10 +2,10 @@
 // operator drives them in the main window.
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -20,8 +20,8 @@
 #include "support/fake_host.h"
 #include "support/pin_fixtures.h"
 #include "support/ui_test_helpers.h"
-#include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/background_setting_dialog.h"
+#include "ui/center_widget/center_widget.h"
 #include "ui/center_widget/obj_widget.h"
 #include "ui/input_widget/input_widget.h"
 #include "ui/left_widget/mini_map_setting_dialog.h"
@@ -222,7 +222,8 @@ TEST_F(PlacementUiTest, PaletteRunsThePanelButtons) {
   ASSERT_TRUE(waitActive(&widget));
   tap(Qt::Key_K, Qt::ControlModifier);
   palette()->dialog()->searchField()->setText(QString("미니맵 핀 추가"));
-  EXPECT_EQ(palette()->dialog()->list()->topLevelItem(0)->text(3), QString("미니맵 핀이 하나 있을 때는 추가할 수 없습니다."));
+  EXPECT_EQ(palette()->dialog()->list()->topLevelItem(0)->text(3),
+            QString("미니맵 핀이 하나 있을 때는 추가할 수 없습니다."));
   palette()->dialog()->reject();
   navigator_key::bind(nullptr, nullptr);
 }
@@ -237,7 +238,7 @@ TEST_F(PlacementUiTest, AlignKeysActOnTheSelectionOrSayWhy) {
   const auto selected = cubit.undoList().size();
   tap(Qt::Key_H, kAlt | Qt::ShiftModifier);  // 100..200, 300..400, 520..600: gaps of 110
   EXPECT_EQ(cubit.state().contentsPinList->front()->bound.left, 310.0);
-  tap(Qt::Key_S, kAlt);                      // bottoms to 500
+  tap(Qt::Key_S, kAlt);  // bottoms to 500
   for (const auto& pin : cubit.getPinList()) EXPECT_EQ(pin->bound.bottom, 500.0);
   EXPECT_EQ(cubit.undoList().size(), selected + 2);
 
@@ -332,4 +333,4 @@ TEST_F(PlacementUiTest, MeasuringTapeShowsTheLengthAndChangesNothing) {
   EXPECT_EQ(c1->bound.left + 10, (*cubit.state().contentsPinList)[0]->bound.left);
 }
 
-}  // namespace
+}  // namespace placement_palette_test

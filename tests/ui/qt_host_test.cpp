@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -60,15 +60,9 @@ enum class Act { enter, button0, button1, button2, outside };
 
 void perform(ModalDialog* d, Act act) {
   switch (act) {
-    case Act::enter:
-      QTest::keyClick(d, Qt::Key_Return);
-      break;
-    case Act::outside:
-      QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(3, 3));
-      break;
-    default:
-      QTest::mouseClick(d->buttons().at(static_cast<int>(act) - static_cast<int>(Act::button0)),
-                        Qt::LeftButton);
+    case Act::enter: QTest::keyClick(d, Qt::Key_Return); break;
+    case Act::outside: QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(3, 3)); break;
+    default: QTest::mouseClick(d->buttons().at(static_cast<int>(act) - static_cast<int>(Act::button0)), Qt::LeftButton);
   }
 }
 
@@ -95,8 +89,7 @@ TEST_F(QtHostTest, SaveConfirmationAnswers) {
   const struct {
     Act act;
     std::optional<int> answer;
-  } cases[] = {{Act::enter, 1},       {Act::button0, 1},         {Act::button1, 0},
-               {Act::button2, -1},    {Act::outside, std::nullopt}};
+  } cases[] = {{Act::enter, 1}, {Act::button0, 1}, {Act::button1, 0}, {Act::button2, -1}, {Act::outside, std::nullopt}};
   for (const auto& c : cases) {
     QString text;
     QStringList buttons;
@@ -107,8 +100,7 @@ TEST_F(QtHostTest, SaveConfirmationAnswers) {
     });
     EXPECT_EQ(host.showSaveConfirmDlg(), c.answer) << static_cast<int>(c.act);
     EXPECT_EQ(text, QString::fromUtf8("컨텐츠가 이전과 다릅니다. 컨텐츠를 저장할까요?"));
-    EXPECT_EQ(buttons, QStringList({QString::fromUtf8("예"), QString::fromUtf8("아니오"),
-                                    QString::fromUtf8("취소")}));
+    EXPECT_EQ(buttons, QStringList({QString::fromUtf8("예"), QString::fromUtf8("아니오"), QString::fromUtf8("취소")}));
   }
 }
 

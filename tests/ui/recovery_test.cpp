@@ -2,13 +2,13 @@
 // work of an editor killed outright coming back exactly.
 
 #include <QDateTime>
-#include <cstdlib>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "core/main_cubit.h"
@@ -182,7 +182,11 @@ TEST_F(RecoveryTest, UnreadableAndRunningEditorsCopiesAreNeverOffered) {
   addContents(running.cubit, Rect{1.0, 1.0, 2.0, 2.0});
   ASSERT_TRUE(running.copyWritten());
   // Left copies that cannot be read (no lock: their editors are gone).
-  const char* broken[] = {"", "{", "[1]", R"({"project_path": "/a.json"})", R"({"project_path": 1, "project_file": ""})",
+  const char* broken[] = {"",
+                          "{",
+                          "[1]",
+                          R"({"project_path": "/a.json"})",
+                          R"({"project_path": 1, "project_file": ""})",
                           R"({"project_path": "/a.json", "project_file": "{\"background\": 5}"})"};
   int n = 0;
   for (const char* text : broken) {
@@ -327,4 +331,4 @@ TEST_F(RecoveryTest, KilledEditorsWorkComesBackExactly) {
   EXPECT_EQ(files("copy-*").size(), 2) << files("*").join(' ').toStdString();
 }
 
-}  // namespace
+}  // namespace recovery_test

@@ -90,7 +90,8 @@ TEST_F(RemapDialogTest, FourClicksPreviewAndApplyAsOneStep) {
   // Clicks land on whole display pixels: about a tenth of a map unit here.
   EXPECT_NEAR(dlg->transform()->scale(), 2.0, 0.02);
   EXPECT_NEAR(dlg->transform()->rotationDegrees(), 0.0, 0.5);
-  EXPECT_TRUE(dlg->wordsLabel()->text().startsWith(QString::fromUtf8("미리보기: 회전 "))) << dlg->wordsLabel()->text().toStdString();
+  EXPECT_TRUE(dlg->wordsLabel()->text().startsWith(QString::fromUtf8("미리보기: 회전 ")))
+      << dlg->wordsLabel()->text().toStdString();
   EXPECT_TRUE(dlg->wordsLabel()->text().contains("RMS"));
   EXPECT_TRUE(dlg->applyButton()->isEnabled());
 
@@ -211,4 +212,4 @@ TEST_F(RemapDialogTest, DescriptionsNeedConfirmationAndWarnOfYaw) {
   EXPECT_TRUE(dlg->warningLabel()->text().contains("yaw"));
 }
 
-}  // namespace
+}  // namespace remap_dialog_test

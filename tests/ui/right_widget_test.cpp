@@ -132,8 +132,9 @@ TEST_F(RightWidgetTest, ShowsABlockOnlyForExactlyOneSelectedPin) {
   EXPECT_EQ(panel->block(), nullptr);
 
   cubit.setSelPin(a);
-  EXPECT_EQ(labelsOf(*panel), (QStringList{"left", "top", "width", "height", "name", "name (english)", "name (china)",
-                                           "name (japan)", "image path", "서비스 등급 기본: A", "활성화 시간 기본: 5초"}));
+  EXPECT_EQ(labelsOf(*panel),
+            (QStringList{"left", "top", "width", "height", "name", "name (english)", "name (china)", "name (japan)",
+                         "image path", "서비스 등급 기본: A", "활성화 시간 기본: 5초"}));
   EXPECT_EQ(field("image path")->pickButton() != nullptr, true);
   EXPECT_EQ(field("name")->pickButton(), nullptr);
 
@@ -177,15 +178,15 @@ TEST_F(RightWidgetTest, UnreadableNumbersTakeTheFixedValues) {
   };
   const Rect base{10, 20, 110, 70};
   const std::vector<Case> cases = {
-      {"width", "abc", base, {10, 20, 110, 70}},          // 100
-      {"left", "abc", base, {0, 20, 100, 70}},            // 0
-      {"top", "", base, {10, 0, 110, 50}},                // 0
-      {"height", "1e400", base, {10, 20, 110, 120}},      // infinite: 100
-      {"width", "nan", base, {10, 20, 110, 70}},          // 100
-      {"left", "0x10", base, {0, 20, 100, 70}},           // not a decimal number
+      {"width", "abc", base, {10, 20, 110, 70}},      // 100
+      {"left", "abc", base, {0, 20, 100, 70}},        // 0
+      {"top", "", base, {10, 0, 110, 50}},            // 0
+      {"height", "1e400", base, {10, 20, 110, 120}},  // infinite: 100
+      {"width", "nan", base, {10, 20, 110, 70}},      // 100
+      {"left", "0x10", base, {0, 20, 100, 70}},       // not a decimal number
       {"left", "한글", base, {0, 20, 100, 70}},
-      {"left", " 7.5 ", base, {7.5, 20, 107.5, 70}},      // blanks around a number are fine
-      {"width", "-20", base, {10, 20, -10, 70}},          // no range check
+      {"left", " 7.5 ", base, {7.5, 20, 107.5, 70}},  // blanks around a number are fine
+      {"width", "-20", base, {10, 20, -10, 70}},      // no range check
       {"top", "1.5e2", base, {10, 150, 110, 200}},
       // A readable number whose result would not be finite counts as unreadable.
       {"left", "1e308", {0, 0, 1e308, 10}, {0, 0, 1e308, 10}},
@@ -292,14 +293,14 @@ TEST_F(RightWidgetTest, RemainTimeTakesIntegersOnlyAndTextsAreStoredAsTyped) {
     std::string serviceRank;
   };
   const std::vector<Case> cases = {
-      {"활성화 시간 기본: 5초", "", 5, "A"},          // unchanged
+      {"활성화 시간 기본: 5초", "", 5, "A"},  // unchanged
       {"활성화 시간 기본: 5초", "12", 12, "A"},
-      {"활성화 시간 기본: 5초", "1.5", 12, "A"},      // not an integer: unchanged
+      {"활성화 시간 기본: 5초", "1.5", 12, "A"},  // not an integer: unchanged
       {"활성화 시간 기본: 5초", " 0x1F ", 31, "A"},
       {"활성화 시간 기본: 5초", "99999999999999999999", 31, "A"},  // beyond 64 bits
       {"활성화 시간 기본: 5초", "-3", -3, "A"},
-      {"서비스 등급 기본: A", "", -3, ""},             // empty stays empty
-      {"서비스 등급 기본: A", " B ", -3, " B "},       // not trimmed
+      {"서비스 등급 기본: A", "", -3, ""},        // empty stays empty
+      {"서비스 등급 기본: A", " B ", -3, " B "},  // not trimmed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.label) + " <- '" + c.text + "'");
@@ -324,8 +325,8 @@ TEST_F(RightWidgetTest, NameCommitReplacesOneEntryOfANewList) {
 }
 
 TEST_F(RightWidgetTest, ShortNamesListShowsEmptyEntriesAndIsFilledUpOnCommit) {
-  auto shortNames = std::make_shared<const ContentsPin>(Rect{0, 0, 10, 10}, 0.0, std::vector<std::string>{"only"},
-                                                        "", "A", 5);
+  auto shortNames =
+      std::make_shared<const ContentsPin>(Rect{0, 0, 10, 10}, 0.0, std::vector<std::string>{"only"}, "", "A", 5);
   cubit.insertContentsPin(0, shortNames);
   cubit_seam::markSaved(cubit);
   const int undoSteps = cubit.undoCount();
@@ -384,8 +385,10 @@ TEST_F(RightWidgetTest, ImagePathPickStoresThePathRelativeToTheProject) {
 }
 
 TEST_F(RightWidgetTest, AnyTextInAnyFieldLeavesAWellFormedDocument) {
-  const std::vector<std::string> texts = {"",     "   ", "letters", "1e400", "-1e400", "-0", "nan", "inf",
-                                          "99999999999999999999999", "한글",  "\t\x01\x7f", "0x7fffffffffffffff",
+  const std::vector<std::string> texts = {"",        "   ",        "letters",
+                                          "1e400",   "-1e400",     "-0",
+                                          "nan",     "inf",        "99999999999999999999999",
+                                          "한글",    "\t\x01\x7f", "0x7fffffffffffffff",
                                           "1.7e308", "-1.7e308"};
   for (const bool mini : {false, true}) {
     clearDocument();
@@ -449,11 +452,12 @@ TEST_F(RightWidgetInWindowTest, CtrlZRightAfterEnterUndoesTheCommit) {
 TEST_F(RightWidgetInWindowTest, VisitingFieldsChangesNothingAndLongTextsStayWhole) {
   const std::string longName = std::string(40000, 'n') + "끝";
   const std::string longPath = std::string(33000, 'p') + ".png";
-  cubit.insertContentsPin(0, std::make_shared<const ContentsPin>(
-                                 Rect{12.345678, 20.004, 112.345678, 70.1234567}, 0.0,
-                                 std::vector<std::string>{longName, longName + "e", "", "짧은 이름"}, longPath,
-                                 std::string(35000, 'r'), 5));
-  cubit.addMiniMapContentsPin(std::make_shared<const MiniMapPin>(Rect{1.23456, 2.0049, 3.3333, 4.4444}, 33.3333, longPath));
+  cubit.insertContentsPin(
+      0, std::make_shared<const ContentsPin>(Rect{12.345678, 20.004, 112.345678, 70.1234567}, 0.0,
+                                             std::vector<std::string>{longName, longName + "e", "", "짧은 이름"},
+                                             longPath, std::string(35000, 'r'), 5));
+  cubit.addMiniMapContentsPin(
+      std::make_shared<const MiniMapPin>(Rect{1.23456, 2.0049, 3.3333, 4.4444}, 33.3333, longPath));
   const ContentsPinPtr contents = cubit.state().contentsPinList->at(0);
   const MiniMapPinPtr mini = cubit.state().miniMapPinList->at(0);
   ASSERT_TRUE(cubit.save());
@@ -599,4 +603,4 @@ TEST_F(RightWidgetInWindowTest, PressElsewhereCommitsTypedTextBeforeItActs) {
   }
 }
 
-}  // namespace
+}  // namespace right_widget_test

@@ -39,8 +39,8 @@ QString sharedMaps() {
 }
 
 ContentsPinPtr namedPin(Rect bound, std::string name, std::int64_t remainTime = 5) {
-  return std::make_shared<const ContentsPin>(bound, 0.0, std::vector<std::string>{std::move(name), "", "", ""}, "",
-                                             "A", remainTime);
+  return std::make_shared<const ContentsPin>(bound, 0.0, std::vector<std::string>{std::move(name), "", "", ""}, "", "A",
+                                             remainTime);
 }
 
 class StatusBarTest : public ::testing::Test {
@@ -114,11 +114,17 @@ TEST_F(StatusBarTest, RealMapsOpenThroughTheirDescriptionAndShowMetres) {
     std::vector<Point3> points;  // metres calculated by hand from resolution and origin
   };
   const std::vector<Case> cases = {
-      {"willow_2010/", "willow-2010-02-18-0.10", 566, 608,
+      {"willow_2010/",
+       "willow-2010-02-18-0.10",
+       566,
+       608,
        {{{0, 0}, "x 0.0  y 0.0     0.00 m, 60.80 m"},
         {{566, 608}, "x 566.0  y 608.0     56.60 m, 0.00 m"},
         {{123, 567}, "x 123.0  y 567.0     12.30 m, 4.10 m"}}},
-      {"nav2_warehouse/", "warehouse", 1006, 1674,
+      {"nav2_warehouse/",
+       "warehouse",
+       1006,
+       1674,
        {{{0, 0}, "x 0.0  y 0.0     -15.10 m, 25.22 m"},
         {{1006, 1674}, "x 1006.0  y 1674.0     15.08 m, -25.00 m"},
         {{500, 837}, "x 500.0  y 837.0     -0.10 m, 0.11 m"}}},
@@ -143,8 +149,8 @@ TEST_F(StatusBarTest, RealMapsOpenThroughTheirDescriptionAndShowMetres) {
     EXPECT_EQ(dlg.workBackground()->height, c.height);
     dlg.apply();
 
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return bar()->positionLabel()->toolTip().contains(QString(c.base) + ".yaml"); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return bar()->positionLabel()->toolTip().contains(QString(c.base) + ".yaml"); }, 10000));
     for (const Point3& p : c.points) {
       pointAt(p.map);
       EXPECT_EQ(position(), QString(p.text));
@@ -208,8 +214,8 @@ TEST_F(StatusBarTest, CounterFollowsTheDocumentAndItsDialogShowsTheChosenPin) {
 
   cubit.insertContentsPin(0, namedPin({10, 10, 60, 60}, "hall"));
   cubit.insertContentsPin(1, namedPin({500, 400, 560, 450}, "hall", 0));
-  auto withImage = std::make_shared<const ContentsPin>(Rect{200, 10, 240, 50}, 0.0,
-                                                       std::vector<std::string>{"door", "", "", ""}, "gone.png", "A", 5);
+  auto withImage = std::make_shared<const ContentsPin>(
+      Rect{200, 10, 240, 50}, 0.0, std::vector<std::string>{"door", "", "", ""}, "gone.png", "A", 5);
   cubit.insertContentsPin(2, withImage);
   // Name twice, remain time 0 at once; the missing file once the file checks are back.
   ASSERT_TRUE(QTest::qWaitFor([&] { return checks() == "검사 3"; }, 10000)) << checks().toStdString();
@@ -239,10 +245,11 @@ TEST_F(StatusBarTest, CounterFollowsTheDocumentAndItsDialogShowsTheChosenPin) {
   EXPECT_EQ(cubit.state().mapOrgPt, (Point{530, 425})) << "the map is centred on the chosen pin";
 
   // Mending the problems brings the counter down without a further click.
-  cubit.updateContentsPin(1, cubit.state().contentsPinList->at(1)->copyWith(std::nullopt, std::nullopt,
-                                                                    std::vector<std::string>{"exit", "", "", ""},
-                                                                    std::int64_t{9}),
-                          true);
+  cubit.updateContentsPin(
+      1,
+      cubit.state().contentsPinList->at(1)->copyWith(std::nullopt, std::nullopt,
+                                                     std::vector<std::string>{"exit", "", "", ""}, std::int64_t{9}),
+      true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return checks() == "검사 1"; }, 10000)) << checks().toStdString();
   QFile::copy(dir.filePath("map.png"), dir.filePath("gone.png"));
   cubit.updateContentsPin(2, cubit.state().contentsPinList->at(2)->copyWith(Rect{200, 10, 250, 50}), true);

@@ -72,7 +72,6 @@ class TopWidgetTest : public ::testing::Test {
   TopWidget& bar = *window.topWidget();
 };
 
-
 TEST_F(TopWidgetTest, BarShowsTheShortPathWithTheFullPathAsTooltip) {
   EXPECT_EQ(bar.height(), 45);
   EXPECT_FALSE(bar.pathLabel()->isVisible());
@@ -116,11 +115,25 @@ TEST_F(TopWidgetTest, OpenProjectMenuHasAllCommandsWithLiveCounts) {
   openProject();
   QMenu* menu = openMenu();
   ASSERT_NE(menu, nullptr);
-  const QStringList expected = {
-      u("버전: ") + TopWidget::versionText(), "-", u("새로 만들기"), "-", u("불러오기"), "-",
-      u("저장하기"), u("다른이름으로 저장"), "-", u("되돌리기(0)   Ctrl+Z"), u("다시실행(0)   Ctrl+Y"), "-",
-      u("가져오기 (콘텐츠)"), u("내보내기 (콘텐츠)"), "-", u("가져오기 (미니맵)"), u("내보내기 (미니맵)"), "-",
-      u("종료")};
+  const QStringList expected = {u("버전: ") + TopWidget::versionText(),
+                                "-",
+                                u("새로 만들기"),
+                                "-",
+                                u("불러오기"),
+                                "-",
+                                u("저장하기"),
+                                u("다른이름으로 저장"),
+                                "-",
+                                u("되돌리기(0)   Ctrl+Z"),
+                                u("다시실행(0)   Ctrl+Y"),
+                                "-",
+                                u("가져오기 (콘텐츠)"),
+                                u("내보내기 (콘텐츠)"),
+                                "-",
+                                u("가져오기 (미니맵)"),
+                                u("내보내기 (미니맵)"),
+                                "-",
+                                u("종료")};
   EXPECT_EQ(entries(menu), expected);
   const QList<QAction*> actions = menu->actions();
   ASSERT_EQ(actions.size(), 19);

@@ -42,7 +42,7 @@ TEST(WallsCheck, FollowsThePinAndNeedsTheDescription) {
   MainCubit cubit(&host);
   cubit_seam::setFilePath(cubit, dir.filePath("project.json").toStdString());
   cubit.updateBackground(std::make_shared<const Background>(200, 200, "map.png"));  // stretched twice
-  addContents(cubit, {20, 20, 60, 60});  // on the wall (pixels 10..29)
+  addContents(cubit, {20, 20, 60, 60});                                             // on the wall (pixels 10..29)
   addContents(cubit, {140, 20, 180, 60});
   CheckRunner runner(cubit, std::make_shared<QtImageProbe>());
   runner.flush();
@@ -73,4 +73,4 @@ TEST(WallsCheck, FollowsThePinAndNeedsTheDescription) {
   EXPECT_TRUE(onWalls(runner).empty());
 }
 
-}  // namespace
+}  // namespace walls_check_test

@@ -155,7 +155,7 @@ struct Way {
   const char* what;
   std::function<void(Editor&)> act;
   Kept kept;
-  std::set<QString> written;   // files of the project folder that may change
+  std::set<QString> written;         // files of the project folder that may change
   const char* keptIn = "site.json";  // onDisk: which file holds the work
 };
 
@@ -186,43 +186,54 @@ TEST(WaysOut, EveryWayKeepsTheLastDocument) {
       {"종료", [](Editor&) { exit_keeper::keep(); }, Kept::inCopy, {}},
       {"Ctrl+N: dismissed", command(Qt::Key_N, {std::nullopt}, {}), Kept::onScreen, {}},
       {"Ctrl+N: 취소", command(Qt::Key_N, {-1}, {}), Kept::onScreen, {}},
-      {"Ctrl+N: 예", [command](Editor& e) { command(Qt::Key_N, {1}, {e.path("new.json")})(e); }, Kept::onDisk, {"site.json"}},
-      {"Ctrl+N: 아니오", [command](Editor& e) { command(Qt::Key_N, {0}, {e.path("new.json")})(e); }, Kept::droppedOnPurpose,
+      {"Ctrl+N: 예",
+       [command](Editor& e) { command(Qt::Key_N, {1}, {e.path("new.json")})(e); },
+       Kept::onDisk,
+       {"site.json"}},
+      {"Ctrl+N: 아니오",
+       [command](Editor& e) { command(Qt::Key_N, {0}, {e.path("new.json")})(e); },
+       Kept::droppedOnPurpose,
        {}},
       {"Ctrl+O: dismissed", command(Qt::Key_O, {std::nullopt}, {}), Kept::onScreen, {}},
       {"Ctrl+O: 아니오, then a device", command(Qt::Key_O, {0}, {"/dev/zero"}), Kept::onScreen, {}},
-      {"Ctrl+O: 아니오, then a folder", [command](Editor& e) { command(Qt::Key_O, {0}, {e.dir.path().toStdString()})(e); },
-       Kept::onScreen, {}},
+      {"Ctrl+O: 아니오, then a folder",
+       [command](Editor& e) { command(Qt::Key_O, {0}, {e.dir.path().toStdString()})(e); },
+       Kept::onScreen,
+       {}},
       {"drop of another project: dismissed",
-       [](Editor& e) {
-         e.cubit.loadPath(e.path("other.json"));
-       },
-       Kept::onScreen, {}},
+       [](Editor& e) { e.cubit.loadPath(e.path("other.json")); },
+       Kept::onScreen,
+       {}},
       {"drop of another project: 예",
        [](Editor& e) {
          e.host.saveAnswers = {1};
          e.cubit.loadPath(e.path("other.json"));
        },
-       Kept::onDisk, {"site.json"}},
+       Kept::onDisk,
+       {"site.json"}},
       {"export of contents over the project",
        [](Editor& e) {
          e.host.fileAnswers = {e.path("site.json")};
          e.cubit.exportContents();
        },
-       Kept::onScreen, {}},
+       Kept::onScreen,
+       {}},
       {"export of mini-map pins over the project, spelled otherwise",
        [](Editor& e) {
          e.host.fileAnswers = {e.path("tiles/../site.json")};
          e.cubit.exportMiniMap();
        },
-       Kept::onScreen, {}},
+       Kept::onScreen,
+       {}},
       {"save as into another folder",
        [](Editor& e) {
          QDir(e.dir.path()).mkpath("elsewhere");
          e.host.fileAnswers = {e.path("elsewhere/site.json")};
          e.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
        },
-       Kept::onDisk, {"elsewhere/site.json"}, "elsewhere/site.json"},
+       Kept::onDisk,
+       {"elsewhere/site.json"},
+       "elsewhere/site.json"},
       {"killed at any moment after the copy's interval",
        [](Editor& e) {
          if (e.docInCopy() != e.lastSeen) {
@@ -230,7 +241,8 @@ TEST(WaysOut, EveryWayKeepsTheLastDocument) {
            spy.wait(5000);
          }
        },
-       Kept::inCopy, {}},
+       Kept::inCopy,
+       {}},
   };
 
   for (const Way& way : ways) {
@@ -268,9 +280,7 @@ TEST(WaysOut, EveryWayKeepsTheLastDocument) {
         }
         break;
       }
-      case Kept::inCopy:
-        EXPECT_EQ(e.docInCopy(), e.lastSeen);
-        break;
+      case Kept::inCopy: EXPECT_EQ(e.docInCopy(), e.lastSeen); break;
       case Kept::onScreen:
         EXPECT_TRUE(e.window->isVisible());
         EXPECT_EQ(e.cubit.docJson(), e.lastSeen);
@@ -289,4 +299,4 @@ TEST(WaysOut, EveryWayKeepsTheLastDocument) {
   }
 }
 
-}  // namespace
+}  // namespace ways_out_test

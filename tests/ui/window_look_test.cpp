@@ -59,7 +59,8 @@ TEST(WindowTitleTest, NamesTheFileAndMarksUnsavedWork) {
 TEST(WindowTitleTest, FollowsEditsUndoAndSave) {
   FakeHost host;
   const std::string path = native("/sites/현장 지도.json");
-  host.files[path] = R"({"uuid":"d90b1cd6-e5c1-4e7a-af98-029327d9130a","background":{"width":1000,"height":800,"image":""},"mini_map_pin_list":[],"contents_pin_list":[]})";
+  host.files[path] =
+      R"({"uuid":"d90b1cd6-e5c1-4e7a-af98-029327d9130a","background":{"width":1000,"height":800,"image":""},"mini_map_pin_list":[],"contents_pin_list":[]})";
   MainCubit cubit(&host);
   QWidget window;
   new WindowTitle(cubit, window);
@@ -69,18 +70,21 @@ TEST(WindowTitleTest, FollowsEditsUndoAndSave) {
   cubit.load();
   ASSERT_EQ(cubit.filePath(), path) << (host.errors.empty() ? "" : host.errors.front());
   const QString saved = QString::fromUtf8("현장 지도.json • pinmap");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == saved; }, 2000)) << window.windowTitle().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == saved; }, 2000))
+      << window.windowTitle().toStdString();
 
   cubit.updateBackground(cubit.state().background->copyWith(1200));
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == "*" + saved; }, 2000))
       << window.windowTitle().toStdString();
   cubit.undo();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == saved; }, 2000)) << window.windowTitle().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == saved; }, 2000))
+      << window.windowTitle().toStdString();
 
   cubit.updateBackground(cubit.state().background->copyWith(1300));
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.windowTitle().startsWith('*'); }, 2000));
   ASSERT_TRUE(cubit.save());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == saved; }, 2000)) << window.windowTitle().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == saved; }, 2000))
+      << window.windowTitle().toStdString();
 }
 
 TEST(WindowSizeTest, FitsNinetyPercentOfTheAvailableAreaAndCentres) {

@@ -9,8 +9,8 @@
 #include <optional>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #endif
 
 #include "app/cli/remap_command.h"
@@ -144,7 +144,8 @@ int render(const Invocation& inv, storage::Storage& files) {
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
-  if (!writer.write(rendering.image)) return fail("cannot render " + inv.out + ": " + writer.errorString().toStdString());
+  if (!writer.write(rendering.image))
+    return fail("cannot render " + inv.out + ": " + writer.errorString().toStdString());
   return session.write(inv.out, png.toStdString());
 }
 
@@ -160,7 +161,8 @@ int check(const Invocation& inv, storage::Storage& files) {
   std::vector<CheckProblem> fileFound = checkFiles(input, session.path(), probe);
   if (!doc.background->image.empty()) {
     OccupancyLoader walls;
-    if (const auto table = walls.load(path_rules::join(path_rules::folderPart(session.path()), doc.background->image))) {
+    if (const auto table =
+            walls.load(path_rules::join(path_rules::folderPart(session.path()), doc.background->image))) {
       const std::vector<CheckProblem> onWalls = occupancy::obstacleProblems(input, *table);
       fileFound.insert(fileFound.end(), onWalls.begin(), onWalls.end());
     }
@@ -250,17 +252,10 @@ std::vector<std::string> arguments(int argc, char** argv) {
 int run(const Invocation& inv, char* programName) {
   useCallersConsole();
   switch (inv.command) {
-    case Command::help:
-      print(stdout, helpText());
-      return 0;
-    case Command::version:
-      print(stdout, std::string("pinmap ") + PINMAP_VERSION + "\n");
-      return 0;
-    case Command::usageError:
-      print(stderr, "pinmap: " + inv.error + "\n" + usageText());
-      return 2;
-    default:
-      break;
+    case Command::help: print(stdout, helpText()); return 0;
+    case Command::version: print(stdout, std::string("pinmap ") + PINMAP_VERSION + "\n"); return 0;
+    case Command::usageError: print(stderr, "pinmap: " + inv.error + "\n" + usageText()); return 2;
+    default: break;
   }
 
   // No window is ever shown: the offscreen platform needs no display, whatever the
@@ -283,20 +278,13 @@ int runCommand(const Invocation& inv, storage::Storage& files) {
       qt_paths::isSameFile(inv.out, inv.project))
     return fail("will not write " + inv.out + ": it is the project file " + inv.project);
   switch (inv.command) {
-    case Command::check:
-      return check(inv, files);
-    case Command::render:
-      return render(inv, files);
-    case Command::exportContents:
-      return exportContents(inv, files);
-    case Command::exportMiniMap:
-      return exportMiniMap(inv, files);
-    case Command::remap:
-      return remap(inv, files);
-    case Command::exportNames:
-      return exportNames(inv, files);
-    default:
-      return fail("this command is not available");
+    case Command::check: return check(inv, files);
+    case Command::render: return render(inv, files);
+    case Command::exportContents: return exportContents(inv, files);
+    case Command::exportMiniMap: return exportMiniMap(inv, files);
+    case Command::remap: return remap(inv, files);
+    case Command::exportNames: return exportNames(inv, files);
+    default: return fail("this command is not available");
   }
 }
 

@@ -9,7 +9,16 @@
 namespace cli {
 
 enum class Command {
-  window, check, render, exportContents, exportMiniMap, remap, exportNames, version, help, usageError
+  window,
+  check,
+  render,
+  exportContents,
+  exportMiniMap,
+  remap,
+  exportNames,
+  version,
+  help,
+  usageError
 };
 
 // A pin picked on the command line: contents pins by their list number ("3"), mini-map pins
@@ -27,9 +36,9 @@ struct Invocation {
   int height = 1080;
   bool grid = false;
   std::vector<PinNumber> selection;
-  std::string newMap;  // --remap: the new map's description (.yaml) or image
+  std::string newMap;                // --remap: the new map's description (.yaml) or image
   std::optional<std::string> pairs;  // --remap --pairs: "x1,y1=X1,Y1;x2,y2=X2,Y2"
-  std::string error;  // what was wrong, for usageError
+  std::string error;                 // what was wrong, for usageError
 };
 
 // args are the arguments after the program name.

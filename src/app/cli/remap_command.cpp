@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "canvas/remap/map_source.h"
 #include "canvas/qt_map_folder.h"
 #include "canvas/qt_paths.h"
+#include "canvas/remap/map_source.h"
 #include "core/clipboard/clipboard.h"
 #include "core/path_rules/path_rules.h"
 #include "core/project_io/project_file.h"
@@ -40,10 +40,9 @@ RemapOutcome remapProject(const Document& document, const std::string& project, 
   if (!read.map) return refused(read.error);
   const MapSource& map = *read.map;
   QtMapFolder folder;
-  const std::string oldImage =
-      document.background->image.empty()
-          ? std::string()
-          : path_rules::join(path_rules::folderPart(project), document.background->image);
+  const std::string oldImage = document.background->image.empty()
+                                   ? std::string()
+                                   : path_rules::join(path_rules::folderPart(project), document.background->image);
   const auto oldMeta = oldImage.empty() ? std::nullopt : findMapMeta(oldImage, folder);
   // Nothing is written over what this command reads or relies on: the project, and both
   // maps' images and descriptions (a map without its description is no robot map any more),
@@ -92,9 +91,9 @@ RemapOutcome remapProject(const Document& document, const std::string& project, 
   doc.contentsPins.replaceWhere([&](const ContentsPinPtr& pin) {
     return pin->copyWith(std::nullopt, clipboard::rebaseImagePath(pin->imagePath, project, out, cwd));
   });
-  project_io::Outcome<std::string> text = project_io::writeProject(
-      {doc.background, std::make_shared<const ContentsPinList>(std::move(doc.contentsPins)),
-       std::make_shared<const MiniMapPinList>(std::move(doc.miniMapPins))});
+  project_io::Outcome<std::string> text =
+      project_io::writeProject({doc.background, std::make_shared<const ContentsPinList>(std::move(doc.contentsPins)),
+                                std::make_shared<const MiniMapPinList>(std::move(doc.miniMapPins))});
   if (!text.ok()) return refused(text.error);
 
   outcome.ok = true;

@@ -44,8 +44,8 @@ void loadAll(CenterResource& resource, const std::vector<std::string>& paths) {
 
 }  // namespace
 
-Rendering renderWholeMap(const Document& document, const std::string& projectPath, const PinList& selection,
-                         QSize size, bool grid) {
+Rendering renderWholeMap(const Document& document, const std::string& projectPath, const PinList& selection, QSize size,
+                         bool grid) {
   Rendering result;
 
   // The same objects the center panel builds: mini-map pins under contents pins.

@@ -21,7 +21,7 @@ struct Rendering {
 // Waits for every image the frame shows, then paints it once. The background image is
 // shown; the grid when asked; the pins of `selection` in their selected look. Relative image
 // paths are read from the folder of `projectPath`.
-Rendering renderWholeMap(const Document& document, const std::string& projectPath, const PinList& selection,
-                         QSize size, bool grid);
+Rendering renderWholeMap(const Document& document, const std::string& projectPath, const PinList& selection, QSize size,
+                         bool grid);
 
 }  // namespace cli

@@ -43,8 +43,7 @@ std::vector<std::uint8_t> greyValues(const QImage& source) {
   const int w = source.width(), h = source.height();
   std::vector<std::uint8_t> grey(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   if (source.format() == QImage::Format_Grayscale8) {
-    for (int y = 0; y < h; ++y)
-      std::copy_n(source.constScanLine(y), w, grey.data() + static_cast<std::size_t>(y) * w);
+    for (int y = 0; y < h; ++y) std::copy_n(source.constScanLine(y), w, grey.data() + static_cast<std::size_t>(y) * w);
     return grey;
   }
   const QImage rgb = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32

@@ -21,8 +21,7 @@ Point turnAbout(Point p, Point c, double degrees) {
   return {c.x + x * cs - y * sn, c.y + x * sn + y * cs};
 }
 
-placement::SnapTargets targetsOf(const PinList& allPins, const PinList& moving, const BackgroundPtr& map,
-                                 bool grid) {
+placement::SnapTargets targetsOf(const PinList& allPins, const PinList& moving, const BackgroundPtr& map, bool grid) {
   std::vector<Rect> boxes;
   boxes.reserve(allPins.size());
   // Moving everything (Ctrl+A, then a drag) asks once per pin: a set, not a search each time.
@@ -39,7 +38,9 @@ bool movesLeft(ObjEditType t) {
 bool movesRight(ObjEditType t) {
   return t == ObjEditType::right || t == ObjEditType::topRight || t == ObjEditType::bottomRight;
 }
-bool movesTop(ObjEditType t) { return t == ObjEditType::top || t == ObjEditType::topLeft || t == ObjEditType::topRight; }
+bool movesTop(ObjEditType t) {
+  return t == ObjEditType::top || t == ObjEditType::topLeft || t == ObjEditType::topRight;
+}
 bool movesBottom(ObjEditType t) {
   return t == ObjEditType::bottom || t == ObjEditType::bottomLeft || t == ObjEditType::bottomRight;
 }
@@ -173,7 +174,8 @@ void PlacementAids::draw(QPainter& canvas, const Maper& maper, bool editing) con
       const auto& [c, degrees] = *guides_.angled;
       const double reach = std::hypot(b.x - a.x, b.y - a.y) + std::hypot(c.x - maper.orgPt.x, c.y - maper.orgPt.y);
       const Point dir{std::cos(radians(degrees)), std::sin(radians(degrees))};
-      canvas.drawLine(QPointF(c.x - dir.x * reach, c.y - dir.y * reach), QPointF(c.x + dir.x * reach, c.y + dir.y * reach));
+      canvas.drawLine(QPointF(c.x - dir.x * reach, c.y - dir.y * reach),
+                      QPointF(c.x + dir.x * reach, c.y + dir.y * reach));
     }
   }
 
@@ -187,8 +189,8 @@ void PlacementAids::draw(QPainter& canvas, const Maper& maper, bool editing) con
     canvas.drawEllipse(from, tick, tick);
     canvas.drawEllipse(to, tick, tick);
     // The label at its display size next to the far end, on white so it reads over any map.
-    const QString text = QString::fromStdString(
-        placement::tapeText(placement::measureTape(*tapeFrom_, *tapeTo_, metresPerUnit)));
+    const QString text =
+        QString::fromStdString(placement::tapeText(placement::measureTape(*tapeFrom_, *tapeTo_, metresPerUnit)));
     canvas.translate(to);
     canvas.scale(1.0 / zoom, 1.0 / zoom);
     QFont font = canvas.font();

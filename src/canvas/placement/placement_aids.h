@@ -26,8 +26,8 @@ class PlacementAids {
   // ---- settings, written by the window ----
   bool snapOn = false;
   bool gridShown = false;
-  bool measuring = false;                  // primary drags draw the tape instead of editing
-  std::optional<double> metresPerUnit;     // the map's scale, when its description is known
+  bool measuring = false;                                         // primary drags draw the tape instead of editing
+  std::optional<double> metresPerUnit;                            // the map's scale, when its description is known
   std::function<void(const placement::TapeMeasure&)> onMeasured;  // a tape drag ended
 
   // ---- edits ----

@@ -194,9 +194,9 @@ std::variant<Replacements, Refusal> apply(const PinList& selection, const Edit& 
           serviceRank = text;
         }
       }
-      out.emplace_back(pin, contents->copyWith(bound, imagePath,
-                                               namesChanged ? std::optional(std::move(names)) : std::nullopt,
-                                               v.remainTime, serviceRank));
+      out.emplace_back(
+          pin, contents->copyWith(bound, imagePath, namesChanged ? std::optional(std::move(names)) : std::nullopt,
+                                  v.remainTime, serviceRank));
     } else if (const MiniMapPin* miniMap = asMiniMap(*pin)) {
       std::optional<std::string> imagePath;
       for (const auto& [field, text] : v.texts)

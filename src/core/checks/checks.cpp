@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
-#include <cmath>
 #include <limits>
 #include <map>
 #include <string_view>
@@ -290,7 +290,8 @@ std::vector<int> earliestOverlaps(const Outlines& outlines, const std::vector<bo
   constexpr int kBlock = 16;
   const std::size_t cells = start.size() - 1;
   std::vector<int> blockStart(cells + 1, 0);
-  for (std::size_t c = 0; c < cells; ++c) blockStart[c + 1] = blockStart[c] + (start[c + 1] - start[c] + kBlock - 1) / kBlock;
+  for (std::size_t c = 0; c < cells; ++c)
+    blockStart[c + 1] = blockStart[c] + (start[c + 1] - start[c] + kBlock - 1) / kBlock;
   std::vector<Box> blockBox(static_cast<std::size_t>(blockStart.back()));
   for (std::size_t c = 0; c < cells; ++c) {
     for (int k = start[c]; k < start[c + 1]; ++k) {
@@ -499,14 +500,13 @@ std::vector<CheckProblem> backgroundSizeProblems(const Background& background, s
   return {p};
 }
 
-std::vector<CheckProblem> checkFiles(const CheckInput& input, const std::string& projectFilePath,
-                                     ImageProbe& probe) {
+std::vector<CheckProblem> checkFiles(const CheckInput& input, const std::string& projectFilePath, ImageProbe& probe) {
   const FileStates states = probeFiles(input, projectFilePath, probe);
   std::vector<CheckProblem> out = fileProblems(input, states);
   const auto bg = states.find(input.background.image);
   if (bg != states.end() && bg->second == FileState::ok) {
-    const std::vector<CheckProblem> size =
-        backgroundSizeProblems(input.background, probe.imageSize(backgroundImageFile(input.background, projectFilePath)));
+    const std::vector<CheckProblem> size = backgroundSizeProblems(
+        input.background, probe.imageSize(backgroundImageFile(input.background, projectFilePath)));
     out.insert(out.end(), size.begin(), size.end());
   }
   return out;

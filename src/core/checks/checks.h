@@ -18,21 +18,21 @@
 #include "core/pin.h"
 
 enum class CheckKind {
-  backgroundImageNotSet,     // the background names no image
-  backgroundImageMissing,    // its file does not exist
-  backgroundImageUnreadable, // its file exists but does not decode
-  pinImageMissing,           // a pin's image path is set, the file does not exist
-  pinImageUnreadable,        // ... exists but does not decode
-  miniMapImageNotSet,        // a mini-map pin without an image
-  nameEmpty,                 // a contents pin whose primary name is empty
-  nameDuplicate,             // a contents pin whose primary name an earlier one already has
-  outsideBackground,         // a pin that lies wholly outside the background
-  sizeNotPositive,           // a pin whose width or height is 0 or less
-  overlap,                   // a contents pin that overlaps an earlier contents pin
-  remainTimeNotPositive,     // a contents pin whose remain time is 0 or less
-  backgroundSize,            // the background's width or height is 0 or less, or beyond any map
-  backgroundSizeMismatch,    // the background's width and height differ from its image's own size
-  pinOnObstacle,             // a contents pin mostly on walls or unexplored map (robot map description needed)
+  backgroundImageNotSet,      // the background names no image
+  backgroundImageMissing,     // its file does not exist
+  backgroundImageUnreadable,  // its file exists but does not decode
+  pinImageMissing,            // a pin's image path is set, the file does not exist
+  pinImageUnreadable,         // ... exists but does not decode
+  miniMapImageNotSet,         // a mini-map pin without an image
+  nameEmpty,                  // a contents pin whose primary name is empty
+  nameDuplicate,              // a contents pin whose primary name an earlier one already has
+  outsideBackground,          // a pin that lies wholly outside the background
+  sizeNotPositive,            // a pin whose width or height is 0 or less
+  overlap,                    // a contents pin that overlaps an earlier contents pin
+  remainTimeNotPositive,      // a contents pin whose remain time is 0 or less
+  backgroundSize,             // the background's width or height is 0 or less, or beyond any map
+  backgroundSizeMismatch,     // the background's width and height differ from its image's own size
+  pinOnObstacle,              // a contents pin mostly on walls or unexplored map (robot map description needed)
 };
 
 enum class CheckPinKind { none, contents, miniMap };
@@ -40,13 +40,13 @@ enum class CheckPinKind { none, contents, miniMap };
 struct CheckProblem {
   CheckKind kind = CheckKind::backgroundImageNotSet;
   CheckPinKind pinKind = CheckPinKind::none;  // none: the problem is the background's
-  int index = -1;         // position of the pin in its list, from 0; -1 for the background
-  std::string name;       // primary name of a contents pin ("" for other pins)
-  std::string path;       // image path as written in the document, for file problems
-  int otherIndex = -1;    // nameDuplicate / overlap: position of the earlier contents pin
-  std::string otherName;  // ... and its primary name
-  std::string detail;     // backgroundSize / backgroundSizeMismatch: the sizes, "W × H" (and "w × h")
-  int percent = 0;        // pinOnObstacle: the blocked share of the pin's area, in whole percent
+  int index = -1;                             // position of the pin in its list, from 0; -1 for the background
+  std::string name;                           // primary name of a contents pin ("" for other pins)
+  std::string path;                           // image path as written in the document, for file problems
+  int otherIndex = -1;                        // nameDuplicate / overlap: position of the earlier contents pin
+  std::string otherName;                      // ... and its primary name
+  std::string detail;  // backgroundSize / backgroundSizeMismatch: the sizes, "W × H" (and "w × h")
+  int percent = 0;     // pinOnObstacle: the blocked share of the pin's area, in whole percent
 
   friend bool operator==(const CheckProblem&, const CheckProblem&) = default;
 };
@@ -90,10 +90,9 @@ std::string backgroundImageFile(const Background& background, const std::string&
 std::vector<CheckProblem> backgroundSizeProblems(const Background& background, std::optional<ImageSize> imageSize);
 
 // File checks: the background image (and whether its size matches the background's), then
-// mini-map and contents pin images (only where a path is set). Paths are resolved against the folder of `projectFilePath` as the canvas
-// resolves them; each distinct resolved path is probed once.
-std::vector<CheckProblem> checkFiles(const CheckInput& input, const std::string& projectFilePath,
-                                     ImageProbe& probe);
+// mini-map and contents pin images (only where a path is set). Paths are resolved against the folder of
+// `projectFilePath` as the canvas resolves them; each distinct resolved path is probed once.
+std::vector<CheckProblem> checkFiles(const CheckInput& input, const std::string& projectFilePath, ImageProbe& probe);
 
 // The two halves of checkFiles, for callers that probe on one thread and list problems on
 // another. FileStates holds an answer per image path as written in the document.

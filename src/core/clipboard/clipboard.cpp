@@ -71,7 +71,8 @@ std::optional<Pins> fromText(const std::string& text, const std::string& targetP
 
 Pins offset(const Pins& pins, Point by) {
   Pins moved;
-  for (const auto& p : pins.miniMapPins) moved.miniMapPins.push_back(p->copyWith(std::nullopt, p->bound.translated(by)));
+  for (const auto& p : pins.miniMapPins)
+    moved.miniMapPins.push_back(p->copyWith(std::nullopt, p->bound.translated(by)));
   for (const auto& p : pins.contentsPins) moved.contentsPins.push_back(p->copyWith(p->bound.translated(by)));
   return moved;
 }

@@ -4,12 +4,9 @@ namespace {
 
 const char* whereText(KeyScope scope) {
   switch (scope) {
-    case KeyScope::window:
-      return "window";
-    case KeyScope::windowAndFields:
-      return "window, text fields too";
-    case KeyScope::findBar:
-      return "find bar";
+    case KeyScope::window: return "window";
+    case KeyScope::windowAndFields: return "window, text fields too";
+    case KeyScope::findBar: return "find bar";
   }
   return "";
 }

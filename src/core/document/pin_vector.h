@@ -10,12 +10,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>

@@ -30,7 +30,8 @@ std::optional<std::string> refusal(const std::string& path, std::size_t bytes, s
   text += path_rules::fileName(path);
   text += "'에 쓰지 않았습니다: 파일이 너무 큽니다 (";
   text += sizes;
-  text += "). 이보다 큰 파일은 다시 열 수 없습니다. 이름이나 이미지 경로를 줄이거나 핀을 나누어 여러 파일로 저장하세요.";
+  text +=
+      "). 이보다 큰 파일은 다시 열 수 없습니다. 이름이나 이미지 경로를 줄이거나 핀을 나누어 여러 파일로 저장하세요.";
   return text;
 }
 

@@ -14,7 +14,6 @@ namespace written_size {
 
 // The error text for writing `bytes` to `path` when that is more than `limit`, naming the
 // file, the size and the limit; nothing when the text may be written.
-std::optional<std::string> refusal(const std::string& path, std::size_t bytes,
-                                   std::int64_t limit = kMaxTextFileBytes);
+std::optional<std::string> refusal(const std::string& path, std::size_t bytes, std::int64_t limit = kMaxTextFileBytes);
 
 }  // namespace written_size

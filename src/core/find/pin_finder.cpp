@@ -89,7 +89,8 @@ void PinFinder::refreshMiniMaps(const MiniMapPinList& miniMaps) {
   for (std::size_t i = 0; same && i < miniMaps.size(); ++i) same = miniMaps_[i].pin.get() == miniMaps[i].get();
   if (same) return;
   miniMaps_.clear();
-  for (std::size_t i = 0; i < miniMaps.size(); ++i) miniMaps_.push_back(Entry{miniMaps[i], miniMapText(*miniMaps[i], i)});
+  for (std::size_t i = 0; i < miniMaps.size(); ++i)
+    miniMaps_.push_back(Entry{miniMaps[i], miniMapText(*miniMaps[i], i)});
 }
 
 std::vector<Hit> PinFinder::search(std::string_view query) const { return search(Query(query)); }

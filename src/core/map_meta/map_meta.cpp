@@ -165,7 +165,9 @@ std::optional<FoundMapMeta> findMapMeta(const std::string& imagePath, MapFolder&
 
   std::vector<std::string> names = folder.fileNames(dir);
   std::sort(names.begin(), names.end());
-  const auto isDescription = [](const std::string& name) { return isDescriptionExtension(splitExtension(name).second); };
+  const auto isDescription = [](const std::string& name) {
+    return isDescriptionExtension(splitExtension(name).second);
+  };
   // (a) the same base name
   for (const std::string& name : names) {
     if (!isDescription(name) || !sameBaseName(splitExtension(name).first, stem)) continue;

@@ -11,11 +11,11 @@
 #include "core/geometry.h"
 
 struct MapMeta {
-  std::string image;         // as written: relative to the description's folder, or absolute
-  double resolution = 0.0;   // metres per pixel, > 0
-  double originX = 0.0;      // metres
+  std::string image;        // as written: relative to the description's folder, or absolute
+  double resolution = 0.0;  // metres per pixel, > 0
+  double originX = 0.0;     // metres
   double originY = 0.0;
-  double originYaw = 0.0;    // radians; not applied to positions
+  double originYaw = 0.0;  // radians; not applied to positions
   std::optional<bool> negate;
   std::optional<double> occupiedThresh;
   std::optional<double> freeThresh;
@@ -46,7 +46,7 @@ bool isMapMetaPath(const std::string& path);
 bool isMapMetaMapping(const std::string& text);
 
 // The range of scales whose metres the editor can show sensibly.
-inline constexpr double kMinMapResolution = 1e-6;   // metres per pixel
+inline constexpr double kMinMapResolution = 1e-6;  // metres per pixel
 inline constexpr double kMaxMapResolution = 1e3;
 inline constexpr double kMaxMapOriginMetres = 1e6;
 // Why a description's scale cannot be used for metres (in the operator's words), or nothing

@@ -39,10 +39,10 @@ std::string quotedList(const std::vector<std::string_view>& names) {
 
 // One row of the table, checked.
 struct Row {
-  std::size_t row = 0;     // the table's row (the header is row 1)
+  std::size_t row = 0;  // the table's row (the header is row 1)
   std::int64_t number = 0;
   std::string numberText;
-  std::string key;         // as written, blanks trimmed and capitals made, or empty
+  std::string key;  // as written, blanks trimmed and capitals made, or empty
   std::array<std::string, kNames> names;
   std::string rank;
   std::int64_t time = 0;
@@ -89,7 +89,8 @@ bool looksLikeCp949(std::string_view text) {
     if (lead < 0x80) continue;
     if (lead == 0x80 || lead == 0xFF || i + 1 >= text.size()) return false;
     const auto trail = static_cast<unsigned char>(text[++i]);
-    const bool fits = (trail >= 0x41 && trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) || (trail >= 0x81 && trail <= 0xFE);
+    const bool fits =
+        (trail >= 0x41 && trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) || (trail >= 0x81 && trail <= 0xFE);
     if (!fits) return false;
     pairs = true;
   }
@@ -108,8 +109,8 @@ std::string encodingHint(std::string_view text) {
 std::variant<Row, Refusal> rowOf(const csv::Record& cells, std::size_t rowNumber, const Layout& layout,
                                  std::size_t pinCount, std::unordered_set<std::int64_t>& numbers) {
   if (cells.size() != layout.width)
-    return refuse(rowNumber, "칸이 " + std::to_string(layout.width) + "개가 아니라 " + std::to_string(cells.size()) +
-                                 "개입니다.");
+    return refuse(rowNumber,
+                  "칸이 " + std::to_string(layout.width) + "개가 아니라 " + std::to_string(cells.size()) + "개입니다.");
   const auto cell = [&](Column c) -> const std::string& { return cells[*layout.index[at(c)]]; };
   Row row;
   row.row = rowNumber;
@@ -203,7 +204,8 @@ void addChanges(Import& result, const Row& row, const ContentsPin& pin, std::siz
   const auto add = [&](Column column, std::string before, std::string after) {
     if (before == after) return;
     const auto rewrite = spreadsheet_rewrite::classify(before, after);
-    result.changes.push_back({row.row, index + 1, nameAt(pin, 0), column, std::move(before), std::move(after), rewrite});
+    result.changes.push_back(
+        {row.row, index + 1, nameAt(pin, 0), column, std::move(before), std::move(after), rewrite});
   };
   for (std::size_t i = 0; i < kNames; ++i) add(nameColumn(i), nameAt(pin, i), row.names[i]);
   add(Column::rank, pin.serviceRank, row.rank);
@@ -320,8 +322,8 @@ std::variant<Import, Refusal> read(std::string_view text, const ContentsPinList&
     const std::size_t before = result.changes.size();
     addChanges(result, *row, *pin, i);
     if (result.changes.size() != before)
-      result.replacements.emplace_back(pin, pin->copyWith(std::nullopt, std::nullopt, mergedNames(*pin, row->names),
-                                                          row->time, row->rank));
+      result.replacements.emplace_back(
+          pin, pin->copyWith(std::nullopt, std::nullopt, mergedNames(*pin, row->names), row->time, row->rank));
   }
   return result;
 }
@@ -332,9 +334,8 @@ std::size_t Import::renamedCount() const {
 }
 
 std::size_t Import::markedCount() const {
-  return static_cast<std::size_t>(std::count_if(changes.begin(), changes.end(), [](const Change& c) {
-    return c.rewrite != spreadsheet_rewrite::Kind::none;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      changes.begin(), changes.end(), [](const Change& c) { return c.rewrite != spreadsheet_rewrite::Kind::none; }));
 }
 
 std::string previewSummary(const Import& import, const ContentsPinList& pins) {
@@ -370,10 +371,10 @@ std::string previewSummary(const Import& import, const ContentsPinList& pins) {
 }
 
 std::string appliedToast(const Import& import) {
-  std::string text = import.changes.empty() ? std::string("이름표를 가져왔습니다: 바뀐 칸이 없습니다.")
-                                            : "이름표를 가져왔습니다: 콘텐츠 " +
-                                                  std::to_string(import.replacements.size()) + "개의 칸 " +
-                                                  std::to_string(import.changes.size()) + "개를 바꿨습니다.";
+  std::string text = import.changes.empty()
+                         ? std::string("이름표를 가져왔습니다: 바뀐 칸이 없습니다.")
+                         : "이름표를 가져왔습니다: 콘텐츠 " + std::to_string(import.replacements.size()) + "개의 칸 " +
+                               std::to_string(import.changes.size()) + "개를 바꿨습니다.";
   if (!import.lostRows.empty())
     text += " 맞는 콘텐츠가 없는 줄 " + std::to_string(import.lostRows.size()) + "개는 건너뛰었습니다.";
   return text;

@@ -50,12 +50,12 @@ struct Import {
 
   // Every cell that differs from the pin it was matched to, in pin list order.
   struct Change {
-    std::size_t row;         // the table's row (the header is row 1)
-    std::size_t number;      // the pin's list number now
-    std::string pinName;     // the pin's primary name now
-    Column column;           // name … time
-    std::string before;      // the pin's value
-    std::string after;       // the table's value
+    std::size_t row;      // the table's row (the header is row 1)
+    std::size_t number;   // the pin's list number now
+    std::string pinName;  // the pin's primary name now
+    Column column;        // name … time
+    std::string before;   // the pin's value
+    std::string after;    // the table's value
     spreadsheet_rewrite::Kind rewrite = spreadsheet_rewrite::Kind::none;
   };
   std::vector<Change> changes;

@@ -118,9 +118,9 @@ std::optional<std::vector<Token>> tokens(std::string_view s) {
 }
 
 bool isMonthName(std::string_view word) {
-  static constexpr std::array<std::string_view, 12> kMonths = {"january", "february", "march",     "april",
-                                                                "may",     "june",     "july",      "august",
-                                                                "september", "october", "november", "december"};
+  static constexpr std::array<std::string_view, 12> kMonths = {"january",   "february", "march",    "april",
+                                                               "may",       "june",     "july",     "august",
+                                                               "september", "october",  "november", "december"};
   if (word.size() < 3) return false;
   std::string lower(word);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -205,8 +205,7 @@ Kind classify(std::string_view before, std::string_view after) {
     while (stripped.size() > 1 && stripped.front() == '0') stripped.remove_prefix(1);
     if (after == stripped || sameNumber(before, after)) return Kind::leadingZero;
   }
-  if (isPlainNumber(trimmed(before)) && isPlainNumber(trimmed(after)) && sameNumber(before, after))
-    return Kind::number;
+  if (isPlainNumber(trimmed(before)) && isPlainNumber(trimmed(after)) && sameNumber(before, after)) return Kind::number;
   // Also a date that was one already and comes back in the spreadsheet's own form.
   if (looksLikeDate(after)) return Kind::date;
   if (!before.empty() && trimmed(before) == after) return Kind::trimmed;

@@ -50,10 +50,14 @@ Count countPixels(const BlockedTable& table, long long x0, long long y0, long lo
 std::optional<Rules> rulesOf(const MapMeta& meta) {
   Rules rules;
   if (meta.mode) {
-    if (*meta.mode == "trinary") rules.mode = Mode::trinary;
-    else if (*meta.mode == "scale") rules.mode = Mode::scale;
-    else if (*meta.mode == "raw") rules.mode = Mode::raw;
-    else return std::nullopt;
+    if (*meta.mode == "trinary")
+      rules.mode = Mode::trinary;
+    else if (*meta.mode == "scale")
+      rules.mode = Mode::scale;
+    else if (*meta.mode == "raw")
+      rules.mode = Mode::raw;
+    else
+      return std::nullopt;
   }
   rules.negate = meta.negate.value_or(false);
   rules.occupiedThresh = meta.occupiedThresh.value_or(rules.occupiedThresh);

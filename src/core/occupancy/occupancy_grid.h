@@ -43,8 +43,8 @@ class BlockedTable {
   BlockedTable() = default;
   // `grey` holds `height` rows of `width` values, `stride` values apart; `alpha`, when the
   // image has it, the same way.
-  static BlockedTable build(const std::uint8_t* grey, int width, int height, std::ptrdiff_t stride,
-                            const Rules& rules, const std::uint8_t* alpha = nullptr);
+  static BlockedTable build(const std::uint8_t* grey, int width, int height, std::ptrdiff_t stride, const Rules& rules,
+                            const std::uint8_t* alpha = nullptr);
 
   int width() const { return width_; }
   int height() const { return height_; }

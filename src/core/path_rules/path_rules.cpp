@@ -169,8 +169,7 @@ std::string normalize(const std::string& path, const std::string& cwd, PathStyle
   return toText(split(absoluteForm(path, cwd, style), style), style);
 }
 
-std::string relativePath(const std::string& file, const std::string& base, const std::string& cwd,
-                         PathStyle style) {
+std::string relativePath(const std::string& file, const std::string& base, const std::string& cwd, PathStyle style) {
   const Split f = split(absoluteForm(file, cwd, style), style);
   const Split b = split(absoluteForm(base, cwd, style), style);
   if (f.rooted != b.rooted || !sameName(f.root, b.root, style)) return toText(f, style);

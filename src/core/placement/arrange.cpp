@@ -112,8 +112,7 @@ std::vector<Rect> arrange(Arrange command, const std::vector<ArrangePin>& pins, 
         Rect r = saved[i];
         // An upright pin keeps its left (top) edge; a turned one keeps its centre, so that it
         // does not wander off on the screen.
-        const double start =
-            pins[i].angle == 0.0 ? lo(r, h) : round2((lo(r, h) + hi(r, h)) / 2.0 - size / 2.0);
+        const double start = pins[i].angle == 0.0 ? lo(r, h) : round2((lo(r, h) + hi(r, h)) / 2.0 - size / 2.0);
         if (h)
           r = Rect::fromLTWH(start, r.top, size, r.height());
         else

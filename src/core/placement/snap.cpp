@@ -81,8 +81,8 @@ std::optional<AxisSnap> snapAxis(const SnapTargets& targets, Axis axis, const st
 
 namespace {
 
-SnapResult pulled(const SnapTargets& targets, const std::vector<double>& xs, const std::vector<double>& ys,
-                  Point delta, double reach) {
+SnapResult pulled(const SnapTargets& targets, const std::vector<double>& xs, const std::vector<double>& ys, Point delta,
+                  double reach) {
   SnapResult result{delta, std::nullopt, std::nullopt};
   if (const auto sx = snapAxis(targets, Axis::x, xs, reach)) {
     result.delta.x += sx->pull;
@@ -103,8 +103,8 @@ SnapResult snapMove(const SnapTargets& targets, const Rect& box, Point delta, do
                 delta, reach);
 }
 
-SnapResult snapEdges(const SnapTargets& targets, const std::vector<double>& movingX,
-                     const std::vector<double>& movingY, Point delta, double reach) {
+SnapResult snapEdges(const SnapTargets& targets, const std::vector<double>& movingX, const std::vector<double>& movingY,
+                     Point delta, double reach) {
   return pulled(targets, movingX, movingY, delta, reach);
 }
 

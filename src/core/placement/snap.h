@@ -52,7 +52,7 @@ std::optional<AxisSnap> snapAxis(const SnapTargets& targets, Axis axis, const st
                                  double reach);
 
 struct SnapResult {
-  Point delta;                  // the pointer delta, pulled
+  Point delta;                   // the pointer delta, pulled
   std::optional<double> guideX;  // the vertical line a snap reached
   std::optional<double> guideY;  // the horizontal line
 };
@@ -62,8 +62,8 @@ struct SnapResult {
 SnapResult snapMove(const SnapTargets& targets, const Rect& box, Point delta, double reach);
 
 // A resize by `delta`: movingX / movingY are where the moving edges would be without a pull.
-SnapResult snapEdges(const SnapTargets& targets, const std::vector<double>& movingX,
-                     const std::vector<double>& movingY, Point delta, double reach);
+SnapResult snapEdges(const SnapTargets& targets, const std::vector<double>& movingX, const std::vector<double>& movingY,
+                     Point delta, double reach);
 
 // A multiple of kAngleStep within kAngleReach of angle, in the range above -180 up to 180.
 std::optional<double> snapAngle(double angle);

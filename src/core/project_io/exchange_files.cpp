@@ -17,8 +17,7 @@ Json exchangeArray(std::string& text, const std::string& fileName) {
   if (!root.is_array())
     throw FormatError(std::string("type error: the top level must be an array, but is ") + jsonTypeName(root));
   if (root.empty())
-    throw FormatError("error: unknown format or empty ('" + fileName +
-                      "': 가져올 핀이 없거나 알 수 없는 형식입니다.)");
+    throw FormatError("error: unknown format or empty ('" + fileName + "': 가져올 핀이 없거나 알 수 없는 형식입니다.)");
   for (const Json& element : root) requireObject(element, "an element of the top-level array");
   return root;
 }
@@ -27,7 +26,8 @@ Json exchangeArray(std::string& text, const std::string& fileName) {
 
 Json contentsTree(const ContentsPinList& pins, double backgroundHeight) {
   Json out = Json::array();
-  for (std::size_t i = 0; i < pins.size(); ++i) out.push_back(pins[i]->toOldToolJson(static_cast<int>(i), backgroundHeight));
+  for (std::size_t i = 0; i < pins.size(); ++i)
+    out.push_back(pins[i]->toOldToolJson(static_cast<int>(i), backgroundHeight));
   return out;
 }
 

@@ -101,17 +101,19 @@ ContentsPinPtr ContentsPin::fromOldToolJson(const Json& obj, double backgroundHe
   const Json& rec = requireObject(*recIt, "\"pinRecSpace\"");
 
   static constexpr const char* kCorners[4][2] = {{"topLeftX", "topLeftY"},
-                                                  {"topRightX", "topRightY"},
-                                                  {"bottomLeftX", "bottomLeftY"},
-                                                  {"bottomRightX", "bottomRightY"}};
+                                                 {"topRightX", "topRightY"},
+                                                 {"bottomLeftX", "bottomLeftY"},
+                                                 {"bottomRightX", "bottomRightY"}};
   // The enclosing upright rectangle of the four corners: a turned or skewed set of corners
   // comes in as the box around it.
   Rect box;
   for (int i = 0; i < 4; ++i) {
-    const Point p{readCoordinate(rec, kCorners[i][0]) * 10.0, backgroundHeight - readCoordinate(rec, kCorners[i][1]) * 10.0};
+    const Point p{readCoordinate(rec, kCorners[i][0]) * 10.0,
+                  backgroundHeight - readCoordinate(rec, kCorners[i][1]) * 10.0};
     // Huge coordinates overflow in the conversion; the document could not be written again.
     if (!std::isfinite(p.x) || !std::isfinite(p.y))
-      throw FormatError(std::string("range error: \"") + kCorners[i][0] + "\" or \"" + kCorners[i][1] + "\" is too large");
+      throw FormatError(std::string("range error: \"") + kCorners[i][0] + "\" or \"" + kCorners[i][1] +
+                        "\" is too large");
     box = i == 0 ? Rect{p.x, p.y, p.x, p.y} : box.united(Rect{p.x, p.y, p.x, p.y});
   }
   // Corners that are each in range can still lie further apart than any width can say.

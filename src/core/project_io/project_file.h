@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/document/document.h"
-#include "core/project_io/outcome.h"
 #include "core/pin.h"
+#include "core/project_io/outcome.h"
 
 inline constexpr const char* kProjectFormatTag = "d90b1cd6-e5c1-4e7a-af98-029327d9130a";
 

@@ -64,12 +64,14 @@ ContentsPinPtr ContentsPin::fromJson(const Json& obj) {
   const double angle = fromJsonAngle(obj);
   auto it = obj.find("name_list");
   if (it == obj.end()) throw FormatError("missing member: \"name_list\"");
-  if (!it->is_array()) throw FormatError(std::string("type error: \"name_list\" must be an array, but is ") + jsonTypeName(*it));
+  if (!it->is_array())
+    throw FormatError(std::string("type error: \"name_list\" must be an array, but is ") + jsonTypeName(*it));
   std::vector<std::string> names;
   names.reserve(it->size());
   for (const auto& n : *it) {
     if (!n.is_string())
-      throw FormatError(std::string("type error: entries of \"name_list\" must be strings, but one is ") + jsonTypeName(n));
+      throw FormatError(std::string("type error: entries of \"name_list\" must be strings, but one is ") +
+                        jsonTypeName(n));
     names.push_back(n.get<std::string>());
   }
   std::string imagePath = readRequiredText(obj, "image_path");

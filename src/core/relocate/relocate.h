@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/path_rules/path_rules.h"
 #include "core/main_state.h"
+#include "core/path_rules/path_rules.h"
 #include "core/pin.h"
 
 struct RelocatedImages {

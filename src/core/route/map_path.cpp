@@ -18,8 +18,7 @@ Point MapPath::positionAt(double t) const {
   return {a.pt.x + (b.pt.x - a.pt.x) * u, a.pt.y + (b.pt.y - a.pt.y) * u};
 }
 
-std::variant<MapPath, std::string> placeOnMap(const Route& route, const std::optional<MapMeta>& meta,
-                                              double heightPx) {
+std::variant<MapPath, std::string> placeOnMap(const Route& route, const std::optional<MapMeta>& meta, double heightPx) {
   if (auto problem = routeProblem(route)) return *problem;
   if (route.units == Units::metres) {
     if (!meta) return routeLabel(route) + kNoMapMetaReason;

@@ -40,7 +40,6 @@ class MapPath {
 // as the status bar takes it); a route in map pixels needs neither.
 // A drawn route takes each leg's length over its speed and waits at each point for its stop;
 // a recorded route keeps its timestamps, counted from its first one.
-std::variant<MapPath, std::string> placeOnMap(const Route& route, const std::optional<MapMeta>& meta,
-                                              double heightPx);
+std::variant<MapPath, std::string> placeOnMap(const Route& route, const std::optional<MapMeta>& meta, double heightPx);
 
 }  // namespace route

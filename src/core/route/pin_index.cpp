@@ -110,10 +110,10 @@ PinIndex::PinIndex(const ContentsPinList& pins) : pinCount_(pins.size()) {
   std::nth_element(sides.begin(), median, sides.end());
   const double width = extent_.width();
   const double height = extent_.height();
-  const double far = std::max({std::fabs(extent_.left), std::fabs(extent_.right), std::fabs(extent_.top),
-                               std::fabs(extent_.bottom), 1.0});
-  double base = std::max({*median, std::sqrt(width * height / (4.0 * n)), std::max(width, height) / (4.0 * n),
-                          far * 1e-9});
+  const double far = std::max(
+      {std::fabs(extent_.left), std::fabs(extent_.right), std::fabs(extent_.top), std::fabs(extent_.bottom), 1.0});
+  double base =
+      std::max({*median, std::sqrt(width * height / (4.0 * n)), std::max(width, height) / (4.0 * n), far * 1e-9});
 
   // Each pin's grid: the first whose cell is at least its side.
   std::vector<int> level(areas_.size(), -1);

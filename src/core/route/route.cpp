@@ -83,8 +83,10 @@ std::string routeFilePathFor(const std::string& projectPath, PathStyle style) {
   std::string name = path_rules::fileName(projectPath, style);
   const auto dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
-  if (name.empty()) name = "routes";
-  else name += ".routes";
+  if (name.empty())
+    name = "routes";
+  else
+    name += ".routes";
   return path_rules::join(path_rules::folderPart(projectPath, style), name + ".json", style);
 }
 

@@ -173,8 +173,8 @@ WalkReport walk(const MapPath& path, const ContentsPinList& pins, const PinIndex
     e.leave = v.leave;
     e.endsInside = v.endsInside;
     // The content of the last firing, if any, still plays until then.
-    const double playing = pin.entries.empty() ? -std::numeric_limits<double>::infinity()
-                                               : pin.entries.back().playsUntil;
+    const double playing =
+        pin.entries.empty() ? -std::numeric_limits<double>::infinity() : pin.entries.back().playsUntil;
     if (v.enter < playing) {
       e.fires = false;
       e.playsUntil = playing;
@@ -208,9 +208,8 @@ std::vector<std::size_t> reachedByNone(const std::vector<const WalkReport*>& rep
   if (reports.empty()) return out;
   const std::size_t n = reports.front()->pins.size();
   for (std::size_t i = 0; i < n; ++i) {
-    const bool reached = std::any_of(reports.begin(), reports.end(), [&](const WalkReport* r) {
-      return i < r->pins.size() && r->pins[i].reached();
-    });
+    const bool reached = std::any_of(reports.begin(), reports.end(),
+                                     [&](const WalkReport* r) { return i < r->pins.size() && r->pins[i].reached(); });
     if (!reached) out.push_back(i + 1);
   }
   return out;

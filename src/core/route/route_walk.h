@@ -54,8 +54,8 @@ struct Entry {
 inline constexpr std::size_t kMaxPlaysWith = 64;
 
 struct PinReport {
-  std::size_t number = 0;  // in the contents pin list, 1 for the first
-  std::string name;        // the primary name, "" when the pin has none
+  std::size_t number = 0;      // in the contents pin list, 1 for the first
+  std::string name;            // the primary name, "" when the pin has none
   std::vector<Entry> entries;  // in time order
   double timeInside = 0.0;     // seconds, over all entries
 
@@ -68,8 +68,8 @@ struct PinReport {
 };
 
 struct WalkReport {
-  double duration = 0.0;         // of the route, seconds
-  std::vector<PinReport> pins;   // every contents pin, in list order
+  double duration = 0.0;        // of the route, seconds
+  std::vector<PinReport> pins;  // every contents pin, in list order
 
   struct Counts {
     std::size_t reached = 0, shortStay = 0, overlap = 0, reentry = 0, notReached = 0;

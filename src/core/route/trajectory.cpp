@@ -126,15 +126,16 @@ std::variant<RecordedPath, std::string> readTum(std::string_view text) {
     }
     if (values.empty()) return true;
     if (values.size() != kTumFields.size()) {
-      error = reader.refuse(line, "값이 8개(timestamp tx ty tz qx qy qz qw)가 아니라 " +
-                                      std::to_string(values.size()) + "개입니다.");
+      error = reader.refuse(
+          line, "값이 8개(timestamp tx ty tz qx qy qz qw)가 아니라 " + std::to_string(values.size()) + "개입니다.");
       return false;
     }
     std::array<double, 8> number{};
     for (std::size_t k = 0; k < values.size(); ++k) {
       const auto v = parseReal(values[k]);
       if (!v) {
-        error = reader.refuse(line, std::string(kTumFields[k]) + "이(가) 숫자가 아닙니다. (" + inQuotes(values[k]) + ")");
+        error =
+            reader.refuse(line, std::string(kTumFields[k]) + "이(가) 숫자가 아닙니다. (" + inQuotes(values[k]) + ")");
         return false;
       }
       number[k] = *v;
@@ -189,8 +190,10 @@ std::variant<RecordedPath, std::string> readTrajectoryCsv(std::string_view text)
     for (std::size_t k = 0; k < column.size(); ++k) {
       const auto v = parseReal(fields[column[k]]);
       if (!v) {
-        error = reader.refuse(line, std::string(k == 0 ? "t" : k == 1 ? "x" : "y") + "이(가) 숫자가 아닙니다. (" +
-                                        inQuotes(fields[column[k]]) + ")");
+        error = reader.refuse(line, std::string(k == 0   ? "t"
+                                                : k == 1 ? "x"
+                                                         : "y") +
+                                        "이(가) 숫자가 아닙니다. (" + inQuotes(fields[column[k]]) + ")");
         return false;
       }
       number[k] = *v;

@@ -17,8 +17,7 @@
 
 namespace route {
 
-inline constexpr const char* kWalkCsvHeader =
-    "경로,번호,이름,들어감(초),나옴(초),재생 끝(초),상태,함께 재생된 콘텐츠";
+inline constexpr const char* kWalkCsvHeader = "경로,번호,이름,들어감(초),나옴(초),재생 끝(초),상태,함께 재생된 콘텐츠";
 
 struct NamedWalk {
   std::string route;

@@ -44,35 +44,26 @@ Failure failure(DWORD code) {
   FailureKind kind = FailureKind::other;
   switch (code) {
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      kind = FailureKind::noSpace;
-      break;
+    case ERROR_HANDLE_DISK_FULL: kind = FailureKind::noSpace; break;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-      kind = FailureKind::permission;
-      break;
+    case ERROR_WRITE_PROTECT: kind = FailureKind::permission; break;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-      kind = FailureKind::notFound;
-      break;
+    case ERROR_INVALID_DRIVE: kind = FailureKind::notFound; break;
     case ERROR_CRC:
     case ERROR_READ_FAULT:
     case ERROR_WRITE_FAULT:
     case ERROR_GEN_FAILURE:
     case ERROR_IO_DEVICE:
     case ERROR_NETNAME_DELETED:
-    case ERROR_UNEXP_NET_ERR:
-      kind = FailureKind::io;
-      break;
-    default:
-      break;
+    case ERROR_UNEXP_NET_ERR: kind = FailureKind::io; break;
+    default: break;
   }
   wchar_t* buffer = nullptr;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                 nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::string text = buffer ? narrow(buffer) : "error " + std::to_string(code);
   if (buffer) LocalFree(buffer);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
@@ -100,24 +91,15 @@ Failure failure(int code) {
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-    case EFBIG:
-      kind = FailureKind::noSpace;
-      break;
+    case EFBIG: kind = FailureKind::noSpace; break;
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY:
-      kind = FailureKind::permission;
-      break;
+    case ETXTBSY: kind = FailureKind::permission; break;
     case ENOENT:
-    case ENOTDIR:
-      kind = FailureKind::notFound;
-      break;
-    case EIO:
-      kind = FailureKind::io;
-      break;
-    default:
-      break;
+    case ENOTDIR: kind = FailureKind::notFound; break;
+    case EIO: kind = FailureKind::io; break;
+    default: break;
   }
   return {kind, std::strerror(code)};
 }
@@ -143,8 +125,8 @@ FileStatus statusOf(const struct stat& st) {
 
 StepResult OsFileSystem::createNew(const std::string& path, const std::string&, Handle& handle) {
   // The new file takes the folder's permissions, as any file made there would.
-  const HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                               nullptr);
+  const HANDLE h =
+      CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return lastFailure();
   handle = reinterpret_cast<Handle>(h);
   return std::nullopt;

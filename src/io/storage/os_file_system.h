@@ -22,8 +22,7 @@ class OsFileSystem final : public FileSystem {
   StepResult rename(const std::string& from, const std::string& to) override;
   bool remove(const std::string& path) override;
   FileStatus status(const std::string& path) override;
-  StepResult readAll(const std::string& path, std::int64_t maxBytes, std::string& data,
-                     FileStatus& statusOut) override;
+  StepResult readAll(const std::string& path, std::int64_t maxBytes, std::string& data, FileStatus& statusOut) override;
 
  private:
   // On Linux a new file starts without a name (O_TMPFILE) and gets the one asked for only

@@ -51,27 +51,16 @@ std::string temporaryPathFor(const std::string& path) {
 std::string Storage::describe(const Failure& failure, std::int64_t size, std::int64_t maxBytes) {
   std::string korean;
   switch (failure.kind) {
-    case FailureKind::noSpace:
-      korean = "디스크에 남은 공간이 없습니다.";
-      break;
-    case FailureKind::io:
-      korean = "입출력 오류가 났습니다.";
-      break;
-    case FailureKind::permission:
-      korean = "권한이 없습니다.";
-      break;
-    case FailureKind::notFound:
-      korean = "파일이나 폴더가 없습니다.";
-      break;
-    case FailureKind::notRegular:
-      korean = "일반 파일이 아니어서 읽을 수 없습니다.";
-      break;
+    case FailureKind::noSpace: korean = "디스크에 남은 공간이 없습니다."; break;
+    case FailureKind::io: korean = "입출력 오류가 났습니다."; break;
+    case FailureKind::permission: korean = "권한이 없습니다."; break;
+    case FailureKind::notFound: korean = "파일이나 폴더가 없습니다."; break;
+    case FailureKind::notRegular: korean = "일반 파일이 아니어서 읽을 수 없습니다."; break;
     case FailureKind::tooLarge:
       korean = size > 0 ? "파일이 너무 큽니다 (" + megabytes(size) + " MB, 최대 " + megabytes(maxBytes) + " MB)."
                         : "파일이 너무 큽니다 (최대 " + megabytes(maxBytes) + " MB).";
       break;
-    case FailureKind::other:
-      break;
+    case FailureKind::other: break;
   }
   if (failure.systemText.empty()) return korean;
   if (korean.empty()) return failure.systemText;

@@ -7,7 +7,8 @@ namespace app_icon {
 
 QIcon icon() {
   QIcon result;
-  const QFileInfoList files = QDir(QStringLiteral(":/icon")).entryInfoList({QStringLiteral("pinmap-*.png")}, QDir::Files);
+  const QFileInfoList files =
+      QDir(QStringLiteral(":/icon")).entryInfoList({QStringLiteral("pinmap-*.png")}, QDir::Files);
   for (const QFileInfo& file : files) result.addFile(file.filePath());
   return result;
 }

@@ -16,8 +16,8 @@ constexpr int kContentWidth = 380;
 InputWidget* addField(QVBoxLayout* layout, QWidget* content, const std::string& label, const std::string& value,
                       std::optional<std::string> sourcePath = std::nullopt) {
   // The texts are read at "확인"; a commit on a focus change has nothing to store.
-  auto* field = new InputWidget(QString::fromStdString(label), value, [](const std::string&) {}, sourcePath,
-                                {"jpg", "png"}, content);
+  auto* field = new InputWidget(
+      QString::fromStdString(label), value, [](const std::string&) {}, sourcePath, {"jpg", "png"}, content);
   layout->addWidget(field);
   return field;
 }

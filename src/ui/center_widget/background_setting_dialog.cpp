@@ -160,7 +160,10 @@ ImageSizeResult readImageSize(const QString& path) {
 // ---- the dialog --------------------------------------------------------------------------
 
 BackgroundSettingDialog::BackgroundSettingDialog(const MainState& state, MainCubit& mainCubit, QWidget* parent)
-    : ModalDialog(parent), mainCubit_(mainCubit), filePath_(state.filePath), workBackground_(state.background->copyWith()) {
+    : ModalDialog(parent),
+      mainCubit_(mainCubit),
+      filePath_(state.filePath),
+      workBackground_(state.background->copyWith()) {
   setCardColor(kCardColor);
   setTitle("배경 설정", QColor(255, 255, 255));
 
@@ -283,25 +286,26 @@ void BackgroundSettingDialog::takeSizeFromImage(bool width) {
   progress_ = progress;
   progress->open();
 
-  const QString path = QString::fromStdString(
-      path_rules::join(path_rules::folderPart(filePath_), workBackground_->image));
+  const QString path =
+      QString::fromStdString(path_rules::join(path_rules::folderPart(filePath_), workBackground_->image));
   raiseAllocationLimit();
   // Decoding a large map takes a while: off the user-interface thread, so the spinner turns.
   auto* watcher = new QFutureWatcher<ImageSizeResult>(this);
-  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, progress = QPointer<ProgressDialog>(progress), width] {
-    const ImageSizeResult result = watcher->result();
-    watcher->deleteLater();
-    if (result.ok) {
-      if (progress)
-        progress->setMessage(width ? QString("width: %1").arg(result.width)
-                                   : QString("height: %1").arg(result.height));
-      workBackground_ = width ? workBackground_->copyWith(result.width)
-                              : workBackground_->copyWith(std::nullopt, result.height);
-      refreshContent();
-    } else if (progress) {
-      progress->setMessage(result.error);
-    }
-    if (progress) progress->closeLater(1000);
-  });
+  connect(watcher, &QFutureWatcherBase::finished, this,
+          [this, watcher, progress = QPointer<ProgressDialog>(progress), width] {
+            const ImageSizeResult result = watcher->result();
+            watcher->deleteLater();
+            if (result.ok) {
+              if (progress)
+                progress->setMessage(width ? QString("width: %1").arg(result.width)
+                                           : QString("height: %1").arg(result.height));
+              workBackground_ = width ? workBackground_->copyWith(result.width)
+                                      : workBackground_->copyWith(std::nullopt, result.height);
+              refreshContent();
+            } else if (progress) {
+              progress->setMessage(result.error);
+            }
+            if (progress) progress->closeLater(1000);
+          });
   watcher->setFuture(QtConcurrent::run(readImageSize, path));
 }

@@ -198,8 +198,7 @@ void CenterWidget::rebuild() {
 }
 
 void CenterWidget::refreshToolbar() {
-  backgroundToggle_->setIcon(
-      material_icons::icon("now_wallpaper", showBackground_ ? kIconOn : kIconOff, kIconSize));
+  backgroundToggle_->setIcon(material_icons::icon("now_wallpaper", showBackground_ ? kIconOn : kIconOff, kIconSize));
   gridToggle_->setIcon(material_icons::icon("grid_3x3", showGrid_ ? kIconOn : kIconOff, kIconSize));
   zoomLabel_->setText(QString::fromStdString(formatFixed(maper_.zoom * 100.0, 2)) + "%");
 }

@@ -43,8 +43,7 @@ MapDescriptionImage mapDescriptionImage(const std::string& metaPath, const std::
 }
 
 void takeMapDescription(BackgroundSettingDialog& dialog, const std::string& metaPath) {
-  const MapDescriptionImage taken =
-      mapDescriptionImage(metaPath, dialog.filePath(), QDir::currentPath().toStdString());
+  const MapDescriptionImage taken = mapDescriptionImage(metaPath, dialog.filePath(), QDir::currentPath().toStdString());
   if (!taken.ok) {
     navigator_key::host().showErrorDlg(taken.error);
     return;
@@ -58,19 +57,18 @@ void takeMapDescription(BackgroundSettingDialog& dialog, const std::string& meta
   const QString path =
       QString::fromStdString(path_rules::join(path_rules::folderPart(dialog.filePath()), taken.imagePath));
   auto* watcher = new QFutureWatcher<ImageSizeResult>(&dialog);
-  QObject::connect(watcher, &QFutureWatcherBase::finished, &dialog,
-                   [dialog = QPointer<BackgroundSettingDialog>(&dialog), watcher,
-                    progress = QPointer<ProgressDialog>(progress)] {
-                     const ImageSizeResult result = watcher->result();
-                     watcher->deleteLater();
-                     if (result.ok && dialog) {
-                       if (progress)
-                         progress->setMessage(QString("width: %1, height: %2").arg(result.width).arg(result.height));
-                       dialog->setWorkBackground(dialog->workBackground()->copyWith(result.width, result.height));
-                     } else if (progress) {
-                       progress->setMessage(result.error);
-                     }
-                     if (progress) progress->closeLater(1000);
-                   });
+  QObject::connect(
+      watcher, &QFutureWatcherBase::finished, &dialog,
+      [dialog = QPointer<BackgroundSettingDialog>(&dialog), watcher, progress = QPointer<ProgressDialog>(progress)] {
+        const ImageSizeResult result = watcher->result();
+        watcher->deleteLater();
+        if (result.ok && dialog) {
+          if (progress) progress->setMessage(QString("width: %1, height: %2").arg(result.width).arg(result.height));
+          dialog->setWorkBackground(dialog->workBackground()->copyWith(result.width, result.height));
+        } else if (progress) {
+          progress->setMessage(result.error);
+        }
+        if (progress) progress->closeLater(1000);
+      });
   watcher->setFuture(QtConcurrent::run(readImageSize, path));
 }

@@ -44,9 +44,7 @@ void ObjWidget::build(Inputs inputs) {
   rebuild();
 }
 
-void ObjWidget::takeGestureBase() {
-  gestureBase_ = GestureBase{mainCubit_.document(), mainCubit_.state().selPinList};
-}
+void ObjWidget::takeGestureBase() { gestureBase_ = GestureBase{mainCubit_.document(), mainCubit_.state().selPinList}; }
 
 bool ObjWidget::gestureBaseChanged() const {
   // Values: the same lists (or lists of the very same records) are what the gesture began
@@ -60,9 +58,7 @@ bool ObjWidget::gestureBaseChanged() const {
   return gestureBase_->selection != now.selPinList && *gestureBase_->selection != *now.selPinList;
 }
 
-const PinList& ObjWidget::selPinList() const {
-  return inputs_->selPinList ? *inputs_->selPinList : emptyPinList();
-}
+const PinList& ObjWidget::selPinList() const { return inputs_->selPinList ? *inputs_->selPinList : emptyPinList(); }
 
 void ObjWidget::rebuild() {
   // A new snapshot may have changed the pins, the selection or the view under a pointer that

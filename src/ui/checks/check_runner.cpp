@@ -125,8 +125,8 @@ void CheckRunner::startFileChecks() {
   if (filePath_.empty()) return;
   fileRunning_ = true;
   // The worker holds the lists it checks: values, which later edits leave alone.
-  auto work = [background = background_, contents = contents_, minis = minis_, filePath = filePath_,
-               probe = probe_, occupancy = occupancy_]() {
+  auto work = [background = background_, contents = contents_, minis = minis_, filePath = filePath_, probe = probe_,
+               occupancy = occupancy_]() {
     FileResult result;
     result.filePath = filePath;
     // The walls of the map: decoded and summed once per map, the shares are cheap later.

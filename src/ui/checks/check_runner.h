@@ -45,9 +45,9 @@ class CheckRunner : public QObject {
 
  private:
   struct FileResult {
-    std::string filePath;  // the project the paths were resolved for
-    FileStates problemStates;  // by path as written; only paths with a problem
-    std::string backgroundImage;  // the background's image as written: what the two below belong to
+    std::string filePath;                          // the project the paths were resolved for
+    FileStates problemStates;                      // by path as written; only paths with a problem
+    std::string backgroundImage;                   // the background's image as written: what the two below belong to
     std::optional<ImageSize> backgroundImageSize;  // the size its file declares
     std::shared_ptr<const occupancy::BlockedTable> blocked;  // its walls, when it has a map description
   };

@@ -7,8 +7,7 @@
 
 #include "ui/checks/check_runner.h"
 
-ChecksDialog::ChecksDialog(CheckRunner& checkRunner, QWidget* parent)
-    : ModalDialog(parent), checkRunner_(checkRunner) {
+ChecksDialog::ChecksDialog(CheckRunner& checkRunner, QWidget* parent) : ModalDialog(parent), checkRunner_(checkRunner) {
   setObjectName("checksDialog");
   setCardColor(QColor(0x21, 0x21, 0x21));
   setTitle("검사", QColor(255, 255, 255));
@@ -35,7 +34,8 @@ ChecksDialog::ChecksDialog(CheckRunner& checkRunner, QWidget* parent)
   setContent(content);
 
   // Enter reaches the dialog (the list passes it on) and runs the Enter action: the current row.
-  connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { activateRow(list_->row(item)); });
+  connect(list_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { activateRow(list_->row(item)); });
   addButton("확인", [this] { finish(0); });
   setEnterAction([this] {
     if (list_->currentRow() >= 0)

@@ -62,8 +62,8 @@ void EditCommands::cut() {
 void EditCommands::paste() {
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
   if (mime == nullptr) return;
-  const std::string text =
-      mime->hasFormat(clipboard::kMimeType) ? mime->data(clipboard::kMimeType).toStdString() : mime->text().toStdString();
+  const std::string text = mime->hasFormat(clipboard::kMimeType) ? mime->data(clipboard::kMimeType).toStdString()
+                                                                 : mime->text().toStdString();
   const std::string cwd = mainCubit_.host() ? mainCubit_.host()->currentDir() : std::string();
   const std::optional<clipboard::Pins> pins = clipboard::fromText(text, mainCubit_.filePath(), cwd);
   if (!pins) return;

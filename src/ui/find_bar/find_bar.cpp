@@ -36,8 +36,7 @@ QToolButton* iconButton(QWidget* parent, const char* icon, const QString& toolTi
 
 }  // namespace
 
-FindBar::FindBar(MainCubit& mainCubit, MainWidget& window)
-    : QWidget(nullptr), mainCubit_(mainCubit), window_(window) {
+FindBar::FindBar(MainCubit& mainCubit, MainWidget& window) : QWidget(nullptr), mainCubit_(mainCubit), window_(window) {
   setObjectName("findBar");
   setFixedSize(kWidth, kHeight);
   auto* row = new QHBoxLayout(this);

@@ -62,7 +62,7 @@ class FindBar : public QWidget {
   find::PinFinder finder_;
   Document searched_;  // the document the hits are places in
   std::vector<find::Hit> hits_;
-  int current_ = -1;       // position in hits_ of the match gone to last, -1 for none
+  int current_ = -1;                 // position in hits_ of the match gone to last, -1 for none
   const Pin* currentPin_ = nullptr;  // that match's pin, to find it again after a change
   QLineEdit* field_;
   QLabel* count_;

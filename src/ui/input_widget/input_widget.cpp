@@ -18,11 +18,11 @@
 
 namespace {
 
-constexpr int kPad = 5;            // space around the outline on every side
-constexpr int kCaptionSpace = 9;   // the upper half of the caption sits above the outline
+constexpr int kPad = 5;           // space around the outline on every side
+constexpr int kCaptionSpace = 9;  // the upper half of the caption sits above the outline
 constexpr int kOutlineHeight = 44;
 constexpr int kRadius = 10;
-constexpr int kTextInset = 12;     // text start inside the outline
+constexpr int kTextInset = 12;  // text start inside the outline
 constexpr int kButtonSize = 36;
 constexpr int kFontSize = 14;
 
@@ -30,8 +30,7 @@ const QColor kWhite(255, 255, 255);
 const QColor kOutline(255, 255, 255, 110);
 const QColor kOutlineFocused(0x90, 0xCA, 0xF9);
 
-QToolButton* makeIconButton(QWidget* parent, const QString& glyphName, const QString& toolTip,
-                            const char* objectName) {
+QToolButton* makeIconButton(QWidget* parent, const QString& glyphName, const QString& toolTip, const char* objectName) {
   auto* button = new QToolButton(parent);
   button->setObjectName(objectName);
   button->setAutoRaise(true);
@@ -97,8 +96,7 @@ class FieldLineEdit : public QLineEdit {
 };
 
 InputWidget::InputWidget(const QString& label, const std::string& value, CommitFn onCommit,
-                         std::optional<std::string> sourcePath, std::vector<std::string> extensions,
-                         QWidget* parent)
+                         std::optional<std::string> sourcePath, std::vector<std::string> extensions, QWidget* parent)
     : QWidget(parent),
       label_(label),
       value_(value),
@@ -225,8 +223,7 @@ void InputWidget::pickFile() {
   const CommitFn commitFn = onCommit_;
   const std::vector<std::string> extensions = extensions_;
   Host& host = navigator_key::host();
-  const std::optional<std::string> chosen =
-      host.showOpenFileDlg(extensions, pickStartPath(source, host.currentDir()));
+  const std::optional<std::string> chosen = host.showOpenFileDlg(extensions, pickStartPath(source, host.currentDir()));
   if (!chosen || chosen->empty()) return;
   const PickResult result = pickRelativePath(*chosen, source, host.currentDir());
   if (!result.accepted) {
@@ -277,8 +274,8 @@ void InputWidget::paintEvent(QPaintEvent*) {
 
   if (!label_.isEmpty()) {
     // The caption sits in the top edge of the outline and interrupts it.
-    p.setClipRegion(QRegion(rect()).subtracted(QRegion(
-        QRectF(outline.left() + kTextInset - 4, outline.top() - 4, captionWidth + 8, 8).toAlignedRect())));
+    p.setClipRegion(QRegion(rect()).subtracted(
+        QRegion(QRectF(outline.left() + kTextInset - 4, outline.top() - 4, captionWidth + 8, 8).toAlignedRect())));
   }
   p.setPen(QPen(focused ? kOutlineFocused : kOutline, focused ? 2.0 : 1.0));
   p.setBrush(Qt::NoBrush);

@@ -14,12 +14,9 @@ namespace {
 // Only keys that work somewhere else than the window, a text field aside, say so.
 QString whereText(KeyScope scope) {
   switch (scope) {
-    case KeyScope::window:
-      return {};
-    case KeyScope::windowAndFields:
-      return QStringLiteral("입력 중에도");
-    case KeyScope::findBar:
-      return QStringLiteral("찾기 막대에서");
+    case KeyScope::window: return {};
+    case KeyScope::windowAndFields: return QStringLiteral("입력 중에도");
+    case KeyScope::findBar: return QStringLiteral("찾기 막대에서");
   }
   return {};
 }

@@ -205,7 +205,8 @@ void LeftWidget::toggle(const PinPtr& pin) {
 
 void LeftWidget::addContentsPin() {
   bool found = false;
-  const std::size_t last = lastSelectedContents(*mainCubit_.state().contentsPinList, *mainCubit_.state().selPinList, &found);
+  const std::size_t last =
+      lastSelectedContents(*mainCubit_.state().contentsPinList, *mainCubit_.state().selPinList, &found);
   const std::size_t position = found ? last + 1 : mainCubit_.state().contentsPinList->size();
   const Point org = mainCubit_.state().mapOrgPt;
   mainCubit_.insertContentsPin(position, ContentsPin::create(Rect::fromLTWH(org.x, org.y, 100, 100)));
@@ -219,7 +220,8 @@ void LeftWidget::addMiniMapPin() {
 
 void LeftWidget::locate() {
   bool found = false;
-  const std::size_t last = lastSelectedContents(*mainCubit_.state().contentsPinList, *mainCubit_.state().selPinList, &found);
+  const std::size_t last =
+      lastSelectedContents(*mainCubit_.state().contentsPinList, *mainCubit_.state().selPinList, &found);
   if (found) contentsList_->scrollToPosition(static_cast<int>(last));
 }
 

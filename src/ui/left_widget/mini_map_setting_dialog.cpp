@@ -19,8 +19,9 @@ MiniMapSettingDialog::MiniMapSettingDialog(QWidget* parent) : ModalDialog(parent
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addStretch(1);
-  field_ = new InputWidget("opactity (0 ~ 100)", std::to_string(miniMapOpacity()),
-                           [this](const std::string& text) { commitOpacity(text); }, std::nullopt, {}, content);
+  field_ = new InputWidget(
+      "opactity (0 ~ 100)", std::to_string(miniMapOpacity()), [this](const std::string& text) { commitOpacity(text); },
+      std::nullopt, {}, content);
   layout->addWidget(field_);
   layout->addStretch(1);
   setContent(content);

@@ -312,8 +312,8 @@ void PinListView::dragMove(const QPoint& globalPos) {
   const int contentY = viewportY + bar->value();
   dropIndex_ = dropIndexAt(contentY);
   liftedTop_ = viewportY - dragGrabOffset_;
-  const int lineY = (dropIndex_ < rowCount() ? rowTop(dropIndex_) - kGap / 2 : contentHeight() - kMargin + kGap / 2) -
-                    bar->value();
+  const int lineY =
+      (dropIndex_ < rowCount() ? rowTop(dropIndex_) - kGap / 2 : contentHeight() - kMargin + kGap / 2) - bar->value();
   dropLine_->setGeometry(kMargin, lineY - 1, viewport()->width() - 2 * kMargin, 3);
   dropLine_->show();
   dropLine_->raise();

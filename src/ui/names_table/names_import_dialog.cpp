@@ -40,7 +40,8 @@ class ChangeModel : public QAbstractTableModel {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const auto& c = changes_[static_cast<std::size_t>(index.row())];
     const bool marked = c.rewrite != spreadsheet_rewrite::Kind::none;
-    const bool emptyValue = (index.column() == before && c.before.empty()) || (index.column() == after && c.after.empty());
+    const bool emptyValue =
+        (index.column() == before && c.before.empty()) || (index.column() == after && c.after.empty());
     switch (role) {
       case Qt::DisplayRole:
         switch (index.column()) {

@@ -22,8 +22,7 @@ constexpr int kRunnableRole = Qt::UserRole + 1;
 
 // ---- the dialog ---------------------------------------------------------------------------
 
-PaletteDialog::PaletteDialog(const CommandRegistry& registry, QWidget* parent)
-    : QDialog(parent), registry_(registry) {
+PaletteDialog::PaletteDialog(const CommandRegistry& registry, QWidget* parent) : QDialog(parent), registry_(registry) {
   setObjectName("commandPalette");
   setWindowTitle(QStringLiteral("명령 팔레트"));
   setWindowModality(Qt::WindowModal);
@@ -118,9 +117,8 @@ void CommandPalette::open() {
     dialog_ = new PaletteDialog(commands_, &window_);
     // The command runs from the main event loop once the palette is gone, as a menu entry
     // runs once the menu is gone.
-    connect(dialog_, &PaletteDialog::chosen, this, [this](const std::string& id) {
-      QTimer::singleShot(0, this, [this, id] { run(id); });
-    });
+    connect(dialog_, &PaletteDialog::chosen, this,
+            [this](const std::string& id) { QTimer::singleShot(0, this, [this, id] { run(id); }); });
     // The keys of the main window work again at once, whatever the window system does with
     // the focus of a closed window.
     connect(dialog_, &QDialog::finished, this, [this] { window_.activateWindow(); });

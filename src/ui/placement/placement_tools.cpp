@@ -45,8 +45,9 @@ PlacementTools::PlacementTools(MainCubit& mainCubit, MainWidget& window)
 
   // ---- the bottom bar: left of the counts ----
   StatusBarWidget* bar = window_.statusBar();
-  snapButton_ = makeToggle(bar, "snapToggle", QStringLiteral("스냅"),
-                           QStringLiteral("스냅: 옮기거나 크기를 바꿀 때 다른 핀과 지도 가장자리에 맞춥니다 (F9, Alt를 누르면 잠시 끔)"));
+  snapButton_ = makeToggle(
+      bar, "snapToggle", QStringLiteral("스냅"),
+      QStringLiteral("스냅: 옮기거나 크기를 바꿀 때 다른 핀과 지도 가장자리에 맞춥니다 (F9, Alt를 누르면 잠시 끔)"));
   snapButton_->setChecked(snapOn_);
   measureButton_ = makeToggle(bar, "measureToggle", QStringLiteral("측정"),
                               QStringLiteral("측정: 캔버스를 끌어 길이와 각도를 잽니다 (M)"));

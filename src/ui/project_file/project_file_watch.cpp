@@ -8,8 +8,7 @@
 #include "core/main_cubit.h"
 #include "core/path_rules/path_rules.h"
 
-ProjectFileWatch::ProjectFileWatch(MainCubit& mainCubit, Host& host, QObject* parent,
-                                   std::chrono::milliseconds settle)
+ProjectFileWatch::ProjectFileWatch(MainCubit& mainCubit, Host& host, QObject* parent, std::chrono::milliseconds settle)
     : QObject(parent), mainCubit_(mainCubit), host_(host) {
   settle_.setSingleShot(true);
   settle_.setInterval(settle);
@@ -62,15 +61,12 @@ void ProjectFileWatch::checkNow() {
   watch();
   const std::string name = path_rules::fileName(mainCubit_.filePath());
   switch (mainCubit_.diskChange()) {
-    case MainCubit::DiskChange::none:
-      setNotice({});
-      return;
+    case MainCubit::DiskChange::none: setNotice({}); return;
     case MainCubit::DiskChange::vanished:
       setNotice(QString::fromUtf8("프로젝트 파일 '%1'이(가) 디스크에서 사라졌습니다. 저장하면 다시 만듭니다.")
                     .arg(QString::fromStdString(name)));
       return;
-    case MainCubit::DiskChange::changed:
-      break;
+    case MainCubit::DiskChange::changed: break;
   }
   const storage::FileIdentity now = host_.fileIdentity(mainCubit_.filePath());
   // An imported exchange file is the older tool's, not a project: never read back as one.

@@ -62,8 +62,8 @@ void ProjectLock::take(bool announce) {
   }
   lock_.reset();
   const std::string name = path_rules::fileName(lockedPath_);
-  const QString text = QString::fromUtf8("'%1'은(는) 다른 pinmap 창에서 열려 있습니다.").arg(QString::fromStdString(name));
-  if (announce)
-    host_.showToast(text.toStdString() + " 한쪽에서 저장하면 다른 쪽에서 저장할 때 어떻게 할지 묻습니다.");
+  const QString text =
+      QString::fromUtf8("'%1'은(는) 다른 pinmap 창에서 열려 있습니다.").arg(QString::fromStdString(name));
+  if (announce) host_.showToast(text.toStdString() + " 한쪽에서 저장하면 다른 쪽에서 저장할 때 어떻게 할지 묻습니다.");
   emit noticeChanged(text);
 }

@@ -55,8 +55,8 @@ void Recovery::setFailure(const std::string& reason) {
   std::string shown = reason;
   for (const std::string& prefix : {store_->copyPath().toStdString() + ": ", std::string("저장하지 못했습니다: ")})
     if (shown.rfind(prefix, 0) == 0) shown.erase(0, prefix.size());
-  emit failureChanged(reason.empty() ? QString()
-                                     : QString::fromUtf8("복구 사본을 쓸 수 없습니다: ") + QString::fromStdString(shown));
+  emit failureChanged(
+      reason.empty() ? QString() : QString::fromUtf8("복구 사본을 쓸 수 없습니다: ") + QString::fromStdString(shown));
 }
 
 void Recovery::onSnapshot() {

@@ -35,8 +35,8 @@ class Recovery : public QObject {
   // names why the copy failed.
   using AskAtExit = std::function<std::optional<int>(const std::string& reason)>;
 
-  Recovery(MainCubit& mainCubit, std::unique_ptr<RecoveryStore> store,
-           std::chrono::milliseconds interval = kInterval, QObject* parent = nullptr);
+  Recovery(MainCubit& mainCubit, std::unique_ptr<RecoveryStore> store, std::chrono::milliseconds interval = kInterval,
+           QObject* parent = nullptr);
   // The editor ends normally (its close was confirmed): its copy goes.
   ~Recovery() override;
 
@@ -86,7 +86,7 @@ class Recovery : public QObject {
   QTimer timer_;
   int subscription_ = 0;
   std::optional<Document> lastWritten_;  // the document of the copy on disk, while there is one
-  std::optional<Document> seenSaved_;  // the saved document as last seen (a save or an open changes it)
+  std::optional<Document> seenSaved_;    // the saved document as last seen (a save or an open changes it)
   std::string seenFilePath_;
   std::string failure_;
   int unreadableKeptAside_ = 0;
@@ -101,4 +101,3 @@ void offerThenOpen(Recovery& recovery, MainCubit& mainCubit, Host& host, const s
                    const Recovery::Ask& ask);
 // The start question as the application asks it (askInDialog with the store's folder).
 Recovery::Ask askInDialogFor(const Recovery& recovery);
-

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "io/storage/storage.h"
 #include "core/json_io.h"
+#include "io/storage/storage.h"
 
 namespace {
 
@@ -97,7 +97,8 @@ void RecoveryStore::keepAside(Left left) {
   QDir dir(folder_);
   const QString stamp = QFileInfo(left.path).lastModified().toString(QStringLiteral("yyyyMMdd-HHmmss"));
   QString target = dir.filePath(kKeptPrefix + stamp + ".json");
-  for (int n = 2; QFileInfo::exists(target); ++n) target = dir.filePath(kKeptPrefix + stamp + "-" + QString::number(n) + ".json");
+  for (int n = 2; QFileInfo::exists(target); ++n)
+    target = dir.filePath(kKeptPrefix + stamp + "-" + QString::number(n) + ".json");
   // Should the move fail, the copy stays where it is and is offered again next time.
   storage_->move(left.path.toStdString(), target.toStdString());
   left.lock->unlock();
@@ -107,7 +108,8 @@ void RecoveryStore::keepAside(Left left) {
   const QStringList kept = dir.entryList({kKeptPrefix + "*.json"}, QDir::Files, QDir::Name | QDir::Reversed);
   const QDateTime monthAgo = QDateTime::currentDateTime().addDays(-kKeptDays);
   for (int i = kKeptAside; i < kept.size(); ++i)
-    if (QFileInfo(dir.filePath(kept[i])).lastModified() < monthAgo) storage_->remove(dir.filePath(kept[i]).toStdString());
+    if (QFileInfo(dir.filePath(kept[i])).lastModified() < monthAgo)
+      storage_->remove(dir.filePath(kept[i]).toStdString());
 }
 
 void RecoveryStore::discard(Left left) {

@@ -45,11 +45,12 @@ RemapDialog::RemapDialog(MainCubit& mainCubit, RemapMaps maps, QWidget* parent)
   setTitle("지도 교체", QColor(255, 255, 255));
 
   auto* content = new QWidget();
-  content->setStyleSheet("QLabel, QRadioButton, QCheckBox { color: #ffffff; }"
-                         "QListWidget { background: #2b2b2b; color: #ffffff; border: 1px solid #424242; }"
-                         "QPushButton { background: #424242; color: #ffffff; border: none; border-radius: 4px;"
-                         " padding: 6px 10px; }"
-                         "QPushButton:disabled { color: #757575; }");
+  content->setStyleSheet(
+      "QLabel, QRadioButton, QCheckBox { color: #ffffff; }"
+      "QListWidget { background: #2b2b2b; color: #ffffff; border: 1px solid #424242; }"
+      "QPushButton { background: #424242; color: #ffffff; border: none; border-radius: 4px;"
+      " padding: 6px 10px; }"
+      "QPushButton:disabled { color: #757575; }");
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
 
@@ -72,14 +73,16 @@ RemapDialog::RemapDialog(MainCubit& mainCubit, RemapMaps maps, QWidget* parent)
   column->addWidget(warning_);
 
   // The maps side by side: old with its pins, new with the pins where they will go.
-  hint_ = new QLabel("왼쪽(지금 지도)과 오른쪽(새 지도)에서 같은 곳을 차례로 누르세요. 점은 끌어서 옮길 수 있습니다.", content);
+  hint_ = new QLabel("왼쪽(지금 지도)과 오른쪽(새 지도)에서 같은 곳을 차례로 누르세요. 점은 끌어서 옮길 수 있습니다.",
+                     content);
   hint_->setWordWrap(true);
   column->addWidget(hint_);
   auto* views = new QHBoxLayout();
   const Background& bg = *mainCubit_.state().background;
   oldView_ = new RemapMapView(maps_.oldImage, {double(bg.width), double(bg.height)}, content);
   newView_ = new RemapMapView(maps_.newMap.image, {double(maps_.newMap.width), double(maps_.newMap.height)}, content);
-  oldView_->setOutlines(outlinesOf(*mainCubit_.state().miniMapPinList, *mainCubit_.state().contentsPinList), QColor(0, 0, 0));
+  oldView_->setOutlines(outlinesOf(*mainCubit_.state().miniMapPinList, *mainCubit_.state().contentsPinList),
+                        QColor(0, 0, 0));
   views->addWidget(oldView_, 1);
   views->addWidget(newView_, 1);
   column->addLayout(views, 1);
@@ -217,8 +220,8 @@ void RemapDialog::refresh() {
   newView_->setOutlines(std::move(preview), kPreviewColour);
   std::string words;
   if (t) {
-    words = "미리보기: " + remap::transformWords(*t, fit.fit ? std::optional<double>(fit.fit->rms) : std::nullopt,
-                                                 metres);
+    words =
+        "미리보기: " + remap::transformWords(*t, fit.fit ? std::optional<double>(fit.fit->rms) : std::nullopt, metres);
   } else if (descriptions) {
     words = "두 지도가 같은 좌표계인지 확인해 주세요.";
   } else {

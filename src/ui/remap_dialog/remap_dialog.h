@@ -23,10 +23,10 @@ class RemapMapView;
 
 // What the dialog works on besides the editor: both maps.
 struct RemapMaps {
-  QImage oldImage;                   // the background image as shown (may be null)
-  std::optional<MapMeta> oldMeta;    // the background's description
-  MapSource newMap;                  // decoded
-  std::string newImagePath;          // as the project will store it
+  QImage oldImage;                 // the background image as shown (may be null)
+  std::optional<MapMeta> oldMeta;  // the background's description
+  MapSource newMap;                // decoded
+  std::string newImagePath;        // as the project will store it
 };
 
 class RemapDialog : public ModalDialog {

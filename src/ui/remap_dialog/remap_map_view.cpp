@@ -63,7 +63,8 @@ void RemapMapView::resizeEvent(QResizeEvent* event) {
   // Scaling a large map takes a moment: once per size, not per frame.
   zoom_ = 1.0;
   const QSize size = fitRect().size().toSize();
-  shown_ = image_.isNull() || size.isEmpty() ? QImage() : image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  shown_ = image_.isNull() || size.isEmpty() ? QImage()
+                                             : image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void RemapMapView::paintEvent(QPaintEvent*) {
@@ -92,8 +93,8 @@ void RemapMapView::paintEvent(QPaintEvent*) {
     p.save();
     p.translate(centre);
     p.rotate(o.angle);  // clockwise on the screen, as the canvas turns pins
-    p.drawRect(QRectF(-o.bound.width() * sx / 2.0, -o.bound.height() * sy / 2.0, o.bound.width() * sx,
-                      o.bound.height() * sy));
+    p.drawRect(
+        QRectF(-o.bound.width() * sx / 2.0, -o.bound.height() * sy / 2.0, o.bound.width() * sx, o.bound.height() * sy));
     p.restore();
   }
 
@@ -125,7 +126,8 @@ void RemapMapView::wheelEvent(QWheelEvent* event) {
   const QRectF fit = fitRect();
   zoom_ = std::clamp(zoom_ * std::pow(1.25, steps), 1.0, kMaxZoom);
   // The map point under the pointer stays under it.
-  origin_ = at - QPointF(under.x * fit.width() * zoom_ / mapSize_.width, under.y * fit.height() * zoom_ / mapSize_.height);
+  origin_ =
+      at - QPointF(under.x * fit.width() * zoom_ / mapSize_.width, under.y * fit.height() * zoom_ / mapSize_.height);
   if (zoom_ == 1.0) origin_ = fit.topLeft();
   update();
   event->accept();

@@ -50,7 +50,7 @@ class RemapMapView : public QWidget {
   QRectF fitRect() const;  // ... when it is fitted into the view
 
   QImage image_;
-  QImage shown_;  // the image scaled to fitRect(), made again on resize
+  QImage shown_;       // the image scaled to fitRect(), made again on resize
   double zoom_ = 1.0;  // 1: fitted
   QPointF origin_;     // where map point (0, 0) is shown while zoomed
   std::optional<QPointF> panFrom_;

@@ -141,9 +141,8 @@ void RightWidget::setState(const MainState& state) {
     if (binding_->shown == target) {
       keep = true;
     } else {
-      const bool shownGone = kind == Kind::contents
-                                 ? !positionOf(*state.contentsPinList, binding_->shown.get())
-                                 : !positionOf(*state.miniMapPinList, binding_->shown.get());
+      const bool shownGone = kind == Kind::contents ? !positionOf(*state.contentsPinList, binding_->shown.get())
+                                                    : !positionOf(*state.miniMapPinList, binding_->shown.get());
       keep = shownGone && position && *position == binding_->position;
     }
   }
@@ -216,8 +215,8 @@ QWidget* RightWidget::buildGroup(const std::vector<FieldDef>& defs, Kind kind) {
     };
     std::optional<std::string> source;
     if (def.imagePath) source = state_.filePath;
-    auto* field = new InputWidget(def.label, def.show(*binding_->shown), std::move(onCommit), source,
-                                  {"jpg", "png"}, group);
+    auto* field =
+        new InputWidget(def.label, def.show(*binding_->shown), std::move(onCommit), source, {"jpg", "png"}, group);
     column->addWidget(field);
     fieldWidgets_.push_back(field);
     fieldShows_.push_back(def.show);
@@ -228,41 +227,41 @@ QWidget* RightWidget::buildGroup(const std::vector<FieldDef>& defs, Kind kind) {
 void RightWidget::buildContentsObj() {
   const auto edgeField = [](const char* label, Edge edge) {
     return FieldDef{label, [edge](const Pin& pin) { return edgeText(pin, edge); },
-                     [edge](const PinPtr& shown, const std::string& text) -> PinPtr {
-                       const ContentsPin& pin = asContents(*shown);
-                       return pin.copyWith(moveEdge(pin.bound, edge, text));
-                     }};
+                    [edge](const PinPtr& shown, const std::string& text) -> PinPtr {
+                      const ContentsPin& pin = asContents(*shown);
+                      return pin.copyWith(moveEdge(pin.bound, edge, text));
+                    }};
   };
   const auto nameField = [](const char* label, std::size_t index) {
     return FieldDef{label, [index](const Pin& pin) { return nameAt(asContents(pin), index); },
-                     [index](const PinPtr& shown, const std::string& text) -> PinPtr {
-                       const ContentsPin& pin = asContents(*shown);
-                       return pin.copyWith(std::nullopt, std::nullopt, withName(pin, index, text));
-                     }};
+                    [index](const PinPtr& shown, const std::string& text) -> PinPtr {
+                      const ContentsPin& pin = asContents(*shown);
+                      return pin.copyWith(std::nullopt, std::nullopt, withName(pin, index, text));
+                    }};
   };
 
   const std::vector<FieldDef> group1 = {edgeField("left", Edge::left), edgeField("top", Edge::top),
-                                         edgeField("width", Edge::width), edgeField("height", Edge::height)};
+                                        edgeField("width", Edge::width), edgeField("height", Edge::height)};
   const std::vector<FieldDef> group2 = {nameField("name", 0), nameField("name (english)", 1),
-                                         nameField("name (china)", 2), nameField("name (japan)", 3)};
+                                        nameField("name (china)", 2), nameField("name (japan)", 3)};
   const std::vector<FieldDef> group3 = {
       FieldDef{"image path", [](const Pin& pin) { return asContents(pin).imagePath; },
-                [](const PinPtr& shown, const std::string& text) -> PinPtr {
-                  return asContents(*shown).copyWith(std::nullopt, text);
-                },
-                true},
+               [](const PinPtr& shown, const std::string& text) -> PinPtr {
+                 return asContents(*shown).copyWith(std::nullopt, text);
+               },
+               true},
       FieldDef{"서비스 등급 기본: A", [](const Pin& pin) { return asContents(pin).serviceRank; },
-                [](const PinPtr& shown, const std::string& text) -> PinPtr {
-                  return asContents(*shown).copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, text);
-                }},
+               [](const PinPtr& shown, const std::string& text) -> PinPtr {
+                 return asContents(*shown).copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, text);
+               }},
       FieldDef{"활성화 시간 기본: 5초", [](const Pin& pin) { return std::to_string(asContents(pin).remainTime); },
-                [](const PinPtr& shown, const std::string& text) -> PinPtr {
-                  // Not an integer: an equal copy, which records nothing; the refresh puts
-                  // the old number back.
-                  const ContentsPin& pin = asContents(*shown);
-                  return pin.copyWith(std::nullopt, std::nullopt, std::nullopt,
-                                      parseInteger(text).value_or(pin.remainTime));
-                }},
+               [](const PinPtr& shown, const std::string& text) -> PinPtr {
+                 // Not an integer: an equal copy, which records nothing; the refresh puts
+                 // the old number back.
+                 const ContentsPin& pin = asContents(*shown);
+                 return pin.copyWith(std::nullopt, std::nullopt, std::nullopt,
+                                     parseInteger(text).value_or(pin.remainTime));
+               }},
   };
 
   auto* scroll = new QScrollArea();
@@ -289,25 +288,27 @@ void RightWidget::buildContentsObj() {
 void RightWidget::buildMiniMapObj() {
   const auto edgeField = [](const char* label, Edge edge) {
     return FieldDef{label, [edge](const Pin& pin) { return edgeText(pin, edge); },
-                     [edge](const PinPtr& shown, const std::string& text) -> PinPtr {
-                       const MiniMapPin& pin = asMiniMap(*shown);
-                       return pin.copyWith(std::nullopt, moveEdge(pin.bound, edge, text));
-                     }};
+                    [edge](const PinPtr& shown, const std::string& text) -> PinPtr {
+                      const MiniMapPin& pin = asMiniMap(*shown);
+                      return pin.copyWith(std::nullopt, moveEdge(pin.bound, edge, text));
+                    }};
   };
   const std::vector<FieldDef> group1 = {
-      edgeField("left", Edge::left), edgeField("top", Edge::top), edgeField("width", Edge::width),
+      edgeField("left", Edge::left),
+      edgeField("top", Edge::top),
+      edgeField("width", Edge::width),
       edgeField("height", Edge::height),
       FieldDef{"angle", [](const Pin& pin) { return showFixed(pin.angle); },
-                [](const PinPtr& shown, const std::string& text) -> PinPtr {
-                  return asMiniMap(*shown).copyWith(parseReal(text).value_or(0.0));
-                }},
+               [](const PinPtr& shown, const std::string& text) -> PinPtr {
+                 return asMiniMap(*shown).copyWith(parseReal(text).value_or(0.0));
+               }},
   };
   const std::vector<FieldDef> group2 = {
       FieldDef{"path", [](const Pin& pin) { return asMiniMap(pin).imagePath; },
-                [](const PinPtr& shown, const std::string& text) -> PinPtr {
-                  return asMiniMap(*shown).copyWith(std::nullopt, std::nullopt, text);
-                },
-                true},
+               [](const PinPtr& shown, const std::string& text) -> PinPtr {
+                 return asMiniMap(*shown).copyWith(std::nullopt, std::nullopt, text);
+               },
+               true},
   };
 
   auto* block = new QWidget();

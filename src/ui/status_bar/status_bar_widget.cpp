@@ -7,8 +7,8 @@
 
 #include "canvas/qt_image_probe.h"
 #include "core/map_meta/map_meta.h"
-#include "ui/checks/check_runner.h"
 #include "ui/app_look/app_font.h"
+#include "ui/checks/check_runner.h"
 #include "ui/checks/checks_dialog.h"
 #include "ui/status_bar/elided_label.h"
 #include "ui/status_bar/map_scale_watcher.h"

@@ -16,9 +16,9 @@
 #include <span>
 
 #include "canvas/material_icons.h"
+#include "core/pick_path.h"
 #include "ui/app_look/menu_fit.h"
 #include "ui/recovery/exit_keeper.h"
-#include "core/pick_path.h"
 
 namespace {
 
@@ -34,8 +34,7 @@ QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 // a plain action, leaves the menu open.
 class VersionEntry : public QLabel {
  public:
-  VersionEntry(const QString& text, std::function<void()> onClick)
-      : QLabel(text), onClick_(std::move(onClick)) {
+  VersionEntry(const QString& text, std::function<void()> onClick) : QLabel(text), onClick_(std::move(onClick)) {
     setObjectName("versionEntry");
     setFixedHeight(kEntryHeight);
     setCursor(Qt::PointingHandCursor);
@@ -185,8 +184,8 @@ void TopWidget::openMenu() {
   for (QAction* action : menu->actions()) (action->isSeparator() ? dividers : entries)++;
   QScreen* screen = menuButton_->screen();
   const menu_fit::Heights heights =
-      screen ? menu_fit::fit({kEntryHeight, kDividerHeight}, entries, dividers, 16, screen->availableGeometry().height(),
-                             screen->devicePixelRatio())
+      screen ? menu_fit::fit({kEntryHeight, kDividerHeight}, entries, dividers, 16,
+                             screen->availableGeometry().height(), screen->devicePixelRatio())
              : menu_fit::Heights{kEntryHeight, kDividerHeight};
   if (auto* version = menu->findChild<QLabel*>("versionEntry")) version->setFixedHeight(heights.entry);
   menu->setStyleSheet(QString("QMenu { background-color: white; padding: 8px 0; }"
@@ -213,8 +212,8 @@ void TopWidget::buildMenu(QMenu& menu, bool projectOpen) {
     Count count = Count::none;
   };
   static const Entry kClosed[] = {
-      {"app.version", nullptr}, {}, {"file.new", "note_add"}, {}, {"file.open", "folder_open"}, {},
-      {"app.exit", "exit_to_app"},
+      {"app.version", nullptr},     {}, {"file.new", "note_add"},    {},
+      {"file.open", "folder_open"}, {}, {"app.exit", "exit_to_app"},
   };
   static const Entry kOpen[] = {
       {"app.version", nullptr},
@@ -258,8 +257,8 @@ void TopWidget::buildMenu(QMenu& menu, bool projectOpen) {
       menu.addAction(version);
       continue;
     }
-    QAction* action = entry.icon ? menu.addAction(material_icons::icon(entry.icon, kMenuIconColor), text)
-                                 : menu.addAction(text);
+    QAction* action =
+        entry.icon ? menu.addAction(material_icons::icon(entry.icon, kMenuIconColor), text) : menu.addAction(text);
     connect(action, &QAction::triggered, this, [this, id] { run(id); });
   }
 }
