@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing pinmap need
 # (librsvg2-bin draws the application icon at build time; qt6-translations-l10n holds Qt's
-# Korean texts).
+# Korean texts; clang-format checks the code's layout).
 # Installs only what is missing; uses sudo when not run as root.
 set -euo pipefail
 
@@ -13,6 +13,7 @@ packages=(
   fonts-material-design-icons-iconfont fonts-nanum fonts-dejavu-core
   xdg-utils
   librsvg2-bin qt6-translations-l10n
+  clang-format
 )
 # scripts/fuzz.sh: clang with its libFuzzer and sanitizer runtimes.
 if [ "${PINMAP_WITH_FUZZ:-0}" = 1 ]; then
