@@ -82,6 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto again = names_table::read(names_table::write(pins), pins);
   require(std::holds_alternative<names_table::Import>(again), "a written table reads back");
   require(std::get<names_table::Import>(again).replacements.empty(), "a written table reads back unchanged");
-  require(std::get<names_table::Import>(again).renamed.empty(), "a written table renames nothing");
+  require(std::get<names_table::Import>(again).changes.empty(), "a written table changes no cell");
+  require(std::get<names_table::Import>(again).lostRows.empty() &&
+              std::get<names_table::Import>(again).pinsWithoutRow.empty(),
+          "a written table matches every pin");
   return 0;
 }

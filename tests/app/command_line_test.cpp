@@ -21,6 +21,7 @@
 #include "canvas/obj.h"
 #include "canvas/obj_painter.h"
 #include "core/main_cubit.h"
+#include "core/names_table/names_table.h"
 #include "io/storage/storage.h"
 #include "support/run_pinmap.h"
 #include "ui/main_widget.h"
@@ -500,7 +501,8 @@ TEST_F(CommandLineTest, ExportNamesIsTheWindowsTableAndNeverTheProject) {
   EXPECT_TRUE(
       windowFile.startsWith("\xEF\xBB\xBF"
                             "번호,name,"));
-  EXPECT_TRUE(windowFile.endsWith("\r\n2,안내,,,,A,5\r\n"));
+  const std::string key = names_table::pinKey(*(*cubit.contentsPinList)[1]);
+  EXPECT_TRUE(windowFile.endsWith(QByteArray::fromStdString("\r\n2,안내,,,,A,5," + key + "\r\n")));
 
   const Outcome outcome = run({"--export-names", "good.json", "cli.csv"});
   ASSERT_EQ(outcome.status, 0) << outcome.err.toStdString();

@@ -7,8 +7,7 @@
 #include "core/main_cubit.h"
 #include "core/names_table/names_table.h"
 #include "core/path_rules/path_rules.h"
-#include "ui/common/modal_dialog.h"
-#include "ui/common/qt_text.h"
+#include "ui/names_table/names_import_dialog.h"
 #include "ui/navigator_key.h"
 
 namespace names_table_commands {
@@ -42,16 +41,13 @@ void exportNames(MainCubit& mainCubit) {
   if (const auto error = host->writeFile(*path, table)) host->showErrorDlg(*error);
 }
 
-bool askInWindow(const std::string& text) {
-  ModalDialog dialog(navigator_key::isBound() ? navigator_key::window() : nullptr);
-  dialog.setContentText(q(text));
-  dialog.addButton("예", [&] { dialog.finish(1); });
-  dialog.addButton("아니오", [&] { dialog.finish(0); });
+bool previewInWindow(const names_table::Import& import, const ContentsPinList& pins) {
+  NamesImportDialog dialog(import, pins, navigator_key::isBound() ? navigator_key::window() : nullptr);
   const std::optional<int> answer = dialog.run();
-  return answer && *answer == 1;
+  return answer && *answer == NamesImportDialog::kApply;
 }
 
-void importNames(MainCubit& mainCubit, const Ask& ask) {
+void importNames(MainCubit& mainCubit, const Preview& preview) {
   Host* host = mainCubit.host();
   if (host == nullptr || mainCubit.filePath().empty()) return;
   const std::optional<std::string> path = host->showOpenFileDlg({"csv"}, mainCubit.filePath());
@@ -68,9 +64,13 @@ void importNames(MainCubit& mainCubit, const Ask& ask) {
     return;
   }
   const auto& import = std::get<names_table::Import>(result);
-  if (!import.renamed.empty() && !ask(names_table::renamedQuestion(import.renamed))) return;
-  std::vector<std::pair<PinPtr, PinPtr>> replacements(import.replacements.begin(), import.replacements.end());
-  mainCubit.replacePins(replacements);
+  const bool allMatched = import.lostRows.empty() && import.pinsWithoutRow.empty();
+  if ((!import.changes.empty() || !allMatched) && !preview(import, *mainCubit.state().contentsPinList)) return;
+  if (!import.replacements.empty()) {
+    std::vector<std::pair<PinPtr, PinPtr>> replacements(import.replacements.begin(), import.replacements.end());
+    mainCubit.replacePins(replacements);
+  }
+  host->showToast(names_table::appliedToast(import));
 }
 
 }  // namespace names_table_commands

@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "core/main_state.h"
+#include "core/names_table/names_table.h"
+
 class MainCubit;
 
 namespace names_table_commands {
@@ -18,15 +21,16 @@ inline constexpr const char* kImportTitle = "이름표 가져오기";
 // failure shows the error dialog.
 void exportNames(MainCubit& mainCubit);
 
-// A yes/no question with the given text; true for yes.
-using Ask = std::function<bool(const std::string& text)>;
-// The question dialog of the window ("예" / "아니오").
-bool askInWindow(const std::string& text);
+// Shows what an import would do to the pins; true to apply it.
+using Preview = std::function<bool(const names_table::Import& import, const ContentsPinList& pins)>;
+// The preview dialog of the window ("적용" / "취소").
+bool previewInWindow(const names_table::Import& import, const ContentsPinList& pins);
 
 // Asks for a .csv, reads it (a regular file, at most kMaxTextFileBytes) and checks the whole
-// table; a refused table shows the error dialog naming its first bad row. Rows whose primary
-// name differs from the pin's are listed in a question first. A good table is one history
-// entry that changes only names, rank and time.
-void importNames(MainCubit& mainCubit, const Ask& ask = askInWindow);
+// table; a refused table shows the error dialog naming its first bad row. A table that
+// changes something, or has rows or pins that match nothing, is shown in the preview first;
+// one that changes nothing only says so in a toast. Applied, it is one history entry that
+// changes only names, rank and time, and a toast says how many cells changed.
+void importNames(MainCubit& mainCubit, const Preview& preview = previewInWindow);
 
 }  // namespace names_table_commands
