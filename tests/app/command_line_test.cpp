@@ -501,7 +501,7 @@ TEST_F(CommandLineTest, ExportNamesIsTheWindowsTableAndNeverTheProject) {
   EXPECT_TRUE(
       windowFile.startsWith("\xEF\xBB\xBF"
                             "번호,name,"));
-  const std::string key = names_table::pinKey(*(*cubit.contentsPinList)[1]);
+  const std::string key = names_table::pinKey(*(*cubit.state().contentsPinList)[1]);
   EXPECT_TRUE(windowFile.endsWith(QByteArray::fromStdString("\r\n2,안내,,,,A,5," + key + "\r\n")));
 
   const Outcome outcome = run({"--export-names", "good.json", "cli.csv"});

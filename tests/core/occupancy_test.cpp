@@ -213,14 +213,14 @@ TEST_F(ShareTest, WallsCheckReportsContentsPinsOverTheShare) {
 // the part still on the map is.
 TEST_F(ShareTest, WallsCheckTellsOffTheMapFromWalls) {
   const Background bg(20, 10, "map.png");
-  const std::vector<ContentsPinPtr> contents = {
+  const ContentsPinList contents = {
       contentsPin({-4, 0, 4, 8}),   // half off the left edge, the rest free
       contentsPin({15, 0, 25, 8}),  // half off the right edge, the rest wall
       contentsPin({-2, 0, 8, 8}),   // a fifth off: within the share
       contentsPin({0, 0, 8, 8}),    // on the edge from inside
   };
   std::vector<std::string> found;
-  for (const CheckProblem& p : occupancy::obstacleProblems({bg, contents, {}}, table))
+  for (const CheckProblem& p : occupancy::obstacleProblems({bg, contents, MiniMapPinList{}}, table))
     found.push_back(std::string(checkKindName(p.kind)) + "@" + std::to_string(p.index + 1) + " " + checkProblemText(p));
   EXPECT_EQ(found, (std::vector<std::string>{
                        "partly-outside-background@1 일부가 배경 밖에 있습니다 (50%)",
