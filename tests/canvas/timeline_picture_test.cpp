@@ -71,6 +71,15 @@ TEST(TimelinePicture, RowsFollowTheFirstEntryAndTheUnreachedAreListed) {
   const QSizeF size = picture.contentSize(10.0);
   EXPECT_GT(size.height(), picture.rowTop(3, {}) + 2 * 13);
   EXPECT_GE(size.width(), picture.labelWidth() + 600.0);
+
+  // Content still playing when the route ends widens the axis to its end.
+  WalkReport longer = report();
+  longer.pins[0].entries[0].playsUntil = 90.0;
+  const TimelinePicture wide(longer, font());
+  EXPECT_DOUBLE_EQ(wide.fitZoom(900.0), 10.0);
+  const QImage image = wide.image(10.0);
+  const TimelinePicture::View view{10.0, 0.0, 0.0, std::nullopt};
+  EXPECT_EQ(at(image, wide.xOf(88.0, view), wide.rowTop(1, view) + wide.rowHeight() * 0.25), kShortStay);
 }
 
 // Where each bar lies and what colour it has, at two zooms and scrolled both ways: the colours

@@ -92,6 +92,10 @@ TimelinePicture::TimelinePicture(route::WalkReport report, const QFont& font, QS
     return report_.pins[a].entries.front().enter < report_.pins[b].entries.front().enter;
   });
 
+  extent_ = std::max(0.0, report_.duration);
+  for (const route::PinReport& pin : report_.pins)
+    for (const route::Entry& e : pin.entries) extent_ = std::max(extent_, e.playsUntil);
+
   double widest = metrics.horizontalAdvance(QString::fromUtf8(kAxisText));
   labels_.reserve(rows_.size());
   for (std::size_t row : rows_) {
@@ -123,7 +127,7 @@ double TimelinePicture::listTop(const View& view) const { return rowTop(rows_.si
 QSizeF TimelinePicture::contentSize(double pixelsPerSecond) const {
   const QFontMetricsF metrics(font_);
   const QFontMetricsF bold(boldFont_);
-  double width = labelWidth_ + report_.duration * sanePixelsPerSecond(pixelsPerSecond) + kRightMargin;
+  double width = labelWidth_ + extent_ * sanePixelsPerSecond(pixelsPerSecond) + kRightMargin;
   width = std::max(width, kPad + bold.horizontalAdvance(title_) + kPad);
   // The legend: five entries of a swatch, a mark and a word.
   double legend = kPad;
@@ -138,8 +142,8 @@ QSizeF TimelinePicture::contentSize(double pixelsPerSecond) const {
 }
 
 double TimelinePicture::fitZoom(double axisWidth) const {
-  if (!(report_.duration > 0.0)) return 20.0;
-  return std::clamp(axisWidth / report_.duration, 1e-9, 1000.0);
+  if (!(extent_ > 0.0)) return 20.0;
+  return std::clamp(axisWidth / extent_, 1e-9, 1000.0);
 }
 
 double TimelinePicture::tickStep(double pixelsPerSecond) const {
@@ -226,7 +230,7 @@ void TimelinePicture::paintHeader(QPainter& p, const QRectF& area, const View& v
   const double step = tickStep(view.pixelsPerSecond);
   const int decimals = step >= 1.0 ? 0 : int(std::ceil(-std::log10(step)));
   const double first = std::max(0.0, std::floor(secondsAt(labelWidth_, view) / step)) * step;
-  const double last = std::min(report_.duration, secondsAt(area.width(), view));
+  const double last = std::min(extent_, secondsAt(area.width(), view));
   p.save();
   p.setClipRect(QRectF(labelWidth_ - kPad, 0.0, area.width(), headerHeight_));
   for (double t = first, i = 0; t <= last + step * 1e-9 && i < 10000; ++i, t = first + i * step) {
@@ -270,9 +274,13 @@ void TimelinePicture::paintRows(QPainter& p, const QRectF& area, const View& vie
   for (std::size_t row = first; row < end; ++row)
     if (row % 2 == 1) p.fillRect(QRectF(0.0, rowTop(row, view), area.width(), rowHeight_), kStripe);
   p.setPen(kGridLine);
-  for (double i = std::max(0.0, std::floor(visibleFrom / step)); i * step <= visibleTo && i * step <= report_.duration;
-       ++i)
+  for (double i = std::max(0.0, std::floor(visibleFrom / step)); i * step <= visibleTo && i * step <= extent_; ++i)
     p.drawLine(QPointF(xOf(i * step, view), top), QPointF(xOf(i * step, view), rowsBottom));
+  // Content that plays on after the route ended: where the route ended.
+  if (extent_ > report_.duration && visible(report_.duration)) {
+    p.setPen(QPen(kAxis, 1.0, Qt::DashLine));
+    p.drawLine(QPointF(xOf(report_.duration, view), top), QPointF(xOf(report_.duration, view), rowsBottom));
+  }
 
   const double playHeight = std::round(rowHeight_ * 0.45);
   const double insideHeight = 4.0;

@@ -53,7 +53,9 @@ class TimelinePicture {
 
   // The whole picture's size at a zoom: what a panel scrolls over.
   QSizeF contentSize(double pixelsPerSecond) const;
-  // The zoom at which the route's whole time fits into `axisWidth` pixels.
+  // Seconds the axis runs to: the route's end, or the end of content still playing after it.
+  double timeExtent() const { return extent_; }
+  // The zoom at which the whole time fits into `axisWidth` pixels.
   double fitZoom(double axisWidth) const;
 
   // Paints into `rect` on white, clipped to it.
@@ -75,6 +77,7 @@ class TimelinePicture {
   std::vector<std::size_t> rows_;
   std::vector<std::size_t> notReached_;
   std::vector<QString> labels_;  // per row
+  double extent_ = 0.0;
   double labelWidth_ = 0.0;
   double headerHeight_ = 0.0;
   double rowHeight_ = 0.0;
