@@ -103,6 +103,8 @@ TEST(TimelinePicture, BarsLieWhereTheTimesSayAtAnyZoomAndScroll) {
     if (v.scrollY == 0.0) {
       check(21.0, play(1), kPlay, true);
       check(19.5, play(1), kPlay, false);
+      check(22.0 - 3.0 / v.pps, play(1), kPlay, true);  // red from the very moment it is left
+      check(22.0 + 3.0 / v.pps, play(1), kShortStay, true);
       check(26.0, play(1), kShortStay, true);
       check(30.5, play(1), kShortStay, false);
       check(21.0, inside(1), kInside, true);

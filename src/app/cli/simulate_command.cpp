@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <variant>
 
 #include "canvas/route/timeline_picture.h"
