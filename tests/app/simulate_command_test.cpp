@@ -63,6 +63,17 @@ class SimulateCommandTest : public ::testing::Test {
               "{\"format\": \"pinmap-route\", \"version\": 1, \"routes\": [{\"name\": \"복도\", \"kind\": "
               "\"drawn\", \"units\": \"m\", \"speed\": 1.0, \"points\": [{\"x\": -10.0, \"y\": 20.0}, "
               "{\"x\": 40.0, \"y\": 20.0}]}]}");
+    // The corridor and a short walk that reaches nothing: every pin is reached by one route.
+    writeText(path("two.json"),
+              "{\"format\": \"pinmap-route\", \"version\": 1, \"routes\": [{\"name\": \"복도\", \"kind\": "
+              "\"drawn\", \"units\": \"m\", \"speed\": 1.0, \"points\": [{\"x\": -10.0, \"y\": 20.0}, "
+              "{\"x\": 40.0, \"y\": 20.0}]}, {\"name\": \"입구만\", \"kind\": \"drawn\", \"units\": \"m\", "
+              "\"speed\": 1.0, \"points\": [{\"x\": -10.0, \"y\": 20.0}, {\"x\": -9.0, \"y\": 20.0}]}]}");
+    // Drawn in map pixels: a speed in metres a second needs the map's scale.
+    writeText(path("px.json"),
+              "{\"format\": \"pinmap-route\", \"version\": 1, \"routes\": [{\"name\": \"p\", \"kind\": "
+              "\"drawn\", \"units\": \"px\", \"speed\": 20.0, \"points\": [{\"x\": 0.0, \"y\": 500.0}, "
+              "{\"x\": 1000.0, \"y\": 500.0}]}]}");
     // The corridor recorded: the same walk as TUM.
     writeText(path("run.tum"), "# t x y z qx qy qz qw\n0 -10 20 0 0 0 0 1\n50 40 20 0 0 0 0 1\n");
     // Into pin 1 and out, back in while its content plays, out again: columns 80 and 120.
@@ -97,6 +108,16 @@ TEST_F(SimulateCommandTest, TimelineSummaryAndExitStatus) {
        0,
        u("경로 파일 route.json: 경로 1개\n\n") + clean +
            u("경로 '복도' 50.0초: 콘텐츠 2개 중 2개 도달, 짧게 머묾 0개, 동시 재생 0개, 재진입 0개, 도달하지 않음 0개\n")},
+      // Two routes: each has its block; a pin one of them reached is no problem.
+      {{"--simulate", "clean.json", "two.json"},
+       0,
+       u("경로 파일 two.json: 경로 2개\n\n") + clean +
+           u("경로 '복도' 50.0초: 콘텐츠 2개 중 2개 도달, 짧게 머묾 0개, 동시 재생 0개, 재진입 0개, 도달하지 않음 0개\n"
+             "\n"
+             "경로 '입구만' 1.0초: 콘텐츠 2개 중 0개 도달, 짧게 머묾 0개, 동시 재생 0개, 재진입 0개, 도달하지 않음 2개\n"
+             "도달하지 않음: 콘텐츠 1 '로비', 콘텐츠 2 '계단'\n"
+             "\n"
+             "어느 경로로도 도달하지 않음: 없음\n")},
       // Recorded: named after the file, times from its first stamp.
       {{"--simulate", "clean.json", "run.tum"},
        0,
@@ -144,6 +165,8 @@ TEST_F(SimulateCommandTest, UnreadableInputsAnswerTwoWithTheReason) {
       {{"--simulate", "no-meta.json", "route.json"},
        u("pinmap: cannot simulate route.json: 경로 '복도': 배경 지도에 지도 설명(.yaml)이 없어")},
       {{"--simulate", "no-meta.json", "run.tum"}, u("pinmap: cannot read run.tum (TUM 궤적): 배경 지도에 지도 설명")},
+      {{"--simulate", "no-meta.json", "px.json", "--speed", "1"},
+       u("pinmap: cannot simulate px.json: 경로 'p': --speed는 초당 미터입니다.")},
       // A CSV read as TUM by its name says which format refused it.
       {{"--simulate", "site.json", "back.tum"}, u("pinmap: cannot read back.tum (TUM 궤적): TUM 궤적 1행")},
   };
