@@ -27,8 +27,8 @@
 
 namespace command_faults_test {
 
-// A project with a map and its description beside it, a second map to carry it onto, and an
-// older file at OUT.
+// A project with a map and its description beside it, a second map to carry it onto, a route
+// file, and an older file at OUT.
 struct Site {
   QTemporaryDir dir;
   QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
@@ -54,6 +54,11 @@ struct Site {
             "\"h\": 30.0}, \"angle\": 12.5}], \"contents_pin_list\": [{\"name_list\": [\"회의실\", \"Meeting\", \"\", "
             "\"\"], \"image_path\": \"a.png\", \"service_rank\": \"A\", \"remain_time\": 5, \"bound\": {\"x\": 60.0, "
             "\"y\": 20.0, \"w\": 40.0, \"h\": 30.0}, \"angle\": 0.0}]}");
+    // Into the pin and ending there: a walk with nothing to mark.
+    writeText(
+        path("route.json"),
+        "{\"format\": \"pinmap-route\", \"version\": 1, \"routes\": [{\"name\": \"r\", \"kind\": \"drawn\", "
+        "\"units\": \"px\", \"speed\": 10.0, \"points\": [{\"x\": 0.0, \"y\": 35.0}, {\"x\": 80.0, \"y\": 35.0}]}]}");
     writeText(path("out.file"), "old bytes of OUT");
   }
 };
@@ -73,6 +78,8 @@ const Command kCommands[] = {
     {"--export-names", {"--export-names", "PROJECT", "OUT"}},
     {"--render", {"--render", "PROJECT", "OUT", "--size", "320x200"}},
     {"--remap", {"--remap", "PROJECT", "NEW", "OUT"}},
+    {"--simulate --csv", {"--simulate", "PROJECT", "ROUTE", "--csv", "OUT"}},
+    {"--simulate --png", {"--simulate", "PROJECT", "ROUTE", "--png", "OUT"}},
 };
 
 std::vector<std::string> argsFor(const Command& command, const Site& site) {
@@ -82,6 +89,8 @@ std::vector<std::string> argsFor(const Command& command, const Site& site) {
       args.push_back(site.path("site.json").toStdString());
     else if (a == "OUT")
       args.push_back(site.path("out.file").toStdString());
+    else if (a == "ROUTE")
+      args.push_back(site.path("route.json").toStdString());
     else if (a == "NEW")
       args.push_back(site.path("new.yaml").toStdString());
     else

@@ -15,10 +15,12 @@
 
 #include "app/cli/remap_command.h"
 #include "app/cli/render.h"
+#include "app/cli/simulate_command.h"
 #include "app/cli/system_fonts.h"
 #include "app/process_end/process_end.h"
 #include "canvas/occupancy/map_image.h"
 #include "canvas/qt_image_probe.h"
+#include "canvas/qt_map_folder.h"
 #include "canvas/qt_paths.h"
 #include "core/checks/checks.h"
 #include "core/document/document.h"
@@ -28,6 +30,7 @@
 #include "core/path_rules/path_rules.h"
 #include "core/project_io/exchange_files.h"
 #include "core/project_io/project_file.h"
+#include "core/route/walk_csv.h"
 #include "io/storage/storage.h"
 
 namespace cli {
@@ -97,6 +100,18 @@ class Session {
     return 0;
   }
 
+  // The text of a file the command reads besides the project, or nothing (after the error
+  // line) when it cannot be read.
+  std::optional<std::string> readInput(const std::string& path) {
+    const std::string fullPath = absolute(path);
+    ReadResult file = files_.read(qt_paths::absolutePath(fullPath));
+    if (!file.ok) {
+      fail("cannot read " + path + ": " + reasonWithoutPath(file.error, fullPath));
+      return std::nullopt;
+    }
+    return std::move(file.data);
+  }
+
   const Document& document() const { return document_; }
   // The project's absolute path.
   const std::string& path() const { return path_; }
@@ -113,6 +128,19 @@ class Session {
   std::string path_;
   Document document_;
 };
+
+// PNG bytes of a picture, or the reason they cannot be made.
+std::optional<std::string> pngBytes(const QImage& image, std::string& error) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  if (!writer.write(image)) {
+    error = writer.errorString().toStdString();
+    return std::nullopt;
+  }
+  return png.toStdString();
+}
 
 std::string pinName(const PinNumber& pin) {
   std::string name = pin.miniMap ? "m" : "";
@@ -140,13 +168,10 @@ int render(const Invocation& inv, storage::Storage& files) {
   for (const std::string& path : rendering.unreadableImages)
     print(stderr, "pinmap: warning: cannot read image " + path + "\n");
 
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "png");
-  if (!writer.write(rendering.image))
-    return fail("cannot render " + inv.out + ": " + writer.errorString().toStdString());
-  return session.write(inv.out, png.toStdString());
+  std::string error;
+  const std::optional<std::string> png = pngBytes(rendering.image, error);
+  if (!png) return fail("cannot render " + inv.out + ": " + error);
+  return session.write(inv.out, *png);
 }
 
 // One line per problem: the stable kind name first for scripts, then the pin (kind, list
@@ -214,6 +239,64 @@ int exportNames(const Invocation& inv, storage::Storage& files) {
   Session session(files);
   if (!session.open(inv.project)) return 2;
   return session.write(inv.out, names_table::write(*session.document().contentsPinList));
+}
+
+// Refuses an output of --simulate that names a file the command reads or the other output.
+std::optional<std::string> simulateOutputClash(const Invocation& inv) {
+  for (const std::string* out : {&inv.csvOut, &inv.pngOut}) {
+    if (qt_paths::isSameFile(*out, inv.project))
+      return "will not write " + *out + ": it is the project file " + inv.project;
+    if (qt_paths::isSameFile(*out, inv.route)) return "will not write " + *out + ": it is the route " + inv.route;
+  }
+  if (qt_paths::isSameFile(inv.csvOut, inv.pngOut))
+    return "will not write " + inv.pngOut + ": --csv and --png name the same file";
+  return std::nullopt;
+}
+
+// The walk of every route in ROUTE over the project's contents pins: the timeline and the
+// summary on the standard output, the table and the picture written when asked. Routes in
+// metres are placed through the background's description, at the image's own height.
+int simulate(const Invocation& inv, storage::Storage& files) {
+  if (const std::optional<std::string> clash = simulateOutputClash(inv)) return fail(*clash);
+  Session session(files);
+  if (!session.open(inv.project)) return 2;
+  const Document& doc = session.document();
+  std::optional<MapMeta> meta;
+  double heightPx = double(doc.background->height);
+  if (!doc.background->image.empty()) {
+    const std::string image = path_rules::join(path_rules::folderPart(session.path()), doc.background->image);
+    QtMapFolder folder;
+    if (std::optional<FoundMapMeta> found = findMapMeta(image, folder)) meta = std::move(found->meta);
+    if (const std::optional<ImageSize> size = QtImageProbe().imageSize(image)) heightPx = double(size->height);
+  }
+
+  const std::optional<std::string> text = session.readInput(inv.route);
+  if (!text) return 2;
+  const RouteInput input = readRouteInput(*text, session.absolute(inv.route), meta);
+  if (!input.error.empty()) return fail("cannot read " + inv.route + " (" + input.kind + "): " + input.error);
+  if (input.routes.empty()) return fail("no route in " + inv.route);
+  const Simulation simulation = walkRoutes(input.routes, *doc.contentsPinList, meta, heightPx, inv.speed);
+  if (!simulation.error.empty()) return fail("cannot simulate " + inv.route + ": " + simulation.error);
+  for (const std::string& warning : simulation.warnings) print(stderr, "pinmap: warning: " + warning + "\n");
+
+  if (!inv.csvOut.empty()) {
+    std::vector<route::NamedWalk> walks;
+    for (std::size_t i = 0; i < simulation.reports.size(); ++i)
+      walks.push_back({simulation.names[i], &simulation.reports[i]});
+    if (const int status = session.write(inv.csvOut, route::walkCsv(walks))) return status;
+  }
+  if (!inv.pngOut.empty()) {
+    const QImage picture = timelineImage(simulation, system_fonts::uiFont());
+    if (picture.isNull()) return fail("cannot draw " + inv.pngOut + ": the picture would be too large");
+    std::string error;
+    const std::optional<std::string> png = pngBytes(picture, error);
+    if (!png) return fail("cannot draw " + inv.pngOut + ": " + error);
+    if (const int status = session.write(inv.pngOut, *png)) return status;
+  }
+  const std::size_t count = input.routes.size();
+  print(stdout,
+        input.kind + " " + inv.route + ": 경로 " + std::to_string(count) + "개\n\n" + simulationText(simulation));
+  return hasProblems(simulation) ? 1 : 0;
 }
 
 // The editor is a window program on Windows and gets no console of its own. Started from a
@@ -285,6 +368,7 @@ int runCommand(const Invocation& inv, storage::Storage& files) {
     case Command::exportMiniMap: return exportMiniMap(inv, files);
     case Command::remap: return remap(inv, files);
     case Command::exportNames: return exportNames(inv, files);
+    case Command::simulate: return simulate(inv, files);
     default: return fail("this command is not available");
   }
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "core/text_number.h"
+
 namespace cli {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr int kMaxRenderSide = 16384;
 struct ModeOption {
   std::string_view name;
   Command command;
-  int operands;  // PROJECT, or PROJECT and OUT, or PROJECT, NEW and OUT
+  int operands;  // PROJECT, or PROJECT and OUT (ROUTE for --simulate), or PROJECT, NEW and OUT
 };
 
 constexpr ModeOption kModes[] = {
@@ -23,6 +25,7 @@ constexpr ModeOption kModes[] = {
     {"--export-mini-map", Command::exportMiniMap, 2},
     {"--remap", Command::remap, 3},
     {"--export-names", Command::exportNames, 2},
+    {"--simulate", Command::simulate, 2},
     {"--version", Command::version, 0},
     {"--help", Command::help, 0},
 };
@@ -138,6 +141,24 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
       inv.pairs = *value;
       continue;
     }
+    if (name == "--speed" || name == "--csv" || name == "--png") {
+      const bool given =
+          name == "--speed" ? inv.speed.has_value() : !(name == "--csv" ? inv.csvOut : inv.pngOut).empty();
+      if (given) return usageError("option " + name + " given twice");
+      if (!value) {
+        if (i + 1 >= args.size()) return usageError("option " + name + " needs a value");
+        value = args[++i];
+      }
+      if (name == "--speed") {
+        inv.speed = parseReal(*value);
+        if (!inv.speed || !(*inv.speed > 0.0)) return usageError("invalid value for --speed: " + *value);
+      } else if (value->empty()) {
+        return usageError("invalid value for " + name + ": an empty file name");
+      } else {
+        (name == "--csv" ? inv.csvOut : inv.pngOut) = *value;
+      }
+      continue;
+    }
     return usageError("unknown option " + name);
   }
   if ((inv.pairs || inv.keepUpright) && (!mode || mode->command != Command::remap))
@@ -145,6 +166,9 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
 
   if ((sizeGiven || inv.grid || selectionGiven) && (!mode || mode->command != Command::render))
     return usageError("--size, --grid and --selection go with --render only");
+
+  if ((inv.speed || !inv.csvOut.empty() || !inv.pngOut.empty()) && (!mode || mode->command != Command::simulate))
+    return usageError("--speed, --csv and --png go with --simulate only");
 
   if (!mode) {
     if (operands.size() > 1) return usageError("too many arguments");
@@ -157,7 +181,7 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
   if (operands.size() > static_cast<std::size_t>(mode->operands)) return usageError("too many arguments");
   inv.command = mode->command;
   if (mode->operands >= 1) inv.project = operands[0];
-  if (mode->operands == 2) inv.out = operands[1];
+  if (mode->operands == 2) (mode->command == Command::simulate ? inv.route : inv.out) = operands[1];
   if (mode->operands == 3) {
     inv.newMap = operands[1];
     inv.out = operands[2];
@@ -173,6 +197,7 @@ std::string usageText() {
          "       pinmap --export-mini-map PROJECT OUT\n"
          "       pinmap --remap PROJECT NEW.yaml OUT.json [--pairs \"x1,y1=X1,Y1;x2,y2=X2,Y2\"] [--keep-upright]\n"
          "       pinmap --export-names PROJECT OUT.csv\n"
+         "       pinmap --simulate PROJECT ROUTE [--speed M/S] [--csv OUT.csv] [--png OUT.png]\n"
          "       pinmap --version | --help\n";
 }
 
@@ -196,10 +221,18 @@ std::string helpText() {
          "    --keep-upright           콘텐츠 핀은 돌리거나 크기를 바꾸지 않고 중심만 옮깁니다\n"
          "                             (미니맵 핀은 지도와 함께 돌고 크기가 바뀝니다)\n"
          "  --export-names PROJECT OUT.csv  이름표 내보내기와 같은 CSV 파일을 씁니다\n"
+         "  --simulate PROJECT ROUTE   경로를 따라 걷는 로봇이 지나는 콘텐츠 핀을 재생해 보고, 핀마다\n"
+         "                             들어감·나옴·재생 끝 시각과 표시(짧게 머묾, 동시 재생, 재진입)를\n"
+         "                             들어간 순서로 한 줄씩, 끝에 요약과 도달하지 않은 핀을 출력합니다.\n"
+         "                             ROUTE: 경로 파일(.json)의 모든 경로, 또는 기록된 궤적(TUM, CSV t,x,y)\n"
+         "                             0 문제 없음, 1 표시가 있음, 2 읽을 수 없음\n"
+         "    --speed M/S              그린 경로의 속도 (초당 미터)\n"
+         "    --csv OUT.csv            결과 표를 CSV로 저장합니다\n"
+         "    --png OUT.png            타임라인 그림을 PNG로 저장합니다\n"
          "  --version                  버전을 출력합니다\n"
          "  --help                     이 도움말을 출력합니다\n"
          "\n"
-         "종료 코드: 0 성공, 2 실패 또는 잘못된 사용 (--check는 문제가 있으면 1).\n"
+         "종료 코드: 0 성공, 2 실패 또는 잘못된 사용 (--check와 --simulate는 문제가 있으면 1).\n"
          "실패한 실행은 기존 OUT 파일을 건드리지 않습니다.\n";
 }
 

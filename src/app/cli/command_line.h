@@ -16,6 +16,7 @@ enum class Command {
   exportMiniMap,
   remap,
   exportNames,
+  simulate,
   version,
   help,
   usageError
@@ -39,6 +40,10 @@ struct Invocation {
   std::string newMap;                // --remap: the new map's description (.yaml) or image
   std::optional<std::string> pairs;  // --remap --pairs: "x1,y1=X1,Y1;x2,y2=X2,Y2"
   bool keepUpright = false;          // --remap --keep-upright: contents pins only moved
+  std::string route;                 // --simulate: ROUTE, a route file or a recorded trajectory
+  std::optional<double> speed;       // --simulate --speed: m/s for the drawn routes
+  std::string csvOut;                // --simulate --csv
+  std::string pngOut;                // --simulate --png
   std::string error;                 // what was wrong, for usageError
 };
 

@@ -1,6 +1,7 @@
 #include "app/cli/system_fonts.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QString>
 
 #ifdef _WIN32
@@ -18,6 +19,18 @@ void useForOffscreen() {
   const QString fonts = QString::fromWCharArray(windows, static_cast<int>(length)) + QStringLiteral("\\Fonts");
   qputenv("QT_QPA_FONTDIR", fonts.toUtf8());
 #endif
+}
+
+QFont uiFont() {
+  QFont font = QGuiApplication::font();
+#ifdef _WIN32
+  QStringList families = {QStringLiteral("Malgun Gothic"), QStringLiteral("Segoe UI")};
+#else
+  QStringList families = {QStringLiteral("DejaVu Sans"), QStringLiteral("NanumGothic")};
+#endif
+  if (!families.contains(font.family(), Qt::CaseInsensitive)) families << font.family();
+  font.setFamilies(families);
+  return font;
 }
 
 }  // namespace system_fonts
