@@ -213,8 +213,7 @@ TEST(GestureCommandsTest, AWindowOverTheCanvasEndsTheGestureUnwritten) {
     if (byPress) {
       // On empty map: a band, not the lost move carried on.
       QTest::mousePress(canvas, Qt::LeftButton, {}, e.dp({250, 650}));
-      EXPECT_FALSE(canvas->objManipulator().editDown.has_value());
-      EXPECT_TRUE(canvas->objManipulator().selectDown.has_value());
+      EXPECT_TRUE(std::holds_alternative<BandGesture>(canvas->gesture()));
       QTest::mouseMove(canvas, e.dp({260, 660}));
       QTest::mouseRelease(canvas, Qt::LeftButton, {}, e.dp({260, 660}));
     } else {
