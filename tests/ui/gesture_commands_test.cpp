@@ -46,7 +46,14 @@ void PrintTo(const Outcome& o, std::ostream* os) {
 struct Editor {
   FakeHost host;
   MainCubit cubit{&host};
+  // Told of every snapshot before the window and the canvas are.
+  std::function<void()> toldFirst;
+  int firstListener = cubit.subscribe([this](const MainState&) {
+    if (toldFirst) toldFirst();
+  });
   MainWidget widget{cubit};
+
+  ~Editor() { toldFirst = nullptr; }
 
   bool open() {
     widget.resize(1400, 900);
@@ -176,6 +183,68 @@ TEST(GestureCommandsTest, ACommandDuringACanvasGestureActsAloneAndTheGestureLeav
       EXPECT_EQ(e.pixels(kGhostColor), 0) << "no preview left";
       EXPECT_EQ(e.pixels(kGuideColor), 0) << "no guide or tape left";
       EXPECT_FALSE(canvas->gestureInProgress());
+    }
+  }
+}
+
+// A command that changes the pins ends the gesture before it changes anything: no listener of
+// the editor state, the canvas among them, hears of the command's edit while the gesture still
+// runs. The edit is the one new history entry, and the release that follows writes nothing.
+TEST(GestureCommandsTest, ACommandEndsTheGestureBeforeItsEditIsRecorded) {
+  const struct {
+    const char* name;
+    std::function<void(Editor&)> run;
+  } commands[] = {
+      {"Delete", [](Editor& e) { e.key(Qt::Key_Delete); }},
+      {"Ctrl+V", [](Editor& e) { e.key(Qt::Key_V, kCtrl); }},
+      // As the palette runs the command chosen in it, once its window has closed.
+      {"palette", [](Editor& e) { EXPECT_TRUE(CommandPalette::of(e.widget)->run("align.left")); }},
+  };
+  const struct {
+    const char* name;
+    Qt::MouseButton button;
+    Point from, to;
+    bool measuring;
+  } gestures[] = {
+      {"move", Qt::LeftButton, {490, 430}, {490, 600}, false},
+      {"band", Qt::LeftButton, {250, 650}, {700, 380}, false},
+      {"pan", Qt::RightButton, {250, 650}, {320, 700}, false},
+      {"tape", Qt::LeftButton, {250, 650}, {700, 700}, true},
+  };
+  for (const auto& g : gestures) {
+    for (const auto& c : commands) {
+      SCOPED_TRACE(std::string(g.name) + " + " + c.name);
+      Editor e;
+      ASSERT_TRUE(e.open());
+      ObjWidget* canvas = e.canvas();
+      if (g.measuring) e.key(Qt::Key_M);
+      e.hover(e.dp(g.from));
+      QTest::mousePress(canvas, g.button, {}, e.dp(g.from));
+      QTest::mouseMove(canvas, e.dp(g.to));
+      ASSERT_TRUE(canvas->gestureInProgress());
+      const std::string docBefore = e.cubit.docJson();
+      const int undoBefore = e.cubit.undoCount();
+
+      int told = 0, toldDuringGesture = 0;
+      e.toldFirst = [&] {
+        ++told;
+        toldDuringGesture += canvas->gestureInProgress() ? 1 : 0;
+      };
+      c.run(e);
+      e.toldFirst = nullptr;
+      EXPECT_GT(told, 0) << "the command changed the state";
+      EXPECT_EQ(toldDuringGesture, 0);
+      EXPECT_FALSE(canvas->gestureInProgress());
+      EXPECT_EQ(e.cubit.undoCount(), undoBefore + 1);
+      const Outcome afterCommand = e.outcome();
+
+      QTest::mouseMove(canvas, e.dp(g.to + Point{20, 20}));
+      QTest::mouseRelease(canvas, g.button, {}, e.dp(g.to + Point{20, 20}));
+      QApplication::processEvents();
+      EXPECT_EQ(e.outcome(), afterCommand) << "the release wrote nothing";
+      // The one entry is the command's: taking it back gives the document it started from.
+      e.cubit.undo();
+      EXPECT_EQ(e.cubit.docJson(), docBefore);
     }
   }
 }
