@@ -1,6 +1,6 @@
 // Commands given while a gesture is held on the canvas, through the keys and the palette: each
-// acts exactly as it acts alone, and the gesture ends unwritten, leaving no preview behind and
-// writing nothing at its release.
+// acts exactly as it acts alone, and the gesture ends unwritten before the command changes
+// anything, leaving no preview behind and writing nothing at its release.
 
 #include <QApplication>
 #include <QImage>
@@ -104,6 +104,7 @@ struct Editor {
 
 // The palette, opened by its key, runs "왼쪽 맞춤" (every selected pin to the leftmost left edge).
 void runAlignLeftFromPalette(Editor& e) {
+  const int entries = e.cubit.undoCount();
   e.key(Qt::Key_P, kCtrl | Qt::ShiftModifier);
   CommandPalette* palette = CommandPalette::of(e.widget);
   ASSERT_NE(palette, nullptr);
@@ -116,7 +117,7 @@ void runAlignLeftFromPalette(Editor& e) {
   ASSERT_NE(dialog->list()->currentItem(), nullptr);
   ASSERT_EQ(dialog->list()->currentItem()->data(0, Qt::UserRole).toString(), "align.left");
   QTest::keyClick(dialog->searchField(), Qt::Key_Return);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return e.cubit.undoCount() == 3; }, 2000)) << "the command ran";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return e.cubit.undoCount() == entries + 1; }, 2000)) << "the command ran";
 }
 
 TEST(GestureCommandsTest, ACommandDuringACanvasGestureActsAloneAndTheGestureLeavesNoTrace) {
@@ -129,6 +130,9 @@ TEST(GestureCommandsTest, ACommandDuringACanvasGestureActsAloneAndTheGestureLeav
       {"Delete", [](Editor& e) { e.key(Qt::Key_Delete); }},
       {"Ctrl+A", [](Editor& e) { e.key(Qt::Key_A, kCtrl); }},
       {"palette", runAlignLeftFromPalette},
+      // As the palette runs the command chosen in it once its window has gone: here no window
+      // came over the canvas to end the gesture first.
+      {"palette's run", [](Editor& e) { EXPECT_TRUE(CommandPalette::of(e.widget)->run("align.left")); }},
   };
   // Every gesture ends in empty map, where nothing is outlined under the pointer.
   const struct {
@@ -172,8 +176,20 @@ TEST(GestureCommandsTest, ACommandDuringACanvasGestureActsAloneAndTheGestureLeav
       ASSERT_TRUE(canvas->gestureInProgress());
       ASSERT_GT(e.pixels(g.preview), 0) << "the preview is on screen";
 
+      // The gesture ends before the command changes anything: no listener of the editor
+      // state, the canvas among them, hears of the command's edit while the gesture still runs.
+      int told = 0, toldDuringGesture = 0;
+      e.toldFirst = [&] {
+        ++told;
+        toldDuringGesture += canvas->gestureInProgress() ? 1 : 0;
+      };
       c.run(e);
+      e.toldFirst = nullptr;
+      EXPECT_GT(told, 0);
+      EXPECT_EQ(toldDuringGesture, 0);
       EXPECT_FALSE(canvas->gestureInProgress());
+      // The command's own history entry and nothing else, before the release and after it.
+      EXPECT_EQ(e.outcome(), alone[c.name]);
       // The button is still held: more moving, then the release.
       QTest::mouseMove(canvas, e.dp(g.to + Point{20, 20}));
       QTest::mouseRelease(canvas, g.button, {}, e.dp(g.to + Point{20, 20}));
@@ -183,68 +199,6 @@ TEST(GestureCommandsTest, ACommandDuringACanvasGestureActsAloneAndTheGestureLeav
       EXPECT_EQ(e.pixels(kGhostColor), 0) << "no preview left";
       EXPECT_EQ(e.pixels(kGuideColor), 0) << "no guide or tape left";
       EXPECT_FALSE(canvas->gestureInProgress());
-    }
-  }
-}
-
-// A command that changes the pins ends the gesture before it changes anything: no listener of
-// the editor state, the canvas among them, hears of the command's edit while the gesture still
-// runs. The edit is the one new history entry, and the release that follows writes nothing.
-TEST(GestureCommandsTest, ACommandEndsTheGestureBeforeItsEditIsRecorded) {
-  const struct {
-    const char* name;
-    std::function<void(Editor&)> run;
-  } commands[] = {
-      {"Delete", [](Editor& e) { e.key(Qt::Key_Delete); }},
-      {"Ctrl+V", [](Editor& e) { e.key(Qt::Key_V, kCtrl); }},
-      // As the palette runs the command chosen in it, once its window has closed.
-      {"palette", [](Editor& e) { EXPECT_TRUE(CommandPalette::of(e.widget)->run("align.left")); }},
-  };
-  const struct {
-    const char* name;
-    Qt::MouseButton button;
-    Point from, to;
-    bool measuring;
-  } gestures[] = {
-      {"move", Qt::LeftButton, {490, 430}, {490, 600}, false},
-      {"band", Qt::LeftButton, {250, 650}, {700, 380}, false},
-      {"pan", Qt::RightButton, {250, 650}, {320, 700}, false},
-      {"tape", Qt::LeftButton, {250, 650}, {700, 700}, true},
-  };
-  for (const auto& g : gestures) {
-    for (const auto& c : commands) {
-      SCOPED_TRACE(std::string(g.name) + " + " + c.name);
-      Editor e;
-      ASSERT_TRUE(e.open());
-      ObjWidget* canvas = e.canvas();
-      if (g.measuring) e.key(Qt::Key_M);
-      e.hover(e.dp(g.from));
-      QTest::mousePress(canvas, g.button, {}, e.dp(g.from));
-      QTest::mouseMove(canvas, e.dp(g.to));
-      ASSERT_TRUE(canvas->gestureInProgress());
-      const std::string docBefore = e.cubit.docJson();
-      const int undoBefore = e.cubit.undoCount();
-
-      int told = 0, toldDuringGesture = 0;
-      e.toldFirst = [&] {
-        ++told;
-        toldDuringGesture += canvas->gestureInProgress() ? 1 : 0;
-      };
-      c.run(e);
-      e.toldFirst = nullptr;
-      EXPECT_GT(told, 0) << "the command changed the state";
-      EXPECT_EQ(toldDuringGesture, 0);
-      EXPECT_FALSE(canvas->gestureInProgress());
-      EXPECT_EQ(e.cubit.undoCount(), undoBefore + 1);
-      const Outcome afterCommand = e.outcome();
-
-      QTest::mouseMove(canvas, e.dp(g.to + Point{20, 20}));
-      QTest::mouseRelease(canvas, g.button, {}, e.dp(g.to + Point{20, 20}));
-      QApplication::processEvents();
-      EXPECT_EQ(e.outcome(), afterCommand) << "the release wrote nothing";
-      // The one entry is the command's: taking it back gives the document it started from.
-      e.cubit.undo();
-      EXPECT_EQ(e.cubit.docJson(), docBefore);
     }
   }
 }
