@@ -81,8 +81,9 @@ struct Scene {
   MiniMapPinList miniMapPins;
   ContentsPinList contentsPins;
   PinList selPinList;
-  MaperNavigator navigator;
-  ObjManipulator manipulator;
+  Gesture gesture;
+  MaperNavigator navigator{gesture};
+  ObjManipulator manipulator{gesture};
   bool ready = false;
 
   Scene(const QString& mapFile, int contentsCount) {

@@ -68,7 +68,8 @@ PointerEvent primaryAt(Point p) {
 // The worst case: nothing under the pointer, so both passes test every pin.
 void BM_HoverOverAllPins(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
-  ObjManipulator manipulator;
+  Gesture gesture;
+  ObjManipulator manipulator{gesture};
   const Point pointer = scene.maper.lpToDp({40 * 7 + 35, 40 * 3 + 30});  // in the gap between four pins
   for (auto _ : state) {
     auto over = manipulator.onPointerHover(pointer, scene.resource, scene.objList, *scene.cubit.state().selPinList,
@@ -83,12 +84,13 @@ BENCHMARK(BM_HoverOverAllPins)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosec
 // arrow and label, painted into a full-HD frame.
 void BM_DragMoveGhostPaint(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
-  ObjManipulator manipulator;
+  Gesture gesture;
+  ObjManipulator manipulator{gesture};
   const Rect first = (*scene.cubit.state().miniMapPinList)[0]->bound;
   const Point handle = scene.maper.lpToDp({first.right - 1, first.bottom - 1});
   manipulator.onPointerHover(handle, scene.resource, scene.objList, *scene.cubit.state().selPinList, scene.maper);
   manipulator.onPointerDown(primaryAt(handle), *scene.cubit.state().selPinList, scene.cubit, scene.maper);
-  if (!manipulator.editDown) state.SkipWithError("the press did not start an edit");
+  if (!manipulator.editDown()) state.SkipWithError("the press did not start an edit");
 
   QImage frame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
   frame.fill(Qt::white);

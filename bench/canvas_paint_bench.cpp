@@ -90,7 +90,8 @@ void BM_LayeredFrame(benchmark::State& state) {
   Maper maper = maperFor(scene, false);
   QImage canvas(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
   CanvasLayer layer;
-  ObjManipulator manipulator;
+  Gesture gesture;
+  ObjManipulator manipulator{gesture};
   const auto frame = [&] {
     QPainter p(&canvas);
     ObjPainter painter(scene.res, scene.background, scene.objList, scene.selPinList, maper, &scene.navigator,
@@ -101,11 +102,9 @@ void BM_LayeredFrame(benchmark::State& state) {
   const int paintsBefore = layer.paintCount();
   const Point centre = scene.selPinList[10]->bound.center();
   if (state.range(2) == 1) {
-    manipulator.editDown = ObjEditDown{ObjEditType::center, centre};
-    manipulator.editDrag = ObjEditDrag{ObjEditType::center, centre};
+    gesture = EditGesture{{ObjEditType::center, centre}, {ObjEditType::center, centre}};
   } else if (state.range(2) == 2) {
-    manipulator.selectDown = ObjSelectDown{centre};
-    manipulator.selectDrag = ObjSelectDrag{centre};
+    gesture = BandGesture{{centre}, {centre}};
   }
   int step = 0;
   for (auto _ : state) {
@@ -117,8 +116,8 @@ void BM_LayeredFrame(benchmark::State& state) {
         manipulator.objOver = std::make_shared<ObjMoveOver>(centre, QCursor(), obj->getPin(), ObjEditType::left);
         break;
       }
-      case 1: manipulator.editDrag = ObjEditDrag{ObjEditType::center, {centre.x + d, centre.y + d / 2}}; break;
-      default: manipulator.selectDrag = ObjSelectDrag{{centre.x + d, centre.y + d}}; break;
+      case 1: std::get<EditGesture>(gesture).drag = {ObjEditType::center, {centre.x + d, centre.y + d / 2}}; break;
+      default: std::get<BandGesture>(gesture).drag = {{centre.x + d, centre.y + d}}; break;
     }
     frame();
     benchmark::DoNotOptimize(canvas.constBits());

@@ -32,7 +32,8 @@ struct Scene {
 
 void BM_SnapAtPress(benchmark::State& state) {
   const Scene scene(static_cast<int>(state.range(0)));
-  PlacementAids aids;
+  Gesture gesture;
+  PlacementAids aids{gesture};
   aids.snapOn = true;
   aids.gridShown = true;
   const PinPtr grabbed = scene.pins[scene.pins.size() / 2];
@@ -42,7 +43,8 @@ BENCHMARK(BM_SnapAtPress)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_SnapPerPointerMove(benchmark::State& state) {
   const Scene scene(static_cast<int>(state.range(0)));
-  PlacementAids aids;
+  Gesture gesture;
+  PlacementAids aids{gesture};
   aids.snapOn = true;
   aids.gridShown = true;
   const PinPtr grabbed = scene.pins[scene.pins.size() / 2];

@@ -36,8 +36,9 @@ void BM_Snapshot(benchmark::State& state) {
   QImage canvas(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
   CanvasLayer layer;
   ObjStore store;
-  ObjManipulator manipulator;
-  MaperNavigator navigator;
+  Gesture gesture;
+  ObjManipulator manipulator{gesture};
+  MaperNavigator navigator{gesture};
   const ContentsPinPtr moving = contents[contents.size() / 2];
   // The pointer rests on the moving pin.
   manipulator.objOver = std::make_shared<ObjSelectOver>(moving->bound.center(), QCursor());

@@ -15,27 +15,27 @@ Point navigatorMapPoint(Point displayPoint, const Maper& maper) {
 void MaperNavigator::onPointerDown(const PointerEvent& event, const Maper& maper) {
   if (!(event.buttons & kSecondaryButton)) return;
   const Point pt = navigatorMapPoint(event.position, maper);
-  navigateDown = MaperNavigateDown{pt};
-  navigateDrag = MaperNavigateDrag{pt};
+  *gesture_ = PanGesture{{pt}, {pt}};
 }
 
 void MaperNavigator::onPointerMove(const PointerEvent& event, const Maper& maper) {
-  // Recorded even without a press of our own; without navigateDown it draws and pans nothing.
-  navigateDrag = MaperNavigateDrag{navigatorMapPoint(event.position, maper)};
+  // Without a press of our own (the secondary button joined a band) it pans nothing.
+  if (auto* pan = std::get_if<PanGesture>(gesture_))
+    pan->drag = MaperNavigateDrag{navigatorMapPoint(event.position, maper)};
 }
 
 void MaperNavigator::onPointerUp(MainCubit& mainCubit, Maper& maper) {
-  if (navigateDown && navigateDrag) {
-    // The map point under the pointer at the press comes to lie under it at the release.
-    const Point org = maper.orgPt - (navigateDrag->pt - navigateDown->pt);
-    // A broken event position must not turn the view (and the saved state) into NaN.
-    if (std::isfinite(org.x) && std::isfinite(org.y)) {
-      maper.orgPt = org;
-      mainCubit.updateMapOrgPt(org, true);
-    }
+  const auto* pan = std::get_if<PanGesture>(gesture_);
+  if (!pan) return;
+  const PanGesture done = *pan;
+  *gesture_ = NoGesture{};
+  // The map point under the pointer at the press comes to lie under it at the release.
+  const Point org = maper.orgPt - (done.drag.pt - done.down.pt);
+  // A broken event position must not turn the view (and the saved state) into NaN.
+  if (std::isfinite(org.x) && std::isfinite(org.y)) {
+    maper.orgPt = org;
+    mainCubit.updateMapOrgPt(org, true);
   }
-  navigateDown.reset();
-  navigateDrag.reset();
 }
 
 void MaperNavigator::onPointerSignal(const PointerEvent& event, MainCubit& mainCubit, Maper& maper) {
@@ -47,13 +47,14 @@ void MaperNavigator::onPointerSignal(const PointerEvent& event, MainCubit& mainC
   else
     maper.zoomIn(step);
   mainCubit.updateMapZoom(maper.zoom, true);
-  if (navigateDrag) navigateDrag = MaperNavigateDrag{navigatorMapPoint(event.position, maper)};
+  if (auto* pan = std::get_if<PanGesture>(gesture_))
+    pan->drag = MaperNavigateDrag{navigatorMapPoint(event.position, maper)};
 }
 
 void MaperNavigator::drawMapNavigateGhostObj(QPainter& canvas, const Maper& maper) const {
-  if (!navigateDown || !navigateDrag || navigateDown->pt == navigateDrag->pt) return;
+  const auto* pan = std::get_if<PanGesture>(gesture_);
+  if (!pan || pan->down.pt == pan->drag.pt) return;
   // The label shows how far the pointer went over the map: the opposite of the change the
   // release makes to the origin.
-  drawGhostArrow(canvas, navigateDown->pt, navigateDrag->pt,
-                 ObjEditFunc::deltaText(navigateDrag->pt - navigateDown->pt), maper, true);
+  drawGhostArrow(canvas, pan->down.pt, pan->drag.pt, ObjEditFunc::deltaText(pan->drag.pt - pan->down.pt), maper, true);
 }

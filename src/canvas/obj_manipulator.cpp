@@ -17,8 +17,7 @@ void ObjManipulator::onPointerDown(const PointerEvent& event, const PinList& sel
   if (!(event.buttons & kPrimaryButton) || !objOver) return;
   const Point pt = toMapPoint(event.position, maper);
   if (dynamic_cast<const ObjSelectOver*>(objOver.get())) {
-    selectDown = ObjSelectDown{pt};
-    selectDrag = ObjSelectDrag{pt};
+    *gesture_ = BandGesture{{pt}, {pt}};
     return;
   }
   if (const auto* moveOver = dynamic_cast<const ObjMoveOver*>(objOver.get())) {
@@ -26,8 +25,7 @@ void ObjManipulator::onPointerDown(const PointerEvent& event, const PinList& sel
     // keeps the selection, so the edit applies to all of it. The selection is read before it
     // changes: the caller's list may be the state's own, which the change replaces.
     const bool selected = containsPin(selPinList, moveOver->pin.get());
-    editDown = ObjEditDown{moveOver->editType, pt};
-    editDrag = ObjEditDrag{moveOver->editType, pt};
+    *gesture_ = EditGesture{{moveOver->editType, pt}, {moveOver->editType, pt}};
     if (aids)
       aids->beginEdit(moveOver->pin, selected ? selPinList : PinList{moveOver->pin}, mainCubit.getPinList(),
                       mainCubit.state().background);
@@ -36,21 +34,26 @@ void ObjManipulator::onPointerDown(const PointerEvent& event, const PinList& sel
 }
 
 void ObjManipulator::onPointerMove(const PointerEvent& event, const Maper& maper) {
-  if (selectDown) {
-    selectDrag = ObjSelectDrag{toMapPoint(event.position, maper)};
-  } else if (editDown) {
+  if (auto* band = std::get_if<BandGesture>(gesture_)) {
+    band->drag = ObjSelectDrag{toMapPoint(event.position, maper)};
+  } else if (auto* edit = std::get_if<EditGesture>(gesture_)) {
     const Point pt = toMapPoint(event.position, maper);
-    editDrag = ObjEditDrag{editDown->editType, aids ? aids->snapEditPoint(*editDown, pt, event.alt, maper.zoom) : pt};
+    edit->drag =
+        ObjEditDrag{edit->down.editType, aids ? aids->snapEditPoint(edit->down, pt, event.alt, maper.zoom) : pt};
   }
 }
 
 void ObjManipulator::onPointerUp(const PinList& selPinList, MainCubit& mainCubit, const Maper& maper) {
-  ObjSelectFunc::selectObj(selectDown, selectDrag, mainCubit, maper);
-  selectDown.reset();
-  selectDrag.reset();
-  ObjEditFunc::editObj(editDown, editDrag, selPinList, mainCubit);
-  editDown.reset();
-  editDrag.reset();
+  // The gesture is over before its result is written: whatever the new snapshot sets off
+  // finds no band or edit still running.
+  const Gesture done = *gesture_;
+  if (const auto* band = std::get_if<BandGesture>(&done)) {
+    *gesture_ = NoGesture{};
+    ObjSelectFunc::selectObj(band->down, band->drag, mainCubit, maper);
+  } else if (const auto* edit = std::get_if<EditGesture>(&done)) {
+    *gesture_ = NoGesture{};
+    ObjEditFunc::editObj(edit->down, edit->drag, selPinList, mainCubit);
+  }
   if (aids) aids->endEdit();
 }
 
@@ -63,7 +66,8 @@ ObjOverPtr ObjManipulator::onPointerHover(Point displayPoint, const CenterResour
 void ObjManipulator::onPointerSignal(const PointerEvent& event, const Maper& maper) {
   // The navigator has already applied the wheel's zoom to maper, so the band's corner lands
   // under the pointer in the new view. An edit is left alone: its delta is in map units.
-  if (event.isScroll && selectDrag) selectDrag = ObjSelectDrag{toMapPoint(event.position, maper)};
+  if (auto* band = std::get_if<BandGesture>(gesture_); band && event.isScroll)
+    band->drag = ObjSelectDrag{toMapPoint(event.position, maper)};
 }
 
 ObjOverPtr ObjManipulator::updateObjOver(const CenterResource& resource, const ObjList& objList,
@@ -76,11 +80,12 @@ ObjOverPtr ObjManipulator::updateObjOver(const CenterResource& resource, const O
 
 void ObjManipulator::drawGhostObj(QPainter& canvas, const ObjList& objList, const PinList& selPinList,
                                   const Maper& maper) const {
+  const bool editing = std::holds_alternative<EditGesture>(*gesture_);
   // Once a handle is pressed the edit previews take the place of the hover outline.
   // While the tape is out a press grabs no pin, so none is outlined as if it would.
-  if (!editDown && !(aids && aids->measuring)) ObjSelectFunc::drawOverObj(canvas, maper, objOver, objList);
-  ObjSelectFunc::drawGhostObj(canvas, objList, maper, selectDown, selectDrag);
-  ObjEditFunc::drawGhostObj(canvas, editDown, editDrag, objList, selPinList, maper);
+  if (!editing && !(aids && aids->measuring)) ObjSelectFunc::drawOverObj(canvas, maper, objOver, objList);
+  ObjSelectFunc::drawGhostObj(canvas, objList, maper, selectDown(), selectDrag());
+  ObjEditFunc::drawGhostObj(canvas, editDown(), editDrag(), objList, selPinList, maper);
   // Guides and the tape lie over everything.
-  if (aids) aids->draw(canvas, maper, editDown.has_value());
+  if (aids) aids->draw(canvas, maper, editing);
 }

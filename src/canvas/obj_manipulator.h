@@ -5,36 +5,21 @@
 #include <optional>
 
 #include "canvas/center_resource.h"
+#include "canvas/gesture.h"
 #include "canvas/maper.h"
 #include "canvas/obj.h"
 #include "canvas/obj_over.h"
 #include "canvas/pointer_event.h"
 #include "core/main_cubit.h"
 
-struct ObjSelectDown {
-  Point pt;
-};
-struct ObjSelectDrag {
-  Point pt;
-};
-struct ObjEditDown {
-  ObjEditType editType;
-  Point pt;
-};
-struct ObjEditDrag {
-  ObjEditType editType;
-  Point pt;
-};
-
 class PlacementAids;
 
 class ObjManipulator {
  public:
+  // Band and edit gestures start in, move on and end in `gesture`, which must outlive this.
+  explicit ObjManipulator(Gesture& gesture) : gesture_(&gesture) {}
+
   ObjOverPtr objOver;
-  std::optional<ObjSelectDown> selectDown;
-  std::optional<ObjSelectDrag> selectDrag;
-  std::optional<ObjEditDown> editDown;
-  std::optional<ObjEditDrag> editDrag;
   // Snapping and its guides, when the surface offers them; none leaves every point as it is.
   PlacementAids* aids = nullptr;
 
@@ -47,4 +32,14 @@ class ObjManipulator {
   ObjOverPtr updateObjOver(const CenterResource& resource, const ObjList& objList, const PinList& selPinList,
                            const Maper& maper);
   void drawGhostObj(QPainter& canvas, const ObjList& objList, const PinList& selPinList, const Maper& maper) const;
+
+  // The band or edit in progress, by its records; nullopt while the gesture is another or none.
+  const Gesture& gesture() const { return *gesture_; }
+  std::optional<ObjSelectDown> selectDown() const { return gestureRecord(*gesture_, &BandGesture::down); }
+  std::optional<ObjSelectDrag> selectDrag() const { return gestureRecord(*gesture_, &BandGesture::drag); }
+  std::optional<ObjEditDown> editDown() const { return gestureRecord(*gesture_, &EditGesture::down); }
+  std::optional<ObjEditDrag> editDrag() const { return gestureRecord(*gesture_, &EditGesture::drag); }
+
+ private:
+  Gesture* gesture_;
 };

@@ -134,8 +134,9 @@ class CanvasLayerTest : public ::testing::Test {
   ObjList objList;
   PinList selPinList;
   Maper maper;
-  MaperNavigator navigator;
-  ObjManipulator manipulator;
+  Gesture gesture;
+  MaperNavigator navigator{gesture};
+  ObjManipulator manipulator{gesture};
   bool showBackground = true;
   bool showGrid = true;
   QSizeF size{420, 300};
@@ -163,25 +164,19 @@ TEST_F(CanvasLayerTest, PreviewsOverTheLayerMatchAFullPaintAtEveryZoom) {
       {"band",
        [](CanvasLayerTest& t) {
          t.manipulator.objOver.reset();
-         t.manipulator.selectDown = ObjSelectDown{{80, 60}};
-         t.manipulator.selectDrag = ObjSelectDrag{{390, 330}};
+         t.gesture = BandGesture{{{80, 60}}, {{390, 330}}};
        }},
       {"move preview",
        [](CanvasLayerTest& t) {
-         t.manipulator.selectDown.reset();
-         t.manipulator.selectDrag.reset();
-         t.manipulator.editDown = ObjEditDown{ObjEditType::center, {200, 200}};
-         t.manipulator.editDrag = ObjEditDrag{ObjEditType::center, {263.5, 171.25}};
+         t.gesture = EditGesture{{ObjEditType::center, {200, 200}}, {ObjEditType::center, {263.5, 171.25}}};
        }},
       {"rotate preview",
        [](CanvasLayerTest& t) {
-         t.manipulator.editDown = ObjEditDown{ObjEditType::rotate, {200, 200}};
-         t.manipulator.editDrag = ObjEditDrag{ObjEditType::rotate, {260, 290}};
+         t.gesture = EditGesture{{ObjEditType::rotate, {200, 200}}, {ObjEditType::rotate, {260, 290}}};
        }},
-      {"pan preview over an edit",
+      {"pan preview",
        [](CanvasLayerTest& t) {
-         t.navigator.navigateDown = MaperNavigateDown{{300, 100}};
-         t.navigator.navigateDrag = MaperNavigateDrag{{180, 240}};
+         t.gesture = PanGesture{{{300, 100}}, {{180, 240}}};
        }},
   };
   struct View {
@@ -197,8 +192,8 @@ TEST_F(CanvasLayerTest, PreviewsOverTheLayerMatchAFullPaintAtEveryZoom) {
   for (const auto& v : views) {
     showView(v.zoom, v.org);
     ratio = v.ratio;
-    manipulator = ObjManipulator{};
-    navigator = MaperNavigator{};
+    gesture = NoGesture{};
+    manipulator = ObjManipulator{gesture};
     int painted = 0;
     for (const auto& preview : previews) {
       preview.set(*this);

@@ -65,7 +65,8 @@ class NavigatorTest : public ::testing::Test {
 
   MainCubit cubit;
   Maper maper;
-  MaperNavigator nav;
+  Gesture gesture;
+  MaperNavigator nav{gesture};
   int emitted = 0;
 };
 
@@ -76,8 +77,8 @@ TEST_F(NavigatorTest, RightDragPansOnReleaseOnly) {
   nav.onPointerMove(at({500, 300}, kSecondaryButton), maper);
   EXPECT_EQ(maper.orgPt, (Point{500, 500}));  // nothing moves while held
   EXPECT_EQ(emitted, 0);
-  ASSERT_TRUE(nav.navigateDown && nav.navigateDrag);
-  EXPECT_EQ(nav.navigateDrag->pt - nav.navigateDown->pt, (Point{50, 0}));  // 50 map units
+  ASSERT_TRUE(nav.navigateDown() && nav.navigateDrag());
+  EXPECT_EQ(nav.navigateDrag()->pt - nav.navigateDown()->pt, (Point{50, 0}));  // 50 map units
 
   const Drawn d = paint();
   // A smoothed arrow along display y 300 from x 400 to 500, and a label after its tip.
@@ -92,7 +93,7 @@ TEST_F(NavigatorTest, RightDragPansOnReleaseOnly) {
   EXPECT_EQ(maper.orgPt, (Point{450, 500}));
   EXPECT_EQ(cubit.state().mapOrgPt, (Point{450, 500}));
   EXPECT_EQ(emitted, 1);
-  EXPECT_FALSE(nav.navigateDown || nav.navigateDrag);
+  EXPECT_FALSE(nav.navigateDown() || nav.navigateDrag());
   EXPECT_EQ(paint().cyan, 0);
 }
 
@@ -101,7 +102,7 @@ TEST_F(NavigatorTest, PanLabelReadsTheMapDistance) {
   maper.zoom = 2;
   nav.onPointerDown(at({400, 300}, kSecondaryButton), maper);
   nav.onPointerMove(at({500, 295}, kSecondaryButton), maper);
-  const Point d = nav.navigateDrag->pt - nav.navigateDown->pt;
+  const Point d = nav.navigateDrag()->pt - nav.navigateDown()->pt;
   EXPECT_EQ(d, (Point{50, -2.5}));
   EXPECT_EQ(ObjEditFunc::deltaText(d), "(50.0, -2.5)");
   EXPECT_EQ(ObjEditFunc::deltaText({50, 0}), "(50.0, 0.0)");
@@ -118,13 +119,13 @@ TEST_F(NavigatorTest, PressAndReleaseWithoutMovementCommitsTheSameOrigin) {
 
 TEST_F(NavigatorTest, MovesWithoutASecondaryPressPanNothing) {
   nav.onPointerDown(at({100, 100}, kPrimaryButton), maper);
-  EXPECT_FALSE(nav.navigateDown);
+  EXPECT_FALSE(nav.navigateDown());
   nav.onPointerMove(at({300, 300}, kPrimaryButton | kSecondaryButton), maper);
   EXPECT_EQ(paint().cyan, 0);
   nav.onPointerUp(cubit, maper);
   EXPECT_EQ(maper.orgPt, (Point{500, 500}));
   EXPECT_EQ(emitted, 0);
-  EXPECT_FALSE(nav.navigateDrag);  // cleared by the release
+  EXPECT_FALSE(nav.navigateDrag());  // no pan at any point
 }
 
 TEST_F(NavigatorTest, WheelStepsTheZoomAboutTheCentre) {
@@ -155,9 +156,9 @@ TEST_F(NavigatorTest, WheelDuringAPanMovesTheArrowEndOnly) {
   nav.onPointerDown(at({400, 300}, kSecondaryButton), maper);
   nav.onPointerMove(at({600, 400}, kSecondaryButton), maper);
   nav.onPointerSignal(scroll({600, 400}, {0, -1}), cubit, maper);
-  EXPECT_EQ(nav.navigateDown->pt, (Point{500, 500}));
-  EXPECT_NEAR(nav.navigateDrag->pt.x, 500 + 200 / 1.1, 1e-9);
-  EXPECT_NEAR(nav.navigateDrag->pt.y, 500 + 100 / 1.1, 1e-9);
+  EXPECT_EQ(nav.navigateDown()->pt, (Point{500, 500}));
+  EXPECT_NEAR(nav.navigateDrag()->pt.x, 500 + 200 / 1.1, 1e-9);
+  EXPECT_NEAR(nav.navigateDrag()->pt.y, 500 + 100 / 1.1, 1e-9);
 }
 
 TEST_F(NavigatorTest, BrokenPositionsNeverReachTheView) {

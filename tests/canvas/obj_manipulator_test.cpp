@@ -58,12 +58,13 @@ class ManipulatorTest : public ::testing::Test {
   }
   void move(Point dp) { m.onPointerMove(press(dp), maper); }
   void up() { m.onPointerUp(*cubit.state().selPinList, cubit, maper); }
-  bool idle() const { return !m.selectDown && !m.selectDrag && !m.editDown && !m.editDrag; }
+  bool idle() const { return std::holds_alternative<NoGesture>(gesture); }
 
   MainCubit cubit;
   Maper maper;
   CenterResource resource;
-  ObjManipulator m;
+  Gesture gesture;
+  ObjManipulator m{gesture};
   int emitted = 0;
 };
 
@@ -87,9 +88,9 @@ TEST_F(ManipulatorTest, PressOnUnselectedPinSelectsItAtOnce) {
   down({399, 199});
   EXPECT_EQ(*cubit.state().selPinList, PinList{other});  // before any movement
   EXPECT_EQ(emitted, 1);
-  ASSERT_TRUE(m.editDown && m.editDrag);
-  EXPECT_EQ(m.editDown->editType, ObjEditType::bottomRight);
-  EXPECT_EQ(m.editDrag->pt, (Point{399, 199}));
+  ASSERT_TRUE(m.editDown() && m.editDrag());
+  EXPECT_EQ(m.editDown()->editType, ObjEditType::bottomRight);
+  EXPECT_EQ(m.editDrag()->pt, (Point{399, 199}));
 }
 
 TEST_F(ManipulatorTest, DraggingOneHandleResizesTheWholeSelectionAsOneStep) {
@@ -183,10 +184,10 @@ TEST_F(ManipulatorTest, BandOnEmptyMapReplacesTheSelection) {
   const auto over = hover({250, 50});
   EXPECT_NE(dynamic_cast<const ObjSelectOver*>(over.get()), nullptr);
   down({250, 50});
-  ASSERT_TRUE(m.selectDown && m.selectDrag);
+  ASSERT_TRUE(m.selectDown() && m.selectDrag());
   move({350, 150});
-  EXPECT_EQ(m.selectDown->pt, (Point{250, 50}));
-  EXPECT_EQ(m.selectDrag->pt, (Point{350, 150}));
+  EXPECT_EQ(m.selectDown()->pt, (Point{250, 50}));
+  EXPECT_EQ(m.selectDrag()->pt, (Point{350, 150}));
   EXPECT_EQ(*cubit.state().selPinList, PinList{a});  // nothing until the release
   up();
   EXPECT_TRUE(idle());
@@ -210,7 +211,7 @@ TEST_F(ManipulatorTest, OtherButtonsAndStrayEventsStartNothing) {
 
 TEST_F(ManipulatorTest, WheelMovesTheBandCornerButNotAnEdit) {
   addContents(cubit, {100, 100, 200, 200});
-  MaperNavigator navigator;
+  MaperNavigator navigator{gesture};
   hover({500, 500});
   down({500, 500});
   move({600, 550});
@@ -219,18 +220,18 @@ TEST_F(ManipulatorTest, WheelMovesTheBandCornerButNotAnEdit) {
   navigator.onPointerSignal(w, cubit, maper);
   m.onPointerSignal(w, maper);
   ASSERT_DOUBLE_EQ(maper.zoom, 1.1);
-  EXPECT_EQ(m.selectDown->pt, (Point{500, 500}));
-  EXPECT_NEAR(m.selectDrag->pt.x, 400 + 200 / 1.1, 1e-9);
-  EXPECT_NEAR(m.selectDrag->pt.y, 300 + 250 / 1.1, 1e-9);
+  EXPECT_EQ(m.selectDown()->pt, (Point{500, 500}));
+  EXPECT_NEAR(m.selectDrag()->pt.x, 400 + 200 / 1.1, 1e-9);
+  EXPECT_NEAR(m.selectDrag()->pt.y, 300 + 250 / 1.1, 1e-9);
   up();
 
   hover(maper.lpToDp({150, 100}));
   down(maper.lpToDp({150, 100}));
   move(maper.lpToDp({150, 80}));
-  const auto before = *m.editDrag;
+  const auto before = *m.editDrag();
   m.onPointerSignal(wheel({0, 0}, 1), maper);
-  EXPECT_EQ(m.editDrag->pt, before.pt);
-  EXPECT_EQ(m.editDown->editType, ObjEditType::top);
+  EXPECT_EQ(m.editDrag()->pt, before.pt);
+  EXPECT_EQ(m.editDown()->editType, ObjEditType::top);
 }
 
 TEST_F(ManipulatorTest, PointerPositionsAreRoundedHalvesAwayFromZero) {

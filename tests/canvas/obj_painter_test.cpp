@@ -526,16 +526,14 @@ TEST_F(PainterTest, GesturePreviewsAreDrawnLastWhenGiven) {
   showMapOriginAt(1.0, canvas);
   EXPECT_EQ(countColour(paint(canvas), kCyan), 0);
 
-  MaperNavigator nav;
-  nav.navigateDown = MaperNavigateDown{{600, 100}};
-  nav.navigateDrag = MaperNavigateDrag{{650, 150}};
+  Gesture gesture = PanGesture{{{600, 100}}, {{650, 150}}};
+  MaperNavigator nav{gesture};
   navigator = &nav;
   EXPECT_GT(countColour(paint(canvas), kCyan), 20);
   navigator = nullptr;
 
-  ObjManipulator man;
-  man.selectDown = ObjSelectDown{{250, 100}};
-  man.selectDrag = ObjSelectDrag{{300, 500}};
+  ObjManipulator man{gesture};
+  gesture = BandGesture{{{250, 100}}, {{300, 500}}};
   manipulator = &man;
   const QImage img = paint(canvas);
   // The band's edge crosses the selected pin's red outline and lies on top.

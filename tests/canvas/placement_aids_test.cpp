@@ -62,8 +62,9 @@ class PlacementAidsTest : public ::testing::Test {
   MainCubit cubit;
   Maper maper;
   CenterResource resource;
-  ObjManipulator m;
-  PlacementAids aids;
+  Gesture gesture;
+  ObjManipulator m{gesture};
+  PlacementAids aids{gesture};
   ContentsPinPtr fixedPin, moving;
 };
 

@@ -1,6 +1,6 @@
 // Commands given while a gesture is held on the canvas, through the keys and the palette: each
-// acts exactly as it acts alone, and the gesture ends unwritten, leaving no preview behind and
-// writing nothing at its release.
+// acts exactly as it acts alone, and the gesture ends unwritten before the command changes
+// anything, leaving no preview behind and writing nothing at its release.
 
 #include <QApplication>
 #include <QImage>
@@ -46,7 +46,14 @@ void PrintTo(const Outcome& o, std::ostream* os) {
 struct Editor {
   FakeHost host;
   MainCubit cubit{&host};
+  // Told of every snapshot before the window and the canvas are.
+  std::function<void()> toldFirst;
+  int firstListener = cubit.subscribe([this](const MainState&) {
+    if (toldFirst) toldFirst();
+  });
   MainWidget widget{cubit};
+
+  ~Editor() { toldFirst = nullptr; }
 
   bool open() {
     widget.resize(1400, 900);
@@ -97,6 +104,7 @@ struct Editor {
 
 // The palette, opened by its key, runs "왼쪽 맞춤" (every selected pin to the leftmost left edge).
 void runAlignLeftFromPalette(Editor& e) {
+  const int entries = e.cubit.undoCount();
   e.key(Qt::Key_P, kCtrl | Qt::ShiftModifier);
   CommandPalette* palette = CommandPalette::of(e.widget);
   ASSERT_NE(palette, nullptr);
@@ -109,7 +117,7 @@ void runAlignLeftFromPalette(Editor& e) {
   ASSERT_NE(dialog->list()->currentItem(), nullptr);
   ASSERT_EQ(dialog->list()->currentItem()->data(0, Qt::UserRole).toString(), "align.left");
   QTest::keyClick(dialog->searchField(), Qt::Key_Return);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return e.cubit.undoCount() == 3; }, 2000)) << "the command ran";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return e.cubit.undoCount() == entries + 1; }, 2000)) << "the command ran";
 }
 
 TEST(GestureCommandsTest, ACommandDuringACanvasGestureActsAloneAndTheGestureLeavesNoTrace) {
@@ -122,6 +130,9 @@ TEST(GestureCommandsTest, ACommandDuringACanvasGestureActsAloneAndTheGestureLeav
       {"Delete", [](Editor& e) { e.key(Qt::Key_Delete); }},
       {"Ctrl+A", [](Editor& e) { e.key(Qt::Key_A, kCtrl); }},
       {"palette", runAlignLeftFromPalette},
+      // As the palette runs the command chosen in it once its window has gone: here no window
+      // came over the canvas to end the gesture first.
+      {"palette's run", [](Editor& e) { EXPECT_TRUE(CommandPalette::of(e.widget)->run("align.left")); }},
   };
   // Every gesture ends in empty map, where nothing is outlined under the pointer.
   const struct {
@@ -165,8 +176,20 @@ TEST(GestureCommandsTest, ACommandDuringACanvasGestureActsAloneAndTheGestureLeav
       ASSERT_TRUE(canvas->gestureInProgress());
       ASSERT_GT(e.pixels(g.preview), 0) << "the preview is on screen";
 
+      // The gesture ends before the command changes anything: no listener of the editor
+      // state, the canvas among them, hears of the command's edit while the gesture still runs.
+      int told = 0, toldDuringGesture = 0;
+      e.toldFirst = [&] {
+        ++told;
+        toldDuringGesture += canvas->gestureInProgress() ? 1 : 0;
+      };
       c.run(e);
+      e.toldFirst = nullptr;
+      EXPECT_GT(told, 0);
+      EXPECT_EQ(toldDuringGesture, 0);
       EXPECT_FALSE(canvas->gestureInProgress());
+      // The command's own history entry and nothing else, before the release and after it.
+      EXPECT_EQ(e.outcome(), alone[c.name]);
       // The button is still held: more moving, then the release.
       QTest::mouseMove(canvas, e.dp(g.to + Point{20, 20}));
       QTest::mouseRelease(canvas, g.button, {}, e.dp(g.to + Point{20, 20}));
@@ -213,8 +236,7 @@ TEST(GestureCommandsTest, AWindowOverTheCanvasEndsTheGestureUnwritten) {
     if (byPress) {
       // On empty map: a band, not the lost move carried on.
       QTest::mousePress(canvas, Qt::LeftButton, {}, e.dp({250, 650}));
-      EXPECT_FALSE(canvas->objManipulator().editDown.has_value());
-      EXPECT_TRUE(canvas->objManipulator().selectDown.has_value());
+      EXPECT_TRUE(std::holds_alternative<BandGesture>(canvas->gesture()));
       QTest::mouseMove(canvas, e.dp({260, 660}));
       QTest::mouseRelease(canvas, Qt::LeftButton, {}, e.dp({260, 660}));
     } else {

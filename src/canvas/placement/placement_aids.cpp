@@ -129,17 +129,17 @@ Point PlacementAids::snapPoint(Point pt, bool alt, double zoom) {
 void PlacementAids::tapeDown(Point pt, bool alt, double zoom, const PinList& allPins, const BackgroundPtr& map) {
   targets_ = snapOn ? targetsOf(allPins, {}, map, gridShown) : placement::SnapTargets();
   tapeFrom_ = tapeTo_ = snapPoint(pt, alt, zoom);
-  tapeDragging_ = true;
+  *gesture_ = TapeGesture{};
 }
 
 void PlacementAids::tapeMove(Point pt, bool alt, double zoom) {
-  if (!tapeDragging_) return;
+  if (!tapeDragging()) return;
   tapeTo_ = snapPoint(pt, alt, zoom);
 }
 
 void PlacementAids::tapeUp() {
-  if (!tapeDragging_) return;
-  tapeDragging_ = false;
+  if (!tapeDragging()) return;
+  *gesture_ = NoGesture{};
   guides_ = {};
   if (tapeFrom_ && tapeTo_ && onMeasured) onMeasured(placement::measureTape(*tapeFrom_, *tapeTo_, metresPerUnit));
 }
@@ -147,7 +147,7 @@ void PlacementAids::tapeUp() {
 void PlacementAids::clearTape() {
   tapeFrom_.reset();
   tapeTo_.reset();
-  tapeDragging_ = false;
+  if (tapeDragging()) *gesture_ = NoGesture{};
   guides_ = {};
 }
 
@@ -167,7 +167,7 @@ void PlacementAids::draw(QPainter& canvas, const Maper& maper, bool editing) con
   // Guides run across the whole canvas.
   const Point a = maper.dpToLp({0.0, 0.0});
   const Point b = maper.dpToLp({maper.viewSize.width, maper.viewSize.height});
-  if (editing || tapeDragging_) {
+  if (editing || tapeDragging()) {
     if (guides_.x) canvas.drawLine(QPointF(*guides_.x, a.y), QPointF(*guides_.x, b.y));
     if (guides_.y) canvas.drawLine(QPointF(a.x, *guides_.y), QPointF(b.x, *guides_.y));
     if (guides_.angled) {

@@ -10,19 +10,21 @@
 #include <functional>
 #include <optional>
 
+#include "canvas/gesture.h"
 #include "canvas/maper.h"
 #include "canvas/obj_over.h"
 #include "core/main_state.h"
 #include "core/placement/snap.h"
 #include "core/placement/tape.h"
 
-struct ObjEditDown;
-
 // The colour of guides and the tape: used by nothing else on the canvas.
 inline const QColor kGuideColor(255, 64, 129);
 
 class PlacementAids {
  public:
+  // A tape drag starts in, moves on and ends in `gesture`, which must outlive this.
+  explicit PlacementAids(Gesture& gesture) : gesture_(&gesture) {}
+
   // ---- settings, written by the window ----
   bool snapOn = false;
   bool gridShown = false;
@@ -44,9 +46,9 @@ class PlacementAids {
   void tapeDown(Point pt, bool alt, double zoom, const PinList& allPins, const BackgroundPtr& map);
   void tapeMove(Point pt, bool alt, double zoom);
   void tapeUp();
-  bool tapeDragging() const { return tapeDragging_; }
+  bool tapeDragging() const { return std::holds_alternative<TapeGesture>(*gesture_); }
   const std::optional<Point>& tapeFrom() const { return tapeFrom_; }
-  // Forgets the line (Escape, M).
+  // Forgets the line (Escape, M), and ends a drag of it unmeasured.
   void clearTape();
 
   // Guides of the active snaps, in map units: a vertical line, a horizontal line, and for a
@@ -67,6 +69,6 @@ class PlacementAids {
   PinPtr grabbed_;
   PinList editing_;
   Guides guides_;
+  Gesture* gesture_;
   std::optional<Point> tapeFrom_, tapeTo_;
-  bool tapeDragging_ = false;
 };

@@ -198,11 +198,6 @@ void ObjWidget::paintEvent(QPaintEvent*) {
   painter.paintLayered(canvas, QSizeF(width(), height()), layer_, kCanvasColor);
 }
 
-bool ObjWidget::gestureInProgress() const {
-  return objManipulator_.selectDown.has_value() || objManipulator_.editDown.has_value() ||
-         maperNavigator_.navigateDown.has_value() || placementAids_.tapeDragging();
-}
-
 bool ObjWidget::cancelGesture() {
   // Escape also puts the measuring tape away.
   const bool measured = placementAids_.measuring || placementAids_.tapeFrom();
@@ -218,15 +213,11 @@ bool ObjWidget::cancelGesture() {
 
 bool ObjWidget::dropGesture() {
   if (!gestureInProgress()) return false;
-  objManipulator_.selectDown.reset();
-  objManipulator_.selectDrag.reset();
-  objManipulator_.editDown.reset();
-  objManipulator_.editDrag.reset();
-  placementAids_.endEdit();
   // A tape cut short measures nothing: its line goes with it.
   if (placementAids_.tapeDragging()) placementAids_.clearTape();
-  maperNavigator_.navigateDown.reset();
-  maperNavigator_.navigateDrag.reset();
+  gesture_ = NoGesture{};
+  // What the gesture showed besides its own previews: the snapping guides.
+  placementAids_.endEdit();
   // The buttons may still be held, so no hover event will come until they are released.
   PointerEvent here;
   here.position = {lastPointer_.x(), lastPointer_.y()};

@@ -10,6 +10,7 @@
 
 #include "canvas/canvas_layer.h"
 #include "canvas/center_resource.h"
+#include "canvas/gesture.h"
 #include "canvas/maper.h"
 #include "canvas/maper_navigate.h"
 #include "canvas/obj.h"
@@ -62,8 +63,10 @@ class ObjWidget : public QWidget {
   const Inputs& inputs() const { return *inputs_; }
   int lastBuildCount() const { return lastBuildCount_; }
   const ObjManipulator& objManipulator() const { return objManipulator_; }
-  // True from the press that starts a band, move, resize, rotate or pan until its release.
-  bool gestureInProgress() const;
+  // True from the press that starts a band, move, resize, rotate, pan or tape drag until its
+  // release.
+  bool gestureInProgress() const { return ::gestureInProgress(gesture_); }
+  const Gesture& gesture() const { return gesture_; }
   const MaperNavigator& maperNavigator() const { return maperNavigator_; }
   // Snapping, guides and the measuring tape of this surface.
   PlacementAids& placementAids() { return placementAids_; }
@@ -116,9 +119,11 @@ class ObjWidget : public QWidget {
   int dispatching_ = 0;
 
   int lastBuildCount_ = 0;
-  MaperNavigator maperNavigator_;
-  ObjManipulator objManipulator_;
-  PlacementAids placementAids_;
+  // The one gesture in progress; the three below move it on, a drop is one assignment.
+  Gesture gesture_;
+  MaperNavigator maperNavigator_{gesture_};
+  ObjManipulator objManipulator_{gesture_};
+  PlacementAids placementAids_{gesture_};
   QCursor cursor_{Qt::ArrowCursor};
   QPointF lastPointer_;  // where the last mouse event found the pointer
   struct GestureBase {

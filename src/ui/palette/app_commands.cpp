@@ -12,6 +12,7 @@
 #include "core/placement/arrange.h"
 #include "ui/bulk_edit_dialog/bulk_edit_dialog.h"
 #include "ui/center_widget/center_widget.h"
+#include "ui/center_widget/obj_widget.h"
 #include "ui/edit_commands/edit_commands.h"
 #include "ui/find_bar/find_bar.h"
 #include "ui/key_sheet/key_sheet_dialog.h"
@@ -84,6 +85,17 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
   const auto later = [win](std::function<void()> command) {
     return [win, command] { QTimer::singleShot(0, win, command); };
   };
+  // A command that changes the pins or the selection first ends a gesture held on the canvas,
+  // unwritten: the command's edit is recorded alone, and the release that follows finds nothing
+  // to write over it. The keys, the held keys, the menu and the palette all run these. (The
+  // canvas still drops a gesture whose pins change under it by any other way.)
+  const auto edits = [win](std::function<void()> command) {
+    return [win, command] {
+      if (CenterWidget* center = win->centerWidget())
+        if (ObjWidget* canvas = center->objWidget()) canvas->dropGesture();
+      command();
+    };
+  };
 
   // ---- the menu's entries, in the menu's order ----
   r.add({.id = "app.version",
@@ -95,14 +107,14 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .name = "새로 만들기",
          .alias = "New project",
          .keys = "Ctrl+N",
-         .run = later([cubit] { cubit->reset(); }),
+         .run = edits(later([cubit] { cubit->reset(); })),
          .group = kFile,
          .keyWithoutProject = true});
   r.add({.id = "file.open",
          .name = "불러오기",
          .alias = "Open project",
          .keys = "Ctrl+O",
-         .run = later([cubit] { cubit->load(); }),
+         .run = edits(later([cubit] { cubit->load(); })),
          .group = kFile,
          .keyWithoutProject = true});
   r.add({.id = "file.save",
@@ -131,7 +143,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
            if (cubit->undoCount() <= 0) return "되돌릴 작업이 없습니다.";
            return std::nullopt;
          },
-         .run = [cubit] { cubit->undo(); },
+         .run = edits([cubit] { cubit->undo(); }),
          .group = kEdit,
          .scope = KeyScope::windowAndFields,
          .repeat = KeyRepeat::repeats,
@@ -144,7 +156,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
            if (cubit->redoCount() == 0) return "다시 실행할 작업이 없습니다.";
            return std::nullopt;
          },
-         .run = [cubit] { cubit->redo(); },
+         .run = edits([cubit] { cubit->redo(); }),
          .group = kEdit,
          .scope = KeyScope::windowAndFields,
          .repeat = KeyRepeat::repeats,
@@ -153,7 +165,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .name = "가져오기 (콘텐츠)",
          .alias = "Import contents",
          .whyNot = needsProject,
-         .run = later([cubit] { cubit->importContents(); }),
+         .run = edits(later([cubit] { cubit->importContents(); })),
          .group = kFile});
   r.add({.id = "contents.export",
          .name = "내보내기 (콘텐츠)",
@@ -165,7 +177,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .name = "가져오기 (미니맵)",
          .alias = "Import mini map",
          .whyNot = needsProject,
-         .run = later([cubit] { cubit->importMiniMap(); }),
+         .run = edits(later([cubit] { cubit->importMiniMap(); })),
          .group = kFile});
   r.add({.id = "miniMap.export",
          .name = "내보내기 (미니맵)",
@@ -182,14 +194,14 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .alias = "Delete pins",
          .keys = "Delete, Backspace",
          .whyNot = needsSelection,
-         .run = [edit] { edit->deleteSelection(); },
+         .run = edits([edit] { edit->deleteSelection(); }),
          .group = kEdit});
   r.add({.id = "edit.selectAll",
          .name = "모두 선택",
          .alias = "Select all",
          .keys = "Ctrl+A",
          .whyNot = needsProject,
-         .run = [edit] { edit->selectAll(); },
+         .run = edits([edit] { edit->selectAll(); }),
          .group = kEdit});
   r.add({.id = "edit.escape",
          .name = "선택 해제",
@@ -210,14 +222,14 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .alias = "Cut pins",
          .keys = "Ctrl+X",
          .whyNot = needsSelection,
-         .run = [edit] { edit->cut(); },
+         .run = edits([edit] { edit->cut(); }),
          .group = kEdit});
   r.add({.id = "edit.paste",
          .name = "붙여넣기",
          .alias = "Paste pins",
          .keys = "Ctrl+V",
          .whyNot = needsProject,
-         .run = [edit] { edit->paste(); },
+         .run = edits([edit] { edit->paste(); }),
          .group = kEdit,
          .repeat = KeyRepeat::repeats});
   r.add({.id = "edit.duplicate",
@@ -225,7 +237,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .alias = "Duplicate pins",
          .keys = "Ctrl+D",
          .whyNot = needsSelection,
-         .run = [edit] { edit->duplicate(); },
+         .run = edits([edit] { edit->duplicate(); }),
          .group = kEdit,
          .repeat = KeyRepeat::repeats});
 
@@ -247,10 +259,10 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
            .alias = n.alias,
            .keys = n.keys,
            .whyNot = needsSelection,
-           .run = [edit, step] { edit->move(step, true); },
+           .run = edits([edit, step] { edit->move(step, true); }),
            .group = kMove,
            .repeat = KeyRepeat::held,
-           .step = [edit, step] { edit->move(step, false); }});
+           .step = edits([edit, step] { edit->move(step, false); })});
   }
 
   // ---- the data checks ----
@@ -276,7 +288,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .alias = "Bulk edit selected pins",
          .keys = "Ctrl+E",
          .whyNot = needsTwoPins,
-         .run = later([cubit, win] { runBulkEdit(*cubit, *win); }),
+         .run = edits(later([cubit, win] { runBulkEdit(*cubit, *win); })),
          .group = kEdit,
          .scope = KeyScope::windowAndFields,
          .repeat = KeyRepeat::repeats});
@@ -294,7 +306,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .alias = "Import names table (CSV)",
          .keys = "Ctrl+Shift+I",
          .whyNot = needsProject,
-         .run = later([cubit] { names_table_commands::importNames(*cubit); }),
+         .run = edits(later([cubit] { names_table_commands::importNames(*cubit); })),
          .group = kFile,
          .scope = KeyScope::windowAndFields,
          .repeat = KeyRepeat::repeats});
@@ -305,7 +317,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .alias = "Replace map, remap pins",
          .keys = "Ctrl+Shift+M",
          .whyNot = needsProject,
-         .run = later([cubit] { runRemapCommand(*cubit); }),
+         .run = edits(later([cubit] { runRemapCommand(*cubit); })),
          .group = kFile});
 
   // ---- placement ----
@@ -333,7 +345,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
            .keys = e.keys,
            .whyNot =
                needs([cubit, command] { return placement::arrangeWhyNot(command, cubit->state().selPinList->size()); }),
-           .run = [cubit, command] { placement::arrangeSelection(*cubit, command); },
+           .run = edits([cubit, command] { placement::arrangeSelection(*cubit, command); }),
            .group = kPlace,
            .keySaysWhy = true});
   }
@@ -358,7 +370,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .alias = "Find next",
          .keys = "Enter",
          .whyNot = needsFindBar,
-         .run = [findBar] { findBar->next(); },
+         .run = edits([findBar] { findBar->next(); }),
          .group = kFind,
          .scope = KeyScope::findBar,
          .repeat = KeyRepeat::repeats});
@@ -367,7 +379,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .alias = "Find previous",
          .keys = "Shift+Enter",
          .whyNot = needsFindBar,
-         .run = [findBar] { findBar->previous(); },
+         .run = edits([findBar] { findBar->previous(); }),
          .group = kFind,
          .scope = KeyScope::findBar,
          .repeat = KeyRepeat::repeats});
@@ -376,7 +388,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .alias = "Select every match",
          .keys = "Alt+Enter",
          .whyNot = needsFindBar,
-         .run = [findBar] { findBar->selectAll(); },
+         .run = edits([findBar] { findBar->selectAll(); }),
          .group = kFind,
          .scope = KeyScope::findBar,
          .repeat = KeyRepeat::repeats});
@@ -411,13 +423,13 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .name = "콘텐츠 핀 추가",
          .alias = "Add contents pin",
          .whyNot = needsProject,
-         .run = click(contentsAdd),
+         .run = edits(click(contentsAdd)),
          .group = kEdit});
   r.add({.id = "miniMap.add",
          .name = "미니맵 핀 추가",
          .alias = "Add mini map pin",
          .whyNot = whenOn(miniMapAdd, "미니맵 핀이 하나 있을 때는 추가할 수 없습니다."),
-         .run = click(miniMapAdd),
+         .run = edits(click(miniMapAdd)),
          .group = kEdit});
   r.add({.id = "view.grid",
          .name = "격자 켜기/끄기",
@@ -447,7 +459,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .name = "배경 설정",
          .alias = "Background settings, map size",
          .whyNot = needsProject,
-         .run = later(click(background)),
+         .run = edits(later(click(background))),
          .group = kView});
   r.add({.id = "miniMap.opacity",
          .name = "미니맵 설정",
