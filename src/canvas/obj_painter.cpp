@@ -620,6 +620,7 @@ void ObjPainter::paintLayered(QPainter& canvas, QSizeF size, CanvasLayer& layer,
   view.showGrid = showGrid_;
   view.miniMapOpacity = miniMapOpacity();
   view.images = centerResource_.version();
+  view.found = found_;
 
   std::vector<const Pin*>& changed = changedScratch();
   CanvasLayer::Repaint repaint = layer.repaintFor(view, objList_, changed);
@@ -756,11 +757,19 @@ void ObjPainter::drawAllObj(QPainter& canvas) { drawObjs(canvas, visibleMapRect(
 
 void ObjPainter::drawObjs(QPainter& canvas, const QRectF& visible) {
   OutlineFiller outlines(canvas, Obj::outlineColor());
+  OutlineFiller foundOutlines(canvas, kFoundColor);
+  const PinLookup* found = found_ && !found_->empty() ? found_.get() : nullptr;
   QRectF bands[4];
   for (const ObjPtr& obj : objList_) {
     if (!obj) continue;
     const Pin* pin = obj->rawPin();
     if (pin && !pinMayShow(*pin, visible, maper_.zoom)) continue;
+    if (found != nullptr && found->contains(pin)) {
+      const int count = foundOutlines.usable() ? obj->foundOutline(maper_, bands) : 0;
+      for (int i = 0; i < count; ++i) foundOutlines.fill(bands[i]);
+      if (count == 0) obj->drawFound(canvas, centerResource_, maper_);
+      continue;
+    }
     if (outlines.usable()) {
       const int count = obj->plainOutline(maper_, bands);
       if (count > 0) {
