@@ -164,10 +164,10 @@ void fillRotateCircle(QPainter& canvas, const PinFrame& frame, const QColor& col
   canvas.fillPath(path, color);
 }
 
-// Unselected contents pin: black outline (wider, amber, when found).
+// Unselected contents pin: black outline (amber when found).
 void _drawContents(QPainter& canvas, const PinFrame& frame, double zoom, bool found = false) {
   NoAntialiasing lineArt(canvas);
-  frame.fillOutline(canvas, (found ? kSelOutlinePx : kOutlinePx) / zoom, found ? kFoundColor : kOutlineColor);
+  frame.fillOutline(canvas, kOutlinePx / zoom, found ? kFoundColor : kOutlineColor);
 }
 
 // Selected and ghost contents pin: outline and handles in one colour.
@@ -178,7 +178,7 @@ void _drawSelContents(QPainter& canvas, const PinFrame& frame, const QColor& col
 }
 
 // Unselected mini-map pin: its image (if any) at the shared opacity, then the black outline
-// and diagonals over it (wider, amber, when found).
+// and diagonals over it (amber when found).
 void _drawMiniMap(QPainter& canvas, const PinFrame& frame, const QImage* image, double zoom, bool found = false) {
   if (image != nullptr && !image->isNull()) {
     // Out-of-range settings are held to the range rather than wrapped: 150 % is opaque.
@@ -196,7 +196,7 @@ void _drawMiniMap(QPainter& canvas, const PinFrame& frame, const QImage* image, 
     }
   }
   NoAntialiasing lineArt(canvas);
-  const double width = (found ? kSelOutlinePx : kOutlinePx) / zoom;
+  const double width = kOutlinePx / zoom;
   const QColor& color = found ? kFoundColor : kOutlineColor;
   frame.fillOutline(canvas, width, color);
   strokeDiagonals(canvas, frame, color, width);
@@ -228,11 +228,6 @@ int ContentsObj::plainOutline(const Maper& maper, QRectF (&bands)[4]) const {
 
 void ContentsObj::drawFound(QPainter& canvas, CenterResource&, const Maper& maper) const {
   _drawContents(canvas, PinFrame(toQRectF(pin->bound), pin->angle), maper.zoom, true);
-}
-
-int ContentsObj::foundOutline(const Maper& maper, QRectF (&bands)[4]) const {
-  if (pin->angle != 0.0) return 0;
-  return outlineBands(toQRectF(pin->bound), kSelOutlinePx / maper.zoom, bands);
 }
 
 void ContentsObj::drawSel(QPainter& canvas, const Maper& maper) const {

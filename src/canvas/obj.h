@@ -34,11 +34,10 @@ class Obj {
   // is then drawn by draw(). Lets a frame fill the outlines of thousands of pins at once.
   virtual int plainOutline(const Maper&, QRectF (&)[4]) const { return 0; }
   static QColor outlineColor();
-  // The look of a pin the find bar found, unselected: its outline (and a mini-map pin's
-  // diagonals) wider and in kFoundColor, a mini-map image as in draw().
+  // The look of a pin the find bar found, unselected: draw() with the outline (and a mini-map
+  // pin's diagonals) in kFoundColor. Its plainOutline() is the same bands in that colour. As
+  // wide as the black outline, so that the selected look covers it exactly.
   virtual void drawFound(QPainter& canvas, CenterResource& resource, const Maper& maper) const = 0;
-  // As plainOutline, for the found look, in kFoundColor.
-  virtual int foundOutline(const Maper&, QRectF (&)[4]) const { return 0; }
   // Selected look (red) at the pin's own bound and angle.
   virtual void drawSel(QPainter& canvas, const Maper& maper) const = 0;
   // Ghost look (cyan) at the given rectangle and angle.
@@ -63,7 +62,6 @@ class ContentsObj final : public Obj {
   void draw(QPainter& canvas, CenterResource& resource, const Maper& maper) const override;
   int plainOutline(const Maper& maper, QRectF (&bands)[4]) const override;
   void drawFound(QPainter& canvas, CenterResource& resource, const Maper& maper) const override;
-  int foundOutline(const Maper& maper, QRectF (&bands)[4]) const override;
   void drawSel(QPainter& canvas, const Maper& maper) const override;
   void drawGhost(QPainter& canvas, const Rect& rect, double angle, const Maper& maper) const override;
   ObjMoveOverPtr pick(Point pt, const CenterResource& resource, double tolerance) const override;

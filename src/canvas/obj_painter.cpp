@@ -764,20 +764,19 @@ void ObjPainter::drawObjs(QPainter& canvas, const QRectF& visible) {
     if (!obj) continue;
     const Pin* pin = obj->rawPin();
     if (pin && !pinMayShow(*pin, visible, maper_.zoom)) continue;
-    if (found != nullptr && found->contains(pin)) {
-      const int count = foundOutlines.usable() ? obj->foundOutline(maper_, bands) : 0;
-      for (int i = 0; i < count; ++i) foundOutlines.fill(bands[i]);
-      if (count == 0) obj->drawFound(canvas, centerResource_, maper_);
-      continue;
-    }
-    if (outlines.usable()) {
+    const bool lit = found != nullptr && found->contains(pin);
+    OutlineFiller& filler = lit ? foundOutlines : outlines;
+    if (filler.usable()) {
       const int count = obj->plainOutline(maper_, bands);
       if (count > 0) {
-        for (int i = 0; i < count; ++i) outlines.fill(bands[i]);
+        for (int i = 0; i < count; ++i) filler.fill(bands[i]);
         continue;
       }
     }
-    obj->draw(canvas, centerResource_, maper_);
+    if (lit)
+      obj->drawFound(canvas, centerResource_, maper_);
+    else
+      obj->draw(canvas, centerResource_, maper_);
   }
 }
 

@@ -106,8 +106,8 @@ QRect inkIn(const QImage& img, QRect box) {
   return ink;
 }
 
-// Found pins in amber, wider than the black outline, flat or turned, contents or mini-map (with
-// its diagonals); a found pin that is also selected is red.
+// Found pins in amber, flat or turned, contents or mini-map (with its diagonals); a found pin
+// that is also selected is red, with no amber left beside it.
 TEST_F(PainterTest, FoundPinsAreAmberAndSelectionDrawsOverThem) {
   const QRgb amber = kFoundColor.rgb();
   const auto flat = contentsPin(Rect{0, 0, 100, 60});
@@ -129,7 +129,7 @@ TEST_F(PainterTest, FoundPinsAreAmberAndSelectionDrawsOverThem) {
   const QImage img = paint(canvas);
 
   const int row = dp(0, 30).y();
-  EXPECT_EQ(countInRow(img, row, dp(-10, 0).x(), dp(10, 0).x(), amber), 3);
+  EXPECT_EQ(countInRow(img, row, dp(-10, 0).x(), dp(10, 0).x(), amber), 2);
   EXPECT_EQ(countInRow(img, row, dp(190, 0).x(), dp(210, 0).x(), kBlack), 2);
   EXPECT_EQ(countInRow(img, row, dp(190, 0).x(), dp(210, 0).x(), amber), 0);
   EXPECT_EQ(img.pixel(dp(70, 180)), amber);   // the turned pin's left side
