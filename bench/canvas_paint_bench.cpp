@@ -133,6 +133,57 @@ BENCHMARK(BM_LayeredFrame)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// The find bar's light on the canvas: a third of the pins found. state.range(1): 0 = a hover
+// over the lit layer (the light costs nothing more), 1 = a keystroke, a new found set every
+// frame (the layer is painted again with the found pins in amber). state.range(0) as above.
+void BM_FoundFrame(benchmark::State& state) {
+  Scene& scene = sceneFor(static_cast<int>(state.range(0)), 20000);
+  if (!scene.ready) {
+    state.SkipWithError("map could not be loaded");
+    return;
+  }
+  Maper maper = maperFor(scene, false);
+  QImage canvas(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
+  CanvasLayer layer;
+  ObjManipulator manipulator;
+  const auto foundSet = [&](std::size_t offset) {
+    auto found = std::make_shared<PinLookup>();
+    found->reserve(scene.objList.size() / 3 + 1);
+    for (std::size_t i = offset % 3; i < scene.objList.size(); i += 3) found->insert(scene.objList[i]->rawPin());
+    return found;
+  };
+  std::shared_ptr<const PinLookup> found = foundSet(0);
+  const auto frame = [&] {
+    QPainter p(&canvas);
+    ObjPainter painter(scene.res, scene.background, scene.objList, scene.selPinList, maper, &scene.navigator,
+                       &manipulator, true, true);
+    painter.setFoundPins(found);
+    painter.paintLayered(p, QSizeF(kCanvasWidth, kCanvasHeight), layer, QColor(255, 255, 255));
+  };
+  frame();
+  const Point centre = scene.selPinList[10]->bound.center();
+  std::size_t step = 0;
+  for (auto _ : state) {
+    ++step;
+    if (state.range(1) == 1) {
+      state.PauseTiming();  // the search and its set are the find bar's, not the painter's
+      found = foundSet(step);
+      state.ResumeTiming();
+    }
+    const auto& obj = scene.objList[(step * 7919) % scene.objList.size()];
+    manipulator.objOver = std::make_shared<ObjMoveOver>(centre, QCursor(), obj->getPin(), ObjEditType::left);
+    frame();
+    benchmark::DoNotOptimize(canvas.constBits());
+  }
+}
+
+BENCHMARK(BM_FoundFrame)
+    ->ArgNames({"map10976", "new_set"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Where a frame's time goes: one step of the frame alone, under the frame's transformation.
 // state.range(2): 0 ruler, 1 background image, 2 grid, 3 all pins, 4 selected pins;
 // state.range(3): 1 = the view moves by a pixel every frame, as in BM_PaintFrame;
