@@ -79,8 +79,10 @@ BENCHMARK(BM_PaintFrame)
 
 // Frames that keep the view, painted over the cached layer as the canvas surface paints them:
 // state.range(2): 0 = the outline under the pointer moves to another pin, 1 = a move of the
-// 50 selected pins goes on by a pixel, 2 = a band grows by a pixel. state.range(1): contents
-// pins. The layer is painted once before the timing; "layer_paints" counts any repaint after.
+// 50 selected pins goes on by a pixel, 2 = a band grows by a pixel; with the find bar's light
+// on a third of the pins, 3 = the hover of 0, 4 = the hover and a new found set every frame
+// (a keystroke: the layer is painted again). state.range(1): contents pins. The layer is
+// painted once before the timing; "layer_paints" counts any repaint after.
 void BM_LayeredFrame(benchmark::State& state) {
   Scene& scene = sceneFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!scene.ready) {
@@ -91,10 +93,19 @@ void BM_LayeredFrame(benchmark::State& state) {
   QImage canvas(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
   CanvasLayer layer;
   ObjManipulator manipulator;
+  const bool lit = state.range(2) >= 3;
+  const auto foundSet = [&](std::size_t offset) {
+    auto set = std::make_shared<PinLookup>();
+    set->reserve(scene.objList.size() / 3 + 1);
+    for (std::size_t i = offset % 3; i < scene.objList.size(); i += 3) set->insert(scene.objList[i]->rawPin());
+    return set;
+  };
+  std::shared_ptr<const PinLookup> found = lit ? foundSet(0) : nullptr;
   const auto frame = [&] {
     QPainter p(&canvas);
     ObjPainter painter(scene.res, scene.background, scene.objList, scene.selPinList, maper, &scene.navigator,
                        &manipulator, true, true);
+    painter.setFoundPins(found);
     painter.paintLayered(p, QSizeF(kCanvasWidth, kCanvasHeight), layer, QColor(255, 255, 255));
   };
   frame();
@@ -111,8 +122,15 @@ void BM_LayeredFrame(benchmark::State& state) {
   for (auto _ : state) {
     ++step;
     const double d = (step % 200) / maper.zoom;
+    if (state.range(2) == 4) {
+      state.PauseTiming();  // the search and its set are the find bar's, not the painter's
+      found = foundSet(static_cast<std::size_t>(step));
+      state.ResumeTiming();
+    }
     switch (state.range(2)) {
-      case 0: {
+      case 0:
+      case 3:
+      case 4: {
         const auto& obj = scene.objList[static_cast<std::size_t>(step * 7919) % scene.objList.size()];
         manipulator.objOver = std::make_shared<ObjMoveOver>(centre, QCursor(), obj->getPin(), ObjEditType::left);
         break;
@@ -128,58 +146,7 @@ void BM_LayeredFrame(benchmark::State& state) {
 
 BENCHMARK(BM_LayeredFrame)
     ->ArgNames({"map10976", "pins", "preview"})
-    ->ArgsProduct({{0, 1}, {2000, 20000}, {0, 1, 2}})
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-
-// The find bar's light on the canvas: a third of the pins found. state.range(1): 0 = a hover
-// over the lit layer (the light costs nothing more), 1 = a keystroke, a new found set every
-// frame (the layer is painted again with the found pins in amber). state.range(0) as above.
-void BM_FoundFrame(benchmark::State& state) {
-  Scene& scene = sceneFor(static_cast<int>(state.range(0)), 20000);
-  if (!scene.ready) {
-    state.SkipWithError("map could not be loaded");
-    return;
-  }
-  Maper maper = maperFor(scene, false);
-  QImage canvas(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
-  CanvasLayer layer;
-  ObjManipulator manipulator;
-  const auto foundSet = [&](std::size_t offset) {
-    auto found = std::make_shared<PinLookup>();
-    found->reserve(scene.objList.size() / 3 + 1);
-    for (std::size_t i = offset % 3; i < scene.objList.size(); i += 3) found->insert(scene.objList[i]->rawPin());
-    return found;
-  };
-  std::shared_ptr<const PinLookup> found = foundSet(0);
-  const auto frame = [&] {
-    QPainter p(&canvas);
-    ObjPainter painter(scene.res, scene.background, scene.objList, scene.selPinList, maper, &scene.navigator,
-                       &manipulator, true, true);
-    painter.setFoundPins(found);
-    painter.paintLayered(p, QSizeF(kCanvasWidth, kCanvasHeight), layer, QColor(255, 255, 255));
-  };
-  frame();
-  const Point centre = scene.selPinList[10]->bound.center();
-  std::size_t step = 0;
-  for (auto _ : state) {
-    ++step;
-    if (state.range(1) == 1) {
-      state.PauseTiming();  // the search and its set are the find bar's, not the painter's
-      found = foundSet(step);
-      state.ResumeTiming();
-    }
-    const auto& obj = scene.objList[(step * 7919) % scene.objList.size()];
-    manipulator.objOver = std::make_shared<ObjMoveOver>(centre, QCursor(), obj->getPin(), ObjEditType::left);
-    frame();
-    benchmark::DoNotOptimize(canvas.constBits());
-  }
-}
-
-BENCHMARK(BM_FoundFrame)
-    ->ArgNames({"map10976", "new_set"})
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {2000, 20000}, {0, 1, 2, 3, 4}})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
