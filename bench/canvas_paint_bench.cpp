@@ -79,8 +79,10 @@ BENCHMARK(BM_PaintFrame)
 
 // Frames that keep the view, painted over the cached layer as the canvas surface paints them:
 // state.range(2): 0 = the outline under the pointer moves to another pin, 1 = a move of the
-// 50 selected pins goes on by a pixel, 2 = a band grows by a pixel. state.range(1): contents
-// pins. The layer is painted once before the timing; "layer_paints" counts any repaint after.
+// 50 selected pins goes on by a pixel, 2 = a band grows by a pixel; with the find bar's light
+// on a third of the pins, 3 = the hover of 0, 4 = the hover and a new found set every frame
+// (a keystroke: the layer is painted again). state.range(1): contents pins. The layer is
+// painted once before the timing; "layer_paints" counts any repaint after.
 void BM_LayeredFrame(benchmark::State& state) {
   Scene& scene = sceneFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!scene.ready) {
@@ -92,10 +94,19 @@ void BM_LayeredFrame(benchmark::State& state) {
   CanvasLayer layer;
   Gesture gesture;
   ObjManipulator manipulator{gesture};
+  const bool lit = state.range(2) >= 3;
+  const auto foundSet = [&](std::size_t offset) {
+    auto set = std::make_shared<PinLookup>();
+    set->reserve(scene.objList.size() / 3 + 1);
+    for (std::size_t i = offset % 3; i < scene.objList.size(); i += 3) set->insert(scene.objList[i]->rawPin());
+    return set;
+  };
+  std::shared_ptr<const PinLookup> found = lit ? foundSet(0) : nullptr;
   const auto frame = [&] {
     QPainter p(&canvas);
     ObjPainter painter(scene.res, scene.background, scene.objList, scene.selPinList, maper, &scene.navigator,
                        &manipulator, true, true);
+    painter.setFoundPins(found);
     painter.paintLayered(p, QSizeF(kCanvasWidth, kCanvasHeight), layer, QColor(255, 255, 255));
   };
   frame();
@@ -110,8 +121,15 @@ void BM_LayeredFrame(benchmark::State& state) {
   for (auto _ : state) {
     ++step;
     const double d = (step % 200) / maper.zoom;
+    if (state.range(2) == 4) {
+      state.PauseTiming();  // the search and its set are the find bar's, not the painter's
+      found = foundSet(static_cast<std::size_t>(step));
+      state.ResumeTiming();
+    }
     switch (state.range(2)) {
-      case 0: {
+      case 0:
+      case 3:
+      case 4: {
         const auto& obj = scene.objList[static_cast<std::size_t>(step * 7919) % scene.objList.size()];
         manipulator.objOver = std::make_shared<ObjMoveOver>(centre, QCursor(), obj->getPin(), ObjEditType::left);
         break;
@@ -127,7 +145,7 @@ void BM_LayeredFrame(benchmark::State& state) {
 
 BENCHMARK(BM_LayeredFrame)
     ->ArgNames({"map10976", "pins", "preview"})
-    ->ArgsProduct({{0, 1}, {2000, 20000}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1}, {2000, 20000}, {0, 1, 2, 3, 4}})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -18,7 +18,8 @@ bool CanvasLayer::View::operator==(const View& other) const {
   return zoom == other.zoom && orgX == other.orgX && orgY == other.orgY && size == other.size &&
          pixelRatio == other.pixelRatio && format == other.format && base == other.base && font == other.font &&
          hints == other.hints && background == other.background && showBackground == other.showBackground &&
-         showGrid == other.showGrid && miniMapOpacity == other.miniMapOpacity && images == other.images;
+         showGrid == other.showGrid && miniMapOpacity == other.miniMapOpacity && images == other.images &&
+         found == other.found;
 }
 
 void CanvasLayer::invalidate() {

@@ -14,10 +14,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QSizeF>
+#include <memory>
 #include <vector>
 
 #include "canvas/obj.h"
 #include "core/pin.h"
+#include "core/pin_lookup.h"
 
 class CanvasLayer {
  public:
@@ -36,6 +38,10 @@ class CanvasLayer {
     bool showGrid = false;
     int miniMapOpacity = 0;
     quint64 images = 0;  // CenterResource::version()
+    // The pins drawn in their found look, told apart by the set's identity: a new search
+    // paints everything again, which a keystroke in the find bar can afford. Held, so that
+    // its address is never taken by another set.
+    std::shared_ptr<const PinLookup> found;
     bool operator==(const View& other) const;
   };
 

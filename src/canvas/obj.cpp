@@ -164,10 +164,10 @@ void fillRotateCircle(QPainter& canvas, const PinFrame& frame, const QColor& col
   canvas.fillPath(path, color);
 }
 
-// Unselected contents pin: black outline.
-void _drawContents(QPainter& canvas, const PinFrame& frame, double zoom) {
+// Unselected contents pin: black outline (amber when found).
+void _drawContents(QPainter& canvas, const PinFrame& frame, double zoom, bool found = false) {
   NoAntialiasing lineArt(canvas);
-  frame.fillOutline(canvas, kOutlinePx / zoom, kOutlineColor);
+  frame.fillOutline(canvas, kOutlinePx / zoom, found ? kFoundColor : kOutlineColor);
 }
 
 // Selected and ghost contents pin: outline and handles in one colour.
@@ -178,8 +178,8 @@ void _drawSelContents(QPainter& canvas, const PinFrame& frame, const QColor& col
 }
 
 // Unselected mini-map pin: its image (if any) at the shared opacity, then the black outline
-// and diagonals over it.
-void _drawMiniMap(QPainter& canvas, const PinFrame& frame, const QImage* image, double zoom) {
+// and diagonals over it (amber when found).
+void _drawMiniMap(QPainter& canvas, const PinFrame& frame, const QImage* image, double zoom, bool found = false) {
   if (image != nullptr && !image->isNull()) {
     // Out-of-range settings are held to the range rather than wrapped: 150 % is opaque.
     const int alpha = static_cast<int>(std::clamp<std::int64_t>(miniMapOpacity(), 0, 100) * 255 / 100);
@@ -196,8 +196,10 @@ void _drawMiniMap(QPainter& canvas, const PinFrame& frame, const QImage* image, 
     }
   }
   NoAntialiasing lineArt(canvas);
-  frame.fillOutline(canvas, kOutlinePx / zoom, kOutlineColor);
-  strokeDiagonals(canvas, frame, kOutlineColor, kOutlinePx / zoom);
+  const double width = kOutlinePx / zoom;
+  const QColor& color = found ? kFoundColor : kOutlineColor;
+  frame.fillOutline(canvas, width, color);
+  strokeDiagonals(canvas, frame, color, width);
 }
 
 // Selected and ghost mini-map pin: outline, diagonals, handles and the rotation circle.
@@ -224,6 +226,10 @@ int ContentsObj::plainOutline(const Maper& maper, QRectF (&bands)[4]) const {
   return outlineBands(toQRectF(pin->bound), kOutlinePx / maper.zoom, bands);
 }
 
+void ContentsObj::drawFound(QPainter& canvas, CenterResource&, const Maper& maper) const {
+  _drawContents(canvas, PinFrame(toQRectF(pin->bound), pin->angle), maper.zoom, true);
+}
+
 void ContentsObj::drawSel(QPainter& canvas, const Maper& maper) const {
   _drawSelContents(canvas, PinFrame(toQRectF(pin->bound), pin->angle), kSelColor, maper.zoom);
 }
@@ -235,6 +241,11 @@ void ContentsObj::drawGhost(QPainter& canvas, const Rect& rect, double angle, co
 void MiniMapObj::draw(QPainter& canvas, CenterResource& resource, const Maper& maper) const {
   const QImage* image = resource.getImage(pin->imagePath);
   _drawMiniMap(canvas, PinFrame(toQRectF(pin->bound), pin->angle), image, maper.zoom);
+}
+
+void MiniMapObj::drawFound(QPainter& canvas, CenterResource& resource, const Maper& maper) const {
+  const QImage* image = resource.getImage(pin->imagePath);
+  _drawMiniMap(canvas, PinFrame(toQRectF(pin->bound), pin->angle), image, maper.zoom, true);
 }
 
 void MiniMapObj::drawSel(QPainter& canvas, const Maper& maper) const {

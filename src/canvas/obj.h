@@ -16,6 +16,8 @@
 
 // The cyan of ghosts: a pin's outline where a drag would put it, and the selection band.
 inline const QColor kGhostColor(0, 188, 212);
+// The amber of pins the find bar found, the colour that frames their rows in the pin list.
+inline const QColor kFoundColor(255, 193, 7);
 
 class Obj {
  public:
@@ -32,6 +34,10 @@ class Obj {
   // is then drawn by draw(). Lets a frame fill the outlines of thousands of pins at once.
   virtual int plainOutline(const Maper&, QRectF (&)[4]) const { return 0; }
   static QColor outlineColor();
+  // The look of a pin the find bar found, unselected: draw() with the outline (and a mini-map
+  // pin's diagonals) in kFoundColor. Its plainOutline() is the same bands in that colour. As
+  // wide as the black outline, so that the selected look covers it exactly.
+  virtual void drawFound(QPainter& canvas, CenterResource& resource, const Maper& maper) const = 0;
   // Selected look (red) at the pin's own bound and angle.
   virtual void drawSel(QPainter& canvas, const Maper& maper) const = 0;
   // Ghost look (cyan) at the given rectangle and angle.
@@ -55,6 +61,7 @@ class ContentsObj final : public Obj {
   PinPtr getPin() const override { return pin; }
   void draw(QPainter& canvas, CenterResource& resource, const Maper& maper) const override;
   int plainOutline(const Maper& maper, QRectF (&bands)[4]) const override;
+  void drawFound(QPainter& canvas, CenterResource& resource, const Maper& maper) const override;
   void drawSel(QPainter& canvas, const Maper& maper) const override;
   void drawGhost(QPainter& canvas, const Rect& rect, double angle, const Maper& maper) const override;
   ObjMoveOverPtr pick(Point pt, const CenterResource& resource, double tolerance) const override;
@@ -67,6 +74,7 @@ class MiniMapObj final : public Obj {
 
   PinPtr getPin() const override { return pin; }
   void draw(QPainter& canvas, CenterResource& resource, const Maper& maper) const override;
+  void drawFound(QPainter& canvas, CenterResource& resource, const Maper& maper) const override;
   void drawSel(QPainter& canvas, const Maper& maper) const override;
   void drawGhost(QPainter& canvas, const Rect& rect, double angle, const Maper& maper) const override;
   ObjMoveOverPtr pick(Point pt, const CenterResource& resource, double tolerance) const override;

@@ -620,6 +620,7 @@ void ObjPainter::paintLayered(QPainter& canvas, QSizeF size, CanvasLayer& layer,
   view.showGrid = showGrid_;
   view.miniMapOpacity = miniMapOpacity();
   view.images = centerResource_.version();
+  view.found = found_;
 
   std::vector<const Pin*>& changed = changedScratch();
   CanvasLayer::Repaint repaint = layer.repaintFor(view, objList_, changed);
@@ -756,19 +757,26 @@ void ObjPainter::drawAllObj(QPainter& canvas) { drawObjs(canvas, visibleMapRect(
 
 void ObjPainter::drawObjs(QPainter& canvas, const QRectF& visible) {
   OutlineFiller outlines(canvas, Obj::outlineColor());
+  OutlineFiller foundOutlines(canvas, kFoundColor);
+  const PinLookup* found = found_ && !found_->empty() ? found_.get() : nullptr;
   QRectF bands[4];
   for (const ObjPtr& obj : objList_) {
     if (!obj) continue;
     const Pin* pin = obj->rawPin();
     if (pin && !pinMayShow(*pin, visible, maper_.zoom)) continue;
-    if (outlines.usable()) {
+    const bool lit = found != nullptr && found->contains(pin);
+    OutlineFiller& filler = lit ? foundOutlines : outlines;
+    if (filler.usable()) {
       const int count = obj->plainOutline(maper_, bands);
       if (count > 0) {
-        for (int i = 0; i < count; ++i) outlines.fill(bands[i]);
+        for (int i = 0; i < count; ++i) filler.fill(bands[i]);
         continue;
       }
     }
-    obj->draw(canvas, centerResource_, maper_);
+    if (lit)
+      obj->drawFound(canvas, centerResource_, maper_);
+    else
+      obj->draw(canvas, centerResource_, maper_);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QSizeF>
+#include <memory>
 
 #include "canvas/canvas_layer.h"
 #include "canvas/center_resource.h"
@@ -12,12 +13,16 @@
 #include "canvas/obj.h"
 #include "canvas/obj_manipulator.h"
 #include "core/pin.h"
+#include "core/pin_lookup.h"
 
 class ObjPainter {
  public:
   ObjPainter(CenterResource& centerResource, BackgroundPtr background, const ObjList& objList,
              const PinList& selPinList, Maper& maper, const MaperNavigator* maperNavigator,
              const ObjManipulator* objManipulator, bool showBackground, bool showGrid);
+
+  // The pins the find bar found, drawn in their found look among the others (none: null).
+  void setFoundPins(std::shared_ptr<const PinLookup> found) { found_ = std::move(found); }
 
   // Draws a complete frame; stores size as the maper's viewSize first.
   void paint(QPainter& canvas, QSizeF size);
@@ -54,4 +59,5 @@ class ObjPainter {
   const ObjManipulator* objManipulator_;
   bool showBackground_;
   bool showGrid_;
+  std::shared_ptr<const PinLookup> found_;
 };

@@ -93,7 +93,9 @@ class CanvasLayerTest : public ::testing::Test {
   }
 
   ObjPainter painter() {
-    return ObjPainter(res, background, objList, selPinList, maper, &navigator, &manipulator, showBackground, showGrid);
+    ObjPainter painter(res, background, objList, selPinList, maper, &navigator, &manipulator, showBackground, showGrid);
+    painter.setFoundPins(found);
+    return painter;
   }
 
   QImage target() const {
@@ -142,6 +144,7 @@ class CanvasLayerTest : public ::testing::Test {
   QSizeF size{420, 300};
   qreal ratio = 1.0;
   CanvasLayer layer;
+  std::shared_ptr<const PinLookup> found;
 };
 
 TEST_F(CanvasLayerTest, PreviewsOverTheLayerMatchAFullPaintAtEveryZoom) {
@@ -249,6 +252,24 @@ TEST_F(CanvasLayerTest, EveryChangeOfWhatTheLayerShowsPaintsItAgain) {
          t.selPinList = {t.contents[0], t.miniMaps[3]};
        },
        false},
+      {"pins found (flat, turned, a mini-map pin)",
+       [](CanvasLayerTest& t) {
+         auto lit = std::make_shared<PinLookup>();
+         for (const Pin* pin :
+              {static_cast<const Pin*>(t.contents[5].get()), static_cast<const Pin*>(t.contents[6].get()),
+               static_cast<const Pin*>(t.miniMaps[2].get())})
+           lit->insert(pin);
+         t.found = lit;
+       },
+       true},
+      {"other pins found",
+       [](CanvasLayerTest& t) {
+         auto lit = std::make_shared<PinLookup>();
+         lit->insert(t.contents[7].get());
+         t.found = lit;
+       },
+       true},
+      {"nothing found", [](CanvasLayerTest& t) { t.found = nullptr; }, true},
       {"mini-map opacity", [](CanvasLayerTest&) { setMiniMapOpacity(80); }, true},
       {"a pin whose image is still loading",
        [](CanvasLayerTest& t) {

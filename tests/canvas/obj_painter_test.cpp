@@ -47,8 +47,9 @@ class PainterTest : public ::testing::Test {
     QImage image(imageSize.isEmpty() ? size : imageSize, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
-    ObjPainter(res, background, objList, selPinList, maper, navigator, manipulator, showBackground, showGrid)
-        .paint(p, QSizeF(size));
+    ObjPainter painter(res, background, objList, selPinList, maper, navigator, manipulator, showBackground, showGrid);
+    painter.setFoundPins(found);
+    painter.paint(p, QSizeF(size));
     p.end();
     return image;
   }
@@ -76,6 +77,7 @@ class PainterTest : public ::testing::Test {
   const ObjManipulator* manipulator = nullptr;
   bool showBackground = true;
   bool showGrid = false;
+  std::shared_ptr<const PinLookup> found;
 };
 
 int countInRow(const QImage& img, int y, int x0, int x1, QRgb c) {
@@ -102,6 +104,46 @@ QRect inkIn(const QImage& img, QRect box) {
     for (int x = box.left(); x <= box.right(); ++x)
       if (qGray(img.pixel(x, y)) < 100) ink = ink.united(QRect(x, y, 1, 1));
   return ink;
+}
+
+// Found pins in amber, flat or turned, contents or mini-map (with its diagonals); a found pin
+// that is also selected is red, with no amber left beside it.
+TEST_F(PainterTest, FoundPinsAreAmberAndSelectionDrawsOverThem) {
+  const QRgb amber = kFoundColor.rgb();
+  const auto flat = contentsPin(Rect{0, 0, 100, 60});
+  const auto other = contentsPin(Rect{200, 0, 300, 60});
+  const auto turned = contentsPin(Rect{50, 150, 150, 210}, 90.0);  // stands 60 wide, 100 high
+  const auto tile = miniMapPin(Rect{200, 150, 300, 250}, 0.0, "");
+  const auto chosen = contentsPin(Rect{400, 0, 500, 60});
+  objList = {std::make_shared<MiniMapObj>(tile), std::make_shared<ContentsObj>(flat),
+             std::make_shared<ContentsObj>(other), std::make_shared<ContentsObj>(turned),
+             std::make_shared<ContentsObj>(chosen)};
+  auto lit = std::make_shared<PinLookup>();
+  for (const Pin* pin : {static_cast<const Pin*>(flat.get()), static_cast<const Pin*>(turned.get()),
+                         static_cast<const Pin*>(tile.get()), static_cast<const Pin*>(chosen.get())})
+    lit->insert(pin);
+  found = lit;
+  selPinList = {chosen};
+  const QSize canvas(700, 500);
+  showMapOriginAt(1.0, canvas);
+  const QImage img = paint(canvas);
+
+  const int row = dp(0, 30).y();
+  EXPECT_EQ(countInRow(img, row, dp(-10, 0).x(), dp(10, 0).x(), amber), 2);
+  EXPECT_EQ(countInRow(img, row, dp(190, 0).x(), dp(210, 0).x(), kBlack), 2);
+  EXPECT_EQ(countInRow(img, row, dp(190, 0).x(), dp(210, 0).x(), amber), 0);
+  EXPECT_EQ(img.pixel(dp(70, 180)), amber);   // the turned pin's left side
+  EXPECT_EQ(img.pixel(dp(50, 180)), kWhite);  // where it would stand unturned
+  EXPECT_EQ(img.pixel(dp(200, 200)), amber);  // the tile's edge
+  EXPECT_EQ(img.pixel(dp(250, 200)), amber);  // and its diagonals' crossing
+  EXPECT_EQ(img.pixel(dp(400, 30)), kRed);
+  EXPECT_EQ(countInRow(img, row, dp(390, 0).x(), dp(410, 0).x(), amber), 0);
+
+  // Without the set every outline is black again.
+  found = nullptr;
+  const QImage plain = paint(canvas);
+  EXPECT_EQ(countColour(plain, amber), 0);
+  EXPECT_EQ(plain.pixel(dp(0, 30)), kBlack);
 }
 
 TEST_F(PainterTest, PaintStoresTheCanvasSizeForThePointerCode) {

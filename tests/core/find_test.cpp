@@ -1,3 +1,4 @@
+#include "core/find/filter.h"
 #include "core/find/pin_finder.h"
 #include "core/find/text_fold.h"
 
@@ -132,6 +133,68 @@ TEST(PinFinder, FollowsTheListsAfterEdits) {
   EXPECT_EQ(finder.search("미니맵 1"), (std::vector<Hit>{{PinKind::miniMap, 0}}));
   EXPECT_EQ(finder.search("y.png"), (std::vector<Hit>{{PinKind::miniMap, 0}}));
   EXPECT_EQ(finder.search("미니맵 2"), std::vector<Hit>{});
+}
+
+// Field terms, plain words and their mix, against a small site. Mini-map pins have only an
+// image path (and their label): terms naming anything else never hold for them.
+TEST(PinFinder, FieldTermsAndPlainWords) {
+  const ContentsPinList pins = {
+      contents({"Large hall", "Large hall", "大厅", "ホール"}, "img/hall.png", "B"),  // 0: "a" in its names
+      contents({"안내", "", "问讯处", ""}, "img/desk.png", "A"),                      // 1: English missing
+      contents({"회의실 2", "Room 2"}, "img/room.png", "a"),                          // 2: short names list
+      contents({"회의실 12", "Room 12", "", ""}, "", "AA"),                           // 3: no image
+      contents({"입구", "Entrance", "入口", "入口"}, "img/door.png", ""),             // 4: no rank
+  };
+  const MiniMapPinList minis = {mini("img/a_tile.png"), mini("")};
+  find::PinFinder finder;
+  finder.index(pins, minis);
+  const auto c = [](std::size_t i) { return Hit{PinKind::contents, i}; };
+  const auto m = [](std::size_t i) { return Hit{PinKind::miniMap, i}; };
+  const std::vector<std::pair<std::string, std::vector<Hit>>> cases = {
+      // The rank exactly, in any case or width; a plain word still finds names.
+      {"rank:A", {c(1), c(2)}},
+      {"RANK:a", {c(1), c(2)}},
+      {"ｒａｎｋ：Ａ", {c(1), c(2)}},
+      {"rank:\"A\"", {c(1), c(2)}},
+      {"A", {m(0), c(0), c(1), c(2), c(3), c(4)}},  // "Large", "Entrance", "a_tile"
+      {"rank:B", {c(0)}},
+      {"rank:=", {c(4)}},
+      {"rank:", {c(0), c(1), c(2), c(3), c(4)}},  // only the field named so far: every contents pin
+      // Names by language; the primary name is name:.
+      {"name:회의실", {c(2), c(3)}},
+      {"name:ㅎㅇㅅ", {c(2), c(3)}},
+      {"name:room", {}},
+      {"en:room", {c(2), c(3)}},
+      {"zh:入口", {c(4)}},
+      {"ja:入口", {c(4)}},
+      {"ja:大厅", {}},
+      // A missing translation: empty, or beyond a short names list.
+      {"en:=", {c(1)}},
+      {"ja:=", {c(1), c(2), c(3)}},
+      {"zh:= ja:=", {c(2), c(3)}},
+      {"name:=\"회의실 2\"", {c(2)}},
+      {"name:=회의실 2", {}},  // the name "회의실" exactly, and the word "2"
+      {"en:=room", {}},
+      // The image path, mini-map pins too; names and ranks never hold for them.
+      {"image:tile", {m(0)}},
+      {"image:img", {m(0), c(0), c(1), c(2), c(4)}},
+      {"image:=", {m(1), c(3)}},
+      {"image:", {m(0), m(1), c(0), c(1), c(2), c(3), c(4)}},
+      {"en:=  image:=", {}},
+      // Every term must hold: plain words, fields, in any order.
+      {"rank:A 회의실", {c(2)}},
+      {"회의실 rank:a", {c(2)}},
+      {"room 2", {c(2), c(3)}},  // two words, each somewhere
+      {"\"room 2\"", {c(2)}},    // one phrase
+      {"rank:A rank:B", {}},
+      {"미니맵 image:tile", {m(0)}},
+      // Colons that name no field are plain text.
+      {"img/door.png", {c(4)}},
+      {"c:", {}},
+      {"label:x", {}},
+      {"   ", {}},
+  };
+  for (const auto& [query, hits] : cases) EXPECT_EQ(finder.search(query), hits) << query;
 }
 
 }  // namespace find_test

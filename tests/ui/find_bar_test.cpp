@@ -2,12 +2,17 @@
 // Enter, Shift+Enter, Alt+Enter and Escape as the window system delivers the keys.
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "canvas/obj.h"
 #include "core/main_cubit.h"
 #include "support/fake_host.h"
 #include "support/open_window.h"
@@ -20,9 +25,10 @@
 
 namespace find_bar_test {
 
-ContentsPinPtr named(std::string name, double x) {
+ContentsPinPtr named(std::string name, double x, std::string rank = "A") {
   return std::make_shared<const ContentsPin>(Rect{x, 100.0, x + 100.0, 200.0}, 0.0,
-                                             std::vector<std::string>{std::move(name), "", "", ""}, "", "A", 5);
+                                             std::vector<std::string>{std::move(name), "", "", ""}, "", std::move(rank),
+                                             5);
 }
 
 class FindBarTest : public ::testing::Test {
@@ -91,16 +97,127 @@ TEST_F(FindBarTest, TypeStepAndSelectEveryMatch) {
   tap(Qt::Key_Return, Qt::AltModifier);
   EXPECT_EQ(selection(), (std::vector<const Pin*>{(*cubit.state().miniMapPinList)[0].get(), contents(2), contents(4)}));
   EXPECT_EQ(cubit.undoList().size(), entries);  // going and selecting record nothing
-  EXPECT_EQ(QApplication::focusWidget(), bar().field());
+  // The keys went to the map with the selection; the bar stays open and lit.
+  EXPECT_EQ(QApplication::focusWidget(), MainWidget::hotKeyFocusNode());
+  EXPECT_TRUE(bar().isVisible());
+  EXPECT_TRUE(widget.leftWidget()->contentsList()->rowData(2).lit);
 
-  // Escape closes, puts out the rows and hands the keys back: Ctrl+A works again.
+  // Escape from the map closes the bar first, puts out the rows and keeps the selection; the
+  // next Escape clears it, and Ctrl+A works as ever.
   tap(Qt::Key_Escape);
   EXPECT_FALSE(bar().isVisible());
   EXPECT_EQ(QApplication::focusWidget(), MainWidget::hotKeyFocusNode());
   EXPECT_FALSE(widget.leftWidget()->contentsList()->rowData(2).lit);
-  EXPECT_EQ(selection().size(), 3u);  // Escape in the bar does not clear the selection
+  EXPECT_EQ(selection().size(), 3u);
+  tap(Qt::Key_Escape);
+  EXPECT_TRUE(selection().empty());
   tap(Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(selection().size(), 6u);
+}
+
+// A rank filter, every match selected, then an editing key: it acts on those pins alone, not
+// on the rank-B pin whose name holds an "a".
+TEST_F(FindBarTest, RankFilterThenAltEnterThenAKeyActsOnTheMatches) {
+  cubit.insertContentsPin(0, named("Large hall", 1200.0, "B"));
+  cubit.clearSelPin();
+  cubit.update();
+  const ContentsPinPtr large = (*cubit.state().contentsPinList)[0];
+  tap(Qt::Key_F, Qt::ControlModifier);
+  QTest::keyClicks(bar().field(), "a");
+  EXPECT_EQ(bar().countLabel()->text(), "0 / 6");  // "Large hall" by its name, the others by their rank
+  bar().field()->clear();
+  QTest::keyClicks(bar().field(), "rank:A");
+  EXPECT_EQ(bar().countLabel()->text(), "0 / 5");
+  EXPECT_FALSE(widget.leftWidget()->contentsList()->rowData(0).lit);
+  tap(Qt::Key_Return, Qt::AltModifier);
+  ASSERT_EQ(selection().size(), 5u);
+  tap(Qt::Key_Delete);
+  ASSERT_EQ(cubit.state().contentsPinList->size(), 1u);
+  EXPECT_EQ((*cubit.state().contentsPinList)[0], large);
+  EXPECT_EQ(cubit.state().miniMapPinList->size(), 1u);  // a mini-map pin has no rank
+  EXPECT_TRUE(bar().isVisible());
+  EXPECT_EQ(bar().countLabel()->text(), "0 / 0");
+
+  // With no match, Alt+Enter changes nothing and the field keeps the keys.
+  tap(Qt::Key_F, Qt::ControlModifier);
+  bar().field()->setText("rank:Z");
+  tap(Qt::Key_Return, Qt::AltModifier);
+  EXPECT_TRUE(selection().empty());
+  EXPECT_EQ(QApplication::focusWidget(), bar().field());
+}
+
+// Escape from the map with the bar open: a gesture in progress goes first, then the bar, then
+// the selection.
+TEST_F(FindBarTest, EscapeDropsAGestureBeforeClosingTheBar) {
+  ObjWidget* canvas = widget.centerWidget()->objWidget();
+  canvas->repaint();
+  tap(Qt::Key_F, Qt::ControlModifier);
+  QTest::keyClicks(bar().field(), "room");
+  tap(Qt::Key_Return, Qt::AltModifier);
+  ASSERT_EQ(QApplication::focusWidget(), MainWidget::hotKeyFocusNode());
+  const auto selected = selection();
+  const std::string doc = cubit.docJson();
+  // A band from empty map, held.
+  const auto dp = [&](Point lp) {
+    const Point d = widget.centerWidget()->maper().lpToDp(lp);
+    return QPoint(static_cast<int>(std::lround(d.x)), static_cast<int>(std::lround(d.y)));
+  };
+  QMouseEvent hover(QEvent::MouseMove, dp({150.0, 300.0}), canvas->mapToGlobal(dp({150.0, 300.0})), Qt::NoButton,
+                    Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(canvas, &hover);
+  QTest::mousePress(canvas, Qt::LeftButton, {}, dp({150.0, 300.0}));
+  QTest::mouseMove(canvas, dp({450.0, 450.0}));
+  ASSERT_TRUE(canvas->gestureInProgress());
+  tap(Qt::Key_Escape);
+  EXPECT_FALSE(canvas->gestureInProgress());
+  EXPECT_TRUE(bar().isVisible());
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, dp({450.0, 450.0}));
+  EXPECT_EQ(selection(), selected);
+  tap(Qt::Key_Escape);
+  EXPECT_FALSE(bar().isVisible());
+  EXPECT_EQ(selection(), selected);
+  tap(Qt::Key_Escape);
+  EXPECT_TRUE(selection().empty());
+  EXPECT_EQ(cubit.docJson(), doc);
+}
+
+// The matches are lit on the canvas as in the list, in a colour of their own; emptying the
+// text or closing the bar puts the light out.
+TEST_F(FindBarTest, MatchesAreLitOnTheCanvas) {
+  ObjWidget* canvas = widget.centerWidget()->objWidget();
+  widget.centerWidget()->fitButton()->click();  // the whole map in view
+  const auto edgeColour = [&](std::size_t i) {
+    const Pin* pin = contents(i);
+    const Point d = widget.centerWidget()->maper().lpToDp({pin->bound.left, pin->bound.center().y});
+    return canvas->grab().toImage().pixelColor(static_cast<int>(std::lround(d.x)), static_cast<int>(std::lround(d.y)));
+  };
+  const QColor black(0, 0, 0);
+  ASSERT_EQ(edgeColour(2), black);
+  tap(Qt::Key_F, Qt::ControlModifier);
+  QTest::keyClicks(bar().field(), "room");
+  EXPECT_EQ(edgeColour(2), kFoundColor);
+  EXPECT_EQ(edgeColour(4), kFoundColor);
+  EXPECT_EQ(edgeColour(0), black);
+  // Stepping selects a match: red over the light.
+  tap(Qt::Key_Return);
+  tap(Qt::Key_Return);
+  EXPECT_EQ(selection(), std::vector<const Pin*>{contents(2)});
+  EXPECT_EQ(edgeColour(2), QColor(255, 82, 82));
+  EXPECT_EQ(edgeColour(4), kFoundColor);
+  // An edit that makes a pin match lights it.
+  cubit.updateContentsPin(0,
+                          (*cubit.state().contentsPinList)[0]->copyWith(std::nullopt, std::nullopt,
+                                                                        std::vector<std::string>{"Room 0", "", "", ""}),
+                          true);
+  EXPECT_EQ(edgeColour(0), kFoundColor);
+  bar().field()->clear();
+  EXPECT_EQ(edgeColour(4), black);
+  EXPECT_EQ(widget.centerWidget()->foundPins(), nullptr);
+  bar().field()->setText("room");
+  EXPECT_EQ(edgeColour(4), kFoundColor);
+  bar().close();
+  EXPECT_EQ(edgeColour(4), black);
+  EXPECT_EQ(edgeColour(0), black);
 }
 
 TEST_F(FindBarTest, InitialConsonantsAndChangesWhileOpen) {

@@ -49,6 +49,9 @@ struct Command {
   bool keySaysWhy = false;
   // Held keys only: one silent step, shown but not recorded.
   std::function<void()> step;
+  // More about the command, in Korean, for the palette (under the list while its row is
+  // current, and as the row's tooltip). Empty when the name says enough.
+  std::string help;
 };
 
 class CommandRegistry {

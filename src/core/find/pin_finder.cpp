@@ -1,38 +1,52 @@
 #include "core/find/pin_finder.h"
 
+#include "core/find/filter.h"
 #include "core/find/text_fold.h"
 
 namespace find {
 
 namespace {
 
-// Between two searched texts of one pin: a query never crosses it.
-constexpr char32_t kSeparator = 0;
+// A contents pin's texts: its four names (a short names list leaves empty ones: a missing
+// translation is an empty name), the image path, the service rank, then any further names.
+constexpr std::size_t kNameSlots = 4;
+constexpr FieldPlaces kContentsPlaces{{0, 1, 2, 3, 4, 5}};
+// A mini-map pin's texts: its label and its image path.
+constexpr FieldPlaces kMiniMapPlaces{{-1, -1, -1, -1, 1, -1}};
 
 std::u32string contentsText(const ContentsPin& pin) {
   std::u32string text;
-  for (const auto& name : pin.nameArr) {
-    appendFolded(name, text);
-    text.push_back(kSeparator);
+  for (std::size_t i = 0; i < kNameSlots; ++i) {
+    if (i < pin.nameArr.size()) appendFolded(pin.nameArr[i], text);
+    text.push_back(kTextSeparator);
   }
   appendFolded(pin.imagePath, text);
-  text.push_back(kSeparator);
+  text.push_back(kTextSeparator);
   appendFolded(pin.serviceRank, text);
+  for (std::size_t i = kNameSlots; i < pin.nameArr.size(); ++i) {
+    text.push_back(kTextSeparator);
+    appendFolded(pin.nameArr[i], text);
+  }
   return text;
 }
 
 std::u32string miniMapText(const MiniMapPin& pin, std::size_t index) {
   std::u32string text = foldText(miniMapLabel(index));
-  text.push_back(kSeparator);
+  text.push_back(kTextSeparator);
   appendFolded(pin.imagePath, text);
   return text;
 }
 
 }  // namespace
 
-Query::Query(std::string_view text) : folded_(foldText(text)) {
-  initial_.reserve(folded_.size());
-  for (char32_t c : folded_) initial_.push_back(initialConsonantIndex(c));
+Query::Query(std::string_view text) : Query(ofFolded(foldText(text))) {}
+
+Query Query::ofFolded(std::u32string folded) {
+  Query query;
+  query.folded_ = std::move(folded);
+  query.initial_.reserve(query.folded_.size());
+  for (char32_t c : query.folded_) query.initial_.push_back(initialConsonantIndex(c));
+  return query;
 }
 
 bool Query::letterMatches(std::size_t k, char32_t c) const {
@@ -93,15 +107,15 @@ void PinFinder::refreshMiniMaps(const MiniMapPinList& miniMaps) {
     miniMaps_.push_back(Entry{miniMaps[i], miniMapText(*miniMaps[i], i)});
 }
 
-std::vector<Hit> PinFinder::search(std::string_view query) const { return search(Query(query)); }
+std::vector<Hit> PinFinder::search(std::string_view text) const { return search(Filter(text)); }
 
-std::vector<Hit> PinFinder::search(const Query& query) const {
+std::vector<Hit> PinFinder::search(const Filter& filter) const {
   std::vector<Hit> hits;
-  if (query.empty()) return hits;
+  if (filter.empty()) return hits;
   for (std::size_t i = 0; i < miniMaps_.size(); ++i)
-    if (query.matches(miniMaps_[i].text)) hits.push_back({PinKind::miniMap, i});
+    if (filter.matches(miniMaps_[i].text, kMiniMapPlaces)) hits.push_back({PinKind::miniMap, i});
   for (std::size_t i = 0; i < contents_.size(); ++i)
-    if (query.matches(contents_[i].text)) hits.push_back({PinKind::contents, i});
+    if (filter.matches(contents_[i].text, kContentsPlaces)) hits.push_back({PinKind::contents, i});
   return hits;
 }
 

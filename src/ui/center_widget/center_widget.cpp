@@ -194,6 +194,16 @@ void CenterWidget::rebuild() {
   inputs.selPinList = state_.selPinList;
   inputs.showBackground = showBackground_;
   inputs.showGrid = showGrid_;
+  inputs.foundPins = foundPins_;
+  objWidget_->build(std::move(inputs));
+}
+
+void CenterWidget::setFoundPins(std::shared_ptr<const PinLookup> found) {
+  if (found == foundPins_) return;
+  foundPins_ = std::move(found);
+  // Only the light changed: the canvas keeps its pins and its hover, and paints anew.
+  ObjWidget::Inputs inputs = objWidget_->inputs();
+  inputs.foundPins = foundPins_;
   objWidget_->build(std::move(inputs));
 }
 

@@ -4,6 +4,7 @@
 // the image cache and the two display toggles across snapshots.
 
 #include <QWidget>
+#include <memory>
 
 #include "canvas/center_resource.h"
 #include "canvas/maper.h"
@@ -11,6 +12,7 @@
 #include "canvas/obj_store.h"
 #include "core/main_cubit.h"
 #include "core/main_state.h"
+#include "core/pin_lookup.h"
 
 class QLabel;
 class QToolButton;
@@ -23,6 +25,9 @@ class CenterWidget : public QWidget {
   ~CenterWidget() override;
   // Refreshes the panel in place from a snapshot.
   void setState(const MainState& state);
+  // The pins the find bar found, lit on the canvas until the next call (null: none).
+  void setFoundPins(std::shared_ptr<const PinLookup> found);
+  const std::shared_ptr<const PinLookup>& foundPins() const { return foundPins_; }
 
   // For tests and the main window.
   ObjWidget* objWidget() const { return objWidget_; }
@@ -57,6 +62,7 @@ class CenterWidget : public QWidget {
   int buildCount_ = 0;
   bool showBackground_ = true;
   bool showGrid_ = false;
+  std::shared_ptr<const PinLookup> foundPins_;
   CenterResource centerResource_;
 
   QWidget* toolbar_ = nullptr;

@@ -195,6 +195,7 @@ void ObjWidget::paintEvent(QPaintEvent*) {
   }
   ObjPainter painter(centerResource_, inputs_->background, inputs_->objList, selPinList(), maper_, &maperNavigator_,
                      &objManipulator_, inputs_->showBackground, inputs_->showGrid);
+  painter.setFoundPins(inputs_->foundPins);
   painter.paintLayered(canvas, QSizeF(width(), height()), layer_, kCanvasColor);
 }
 

@@ -20,6 +20,7 @@
 #include "core/main_cubit.h"
 #include "core/main_state.h"
 #include "core/pin.h"
+#include "core/pin_lookup.h"
 
 class QMouseEvent;
 class QWheelEvent;
@@ -32,7 +33,8 @@ class ObjWidget : public QWidget {
     BackgroundPtr background;
     int buildCount = 0;
     ObjList objList;
-    std::shared_ptr<const PinList> selPinList;  // the snapshot's selection
+    std::shared_ptr<const PinList> selPinList;   // the snapshot's selection
+    std::shared_ptr<const PinLookup> foundPins;  // lit by the find bar; null for none
     bool showBackground = true;
     bool showGrid = false;
   };

@@ -45,6 +45,7 @@ FindBar::FindBar(MainCubit& mainCubit, MainWidget& window) : QWidget(nullptr), m
   field_ = new QLineEdit(this);
   field_->setObjectName("findField");
   field_->setPlaceholderText("찾기 (이름, 이미지 경로, 서비스 등급)");
+  field_->setToolTip(QString::fromUtf8(helpText()));
   field_->setStyleSheet(
       "QLineEdit { color: white; background: #212121; border: 1px solid #616161; border-radius: 4px;"
       " padding: 2px 6px; }");
@@ -71,6 +72,13 @@ FindBar::FindBar(MainCubit& mainCubit, MainWidget& window) : QWidget(nullptr), m
 }
 
 FindBar::~FindBar() { mainCubit_.unsubscribe(subscription_); }
+
+const char* FindBar::helpText() {
+  return "띄어 쓴 조건을 모두 만족하는 핀을 찾습니다. 일반 단어: 이름, 이미지 경로, 서비스 등급 중 한 곳에 "
+         "포함 · rank:A 서비스 등급이 정확히 A · name: 한국어 이름 · en: zh: ja: 영어·중국어·일본어 이름 · "
+         "image: 이미지 경로 · en:= 영어 이름이 비어 있음. 미니맵 핀은 이미지 경로만 있어 다른 필드 조건에는 "
+         "맞지 않습니다.";
+}
 
 void FindBar::open() {
   if (mainCubit_.filePath().empty()) return;
@@ -157,6 +165,9 @@ void FindBar::selectAll() {
   found.reserve(hits_.size());
   for (const find::Hit& hit : hits_) found.push_back(pinOf(hit));
   mainCubit_.selectPins(std::move(found));
+  // The next key works on the pins (align, delete, bulk edit): the keys go back to the map,
+  // and the bar stays open with its matches lit.
+  MainWidget::hotKeyFocusNode()->setFocus(Qt::OtherFocusReason);
 }
 
 void FindBar::showCount() {
@@ -169,12 +180,27 @@ void FindBar::showCount() {
 }
 
 void FindBar::light() {
-  LeftWidget* left = window_.leftWidget();
-  if (left == nullptr) return;
-  std::unordered_set<const Pin*> found;
-  found.reserve(hits_.size());
-  for (const find::Hit& hit : hits_) found.insert(pinOf(hit).get());
-  left->setFoundPins(std::move(found));
+  if (LeftWidget* left = window_.leftWidget()) {
+    std::unordered_set<const Pin*> found;
+    found.reserve(hits_.size());
+    for (const find::Hit& hit : hits_) found.insert(pinOf(hit).get());
+    left->setFoundPins(std::move(found));
+  }
+  if (CenterWidget* center = window_.centerWidget()) {
+    // The canvas paints everything again for a new set: an unchanged one (an edit that left
+    // the matches as they were, a selection) is kept.
+    const std::shared_ptr<const PinLookup>& shown = center->foundPins();
+    bool same = (shown ? shown->size() : 0) == hits_.size();
+    for (std::size_t i = 0; same && i < hits_.size(); ++i) same = shown->contains(pinOf(hits_[i]).get());
+    if (same) return;
+    std::shared_ptr<PinLookup> found;
+    if (!hits_.empty()) {
+      found = std::make_shared<PinLookup>();
+      found->reserve(hits_.size());
+      for (const find::Hit& hit : hits_) found->insert(pinOf(hit).get());
+    }
+    center->setFoundPins(std::move(found));
+  }
 }
 
 void FindBar::place() {

@@ -1,9 +1,11 @@
 #pragma once
 // The find bar: a one-line field laid over the top of the canvas with the match count
-// ("3 / 12"), previous / next buttons and a close button. It searches on every keystroke;
-// Enter goes to the next match, Shift+Enter to the previous one, Alt+Enter selects every
-// match, Escape closes it (keys of the command table, bound to its field). While it is open
-// the matching rows of the pin list are lit.
+// ("3 / 12"), previous / next buttons and a close button. It searches on every keystroke, by
+// the terms of find::Filter (plain words and field terms such as rank:A or en:=); Enter goes
+// to the next match, Shift+Enter to the previous one, Alt+Enter selects every match and hands
+// the keys to the map, Escape closes it (keys of the command table, bound to its field).
+// While it is open the matching rows of the pin list and the matching pins on the canvas are
+// lit.
 
 #include <QWidget>
 #include <vector>
@@ -33,8 +35,13 @@ class FindBar : public QWidget {
 
   void next();
   void previous();
-  // Every match becomes the selection (one snapshot, no history entry).
+  // Every match becomes the selection (one snapshot, no history entry) and the keys go to
+  // the map, so that the next key (an alignment, Delete, Ctrl+E) works on those pins. The
+  // bar stays open. With no match nothing changes.
   void selectAll();
+
+  // What the field understands, for its tooltip and the command palette.
+  static const char* helpText();
 
   QLineEdit* field() const { return field_; }
   QLabel* countLabel() const { return count_; }

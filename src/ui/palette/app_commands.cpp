@@ -80,6 +80,14 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
     if (!findBar->isVisible()) return "찾기 막대가 열려 있지 않습니다.";
     return std::nullopt;
   });
+  // Escape, in the map or in the find bar: a gesture in progress is dropped first; otherwise
+  // an open find bar closes; otherwise the measuring tape goes or the selection is cleared.
+  const auto escape = [edit, findBar, win] {
+    if (!win->canvasGestureInProgress() && findBar->isVisible())
+      findBar->close();
+    else
+      edit->escape();
+  };
   // Commands that open dialogs of their own start once the key, the menu or the palette that
   // chose them is done, from the main event loop.
   const auto later = [win](std::function<void()> command) {
@@ -208,7 +216,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .alias = "Deselect, cancel",
          .keys = "Escape",
          .whyNot = needsProject,
-         .run = [edit] { edit->escape(); },
+         .run = escape,
          .group = kEdit});
   r.add({.id = "edit.copy",
          .name = "복사",
@@ -282,7 +290,8 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .run = [findBar] { findBar->open(); },
          .group = kFind,
          .scope = KeyScope::windowAndFields,
-         .repeat = KeyRepeat::repeats});
+         .repeat = KeyRepeat::repeats,
+         .help = FindBar::helpText()});
   r.add({.id = "edit.bulk",
          .name = "일괄 편집",
          .alias = "Bulk edit selected pins",
@@ -397,7 +406,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .alias = "Close find bar",
          .keys = "Escape",
          .whyNot = needsFindBar,
-         .run = [findBar] { findBar->close(); },
+         .run = escape,
          .group = kFind,
          .scope = KeyScope::findBar});
 

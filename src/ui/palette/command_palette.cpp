@@ -17,6 +17,7 @@ namespace {
 enum Column { kName, kAlias, kKeys, kReason };
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kRunnableRole = Qt::UserRole + 1;
+constexpr int kHelpRole = Qt::UserRole + 2;
 
 }  // namespace
 
@@ -46,6 +47,13 @@ PaletteDialog::PaletteDialog(const CommandRegistry& registry, QWidget* parent) :
   list_->header()->setStretchLastSection(true);
   column->addWidget(list_, 1);
 
+  // The current command's help, when it has one.
+  help_ = new QLabel(this);
+  help_->setObjectName("paletteHelp");
+  help_->setWordWrap(true);
+  help_->hide();
+  column->addWidget(help_);
+
   hint_ = new QLabel(QStringLiteral("Enter: 실행 · Esc: 닫기"), this);
   hint_->setStyleSheet("color: #757575;");
   column->addWidget(hint_);
@@ -53,6 +61,7 @@ PaletteDialog::PaletteDialog(const CommandRegistry& registry, QWidget* parent) :
   connect(search_, &QLineEdit::textChanged, this, &PaletteDialog::refresh);
   connect(search_, &QLineEdit::returnPressed, this, &PaletteDialog::choose);
   connect(list_, &QTreeWidget::itemActivated, this, [this] { choose(); });
+  connect(list_, &QTreeWidget::currentItemChanged, this, [this] { showHelp(); });
   search_->installEventFilter(this);
 }
 
@@ -67,6 +76,8 @@ void PaletteDialog::refresh() {
     item->setData(kName, kIdRole, q(command->id));
     const auto reason = CommandRegistry::whyNot(*command);
     item->setData(kName, kRunnableRole, !reason.has_value());
+    item->setData(kName, kHelpRole, q(command->help));
+    if (!command->help.empty()) item->setToolTip(kAlias, q(command->help));
     if (reason) {
       item->setText(kReason, q(*reason));
       for (int c = 0; c < 4; ++c) item->setForeground(c, QColor(0x9e, 0x9e, 0x9e));
@@ -76,7 +87,18 @@ void PaletteDialog::refresh() {
     }
     item->setForeground(kAlias, QColor(0x75, 0x75, 0x75));
   }
-  list_->setCurrentItem(firstRunnable ? firstRunnable : list_->topLevelItem(0));
+  if (search_->text().isEmpty())
+    list_->setCurrentItem(nullptr);
+  else
+    list_->setCurrentItem(firstRunnable ? firstRunnable : list_->topLevelItem(0));
+  showHelp();
+}
+
+void PaletteDialog::showHelp() {
+  const QTreeWidgetItem* item = list_->currentItem();
+  const QString help = item ? item->data(kName, kHelpRole).toString() : QString();
+  help_->setText(help);
+  help_->setVisible(!help.isEmpty());
 }
 
 bool PaletteDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -22,7 +22,10 @@ class PaletteDialog : public QDialog {
 
   QLineEdit* searchField() const { return search_; }
   QTreeWidget* list() const { return list_; }
-  // Fills the list for the text typed so far; the first command that can run is current.
+  QLabel* helpLabel() const { return help_; }
+  // Fills the list for the text typed so far. Once something is typed the first command that
+  // can run is current; before that no row is (Down or a click picks one), so that Enter on
+  // the palette as it opens runs nothing.
   void refresh();
 
  signals:
@@ -34,10 +37,12 @@ class PaletteDialog : public QDialog {
 
  private:
   void choose();
+  void showHelp();
 
   const CommandRegistry& registry_;
   QLineEdit* search_;
   QTreeWidget* list_;
+  QLabel* help_;
   QLabel* hint_;
 };
 
