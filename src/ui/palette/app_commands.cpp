@@ -21,6 +21,7 @@
 #include "ui/palette/command_palette.h"
 #include "ui/placement/placement_tools.h"
 #include "ui/remap_dialog/remap_dialog.h"
+#include "ui/route/route_tools.h"
 #include "ui/status_bar/status_bar_widget.h"
 #include "ui/top_widget/top_widget.h"
 
@@ -35,6 +36,7 @@ constexpr const char* kMove = "이동";
 constexpr const char* kFind = "찾기";
 constexpr const char* kPlace = "배치";
 constexpr const char* kView = "보기";
+constexpr const char* kRoute = "경로";
 constexpr const char* kHelp = "도움말";
 
 // The words of a command that come in families (the moves, the alignments).
@@ -53,6 +55,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
   const CommandRegistry* table = &r;
   EditCommands* edit = win->editCommands();
   PlacementTools* placement = win->placementTools();
+  RouteTools* routes = win->routeTools();
   FindBar* findBar = &findBarOf(mainCubit, window);
 
   // ---- can it run now? ----
@@ -196,7 +199,11 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .alias = "Deselect, cancel",
          .keys = "Escape",
          .whyNot = needsProject,
-         .run = [edit] { edit->escape(); },
+         // A route being drawn goes first.
+         .run =
+             [edit, routes] {
+               if (!routes->cancelDrawing()) edit->escape();
+             },
          .group = kEdit});
   r.add({.id = "edit.copy",
          .name = "복사",
@@ -351,6 +358,56 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .run = [placement] { placement->setMeasuring(!placement->measuring()); },
          .group = kPlace,
          .keySaysWhy = true});
+
+  // ---- routes and the walk ----
+  r.add({.id = "route.draw",
+         .name = "경로 그리기",
+         .alias = "Draw route",
+         .keys = "R",
+         .whyNot = needsProject,
+         .run = [routes] { routes->setDrawing(!routes->drawing()); },
+         .group = kRoute,
+         .keySaysWhy = true});
+  r.add({.id = "route.finish",
+         .name = "경로 그리기 끝내기",
+         .alias = "Finish route",
+         .keys = "Enter",
+         .whyNot = needs([routes]() -> std::optional<std::string> {
+           if (!routes->drawing()) return "경로를 그리고 있지 않습니다.";
+           return std::nullopt;
+         }),
+         .run = [routes] { routes->finishDrawing(); },
+         .group = kRoute});
+  r.add({.id = "route.open",
+         .name = "경로 불러오기",
+         .alias = "Open route file, import trajectory (TUM, CSV)",
+         .whyNot = needsProject,
+         .run = later([routes] { routes->openRoutes(); }),
+         .group = kRoute});
+  r.add({.id = "route.save",
+         .name = "경로 저장",
+         .alias = "Save route file",
+         .whyNot = needs([routes]() -> std::optional<std::string> {
+           if (routes->routes().empty()) return "저장할 경로가 없습니다.";
+           return std::nullopt;
+         }),
+         .run = later([routes] { routes->saveRoutes(); }),
+         .group = kRoute});
+  r.add({.id = "route.preview",
+         .name = "주행 미리보기",
+         .alias = "Route preview, timeline, simulate",
+         .whyNot = needsProject,
+         .run = [routes] { routes->showPanel(); },
+         .group = kRoute});
+  r.add({.id = "route.play",
+         .name = "주행 재생/일시정지",
+         .alias = "Play, pause route preview",
+         .whyNot = needs([routes]() -> std::optional<std::string> {
+           if (!routes->report()) return "미리 볼 경로가 없습니다.";
+           return std::nullopt;
+         }),
+         .run = [routes] { routes->togglePlaying(); },
+         .group = kRoute});
 
   // ---- inside the find bar ----
   r.add({.id = "find.next",
