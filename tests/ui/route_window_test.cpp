@@ -296,6 +296,10 @@ TEST_F(RouteWindowTest, ThePanelShowsTheFiredPinsInOrderAndFollowsTheDocument) {
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->rows(), (std::vector<std::size_t>{0, 1, 2}));
   EXPECT_EQ(picture->notReached(), (std::vector<std::size_t>{4}));
+  // The whole time axis fits the panel when it opens.
+  const double end = picture->xOf(picture->timeExtent(), panel->timeline()->view());
+  EXPECT_LE(end, panel->timeline()->viewport()->width());
+  EXPECT_GT(end, panel->timeline()->viewport()->width() * 0.75);
   const auto& report = picture->report();
   struct Want {
     double enter, leave, playsUntil;

@@ -61,7 +61,8 @@ void TimelineView::rebuild(bool fit) {
     picture_.emplace(*tools_.report(), font(), title);
   }
   if (fit) fitPending_ = true;
-  if (picture_ && fitPending_ && viewport()->width() > 0) {
+  // Fitted once the view has its size on screen; a view not yet shown has none to fit into.
+  if (picture_ && fitPending_ && isVisible() && viewport()->width() > picture_->labelWidth() + 40.0) {
     zoom_ = std::clamp(picture_->fitZoom(viewport()->width() - picture_->labelWidth() - 16.0), kMinTimelineZoom,
                        kMaxTimelineZoom);
     fitPending_ = false;
@@ -99,6 +100,11 @@ void TimelineView::paintEvent(QPaintEvent*) {
     return;
   }
   picture_->paint(p, QRectF(viewport()->rect()), view());
+}
+
+void TimelineView::showEvent(QShowEvent* event) {
+  QAbstractScrollArea::showEvent(event);
+  if (fitPending_) rebuild(false);
 }
 
 void TimelineView::resizeEvent(QResizeEvent* event) {
