@@ -22,6 +22,7 @@
 #include "ui/palette/command_palette.h"
 #include "ui/placement/placement_tools.h"
 #include "ui/right_widget/right_widget.h"
+#include "ui/route/route_tools.h"
 #include "ui/status_bar/status_bar_widget.h"
 #include "ui/top_widget/top_widget.h"
 
@@ -90,6 +91,7 @@ MainWidget::MainWidget(MainCubit& mainCubit, QWidget* parent) : QWidget(parent),
   editCommands_ = new EditCommands(mainCubit_, *this);
   new CommandPalette(mainCubit_, *this, commands_);
   placementTools_ = new PlacementTools(mainCubit_, *this);
+  routeTools_ = new RouteTools(mainCubit_, *this);
   registerAppCommands(commands_, mainCubit_, *this);
   new KeyboardActions(mainCubit_, *this, commands_);
 

@@ -16,6 +16,7 @@ class LeftWidget;
 class PlacementTools;
 class QStackedLayout;
 class RightWidget;
+class RouteTools;
 class StatusBarWidget;
 class TopWidget;
 
@@ -46,6 +47,7 @@ class MainWidget : public QWidget {
   StatusBarWidget* statusBar() const { return statusBar_; }
   EditCommands* editCommands() const { return editCommands_; }
   PlacementTools* placementTools() const { return placementTools_; }
+  RouteTools* routeTools() const { return routeTools_; }
 
   // Every command of the window: the menu, the palette, the key sheet and the keys use it.
   CommandRegistry& commands() { return commands_; }
@@ -74,5 +76,6 @@ class MainWidget : public QWidget {
   StatusBarWidget* statusBar_;
   EditCommands* editCommands_;
   PlacementTools* placementTools_;
+  RouteTools* routeTools_;
   CommandRegistry commands_;
 };

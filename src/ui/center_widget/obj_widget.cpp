@@ -130,7 +130,28 @@ std::optional<PointerEvent> ObjWidget::toPointerEvent(const QWheelEvent& event) 
 
 // ---- Qt events ----------------------------------------------------------------------------
 
+void ObjWidget::setOverlay(CanvasOverlay* overlay) {
+  overlay_ = overlay;
+  update();
+}
+
+bool ObjWidget::overlayTakes(QMouseEvent* event) {
+  // A gesture of the pins or the map that is under way keeps its events to its release.
+  if (overlay_ == nullptr || gestureInProgress() || !overlay_->mouseEvent(*event, maper_)) return false;
+  lastPointer_ = event->position();
+  event->accept();
+  update();
+  return true;
+}
+
+void ObjWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (overlayTakes(event)) return;
+  // Otherwise the second press of a double click is one more press.
+  mousePressEvent(event);
+}
+
 void ObjWidget::mousePressEvent(QMouseEvent* event) {
+  if (overlayTakes(event)) return;
   const PointerEvent pe = toPointerEvent(*event);
   lastPointer_ = event->position();
   // The pointer is down from its first button to its last: a button pressed while another
@@ -147,6 +168,10 @@ void ObjWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void ObjWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (overlayTakes(event)) {
+    emit pointerMapPointChanged(maper_.dpToLp({std::round(event->position().x()), std::round(event->position().y())}));
+    return;
+  }
   const PointerEvent pe = toPointerEvent(*event);
   lastPointer_ = event->position();
   if (event->buttons() == Qt::NoButton) {
@@ -166,6 +191,7 @@ void ObjWidget::leaveEvent(QEvent* event) {
 }
 
 void ObjWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (overlayTakes(event)) return;
   const PointerEvent pe = toPointerEvent(*event);
   lastPointer_ = event->position();
   // Releasing one of several held buttons keeps the pointer down.
@@ -197,6 +223,7 @@ void ObjWidget::paintEvent(QPaintEvent*) {
                      &objManipulator_, inputs_->showBackground, inputs_->showGrid);
   painter.setFoundPins(inputs_->foundPins);
   painter.paintLayered(canvas, QSizeF(width(), height()), layer_, kCanvasColor);
+  if (overlay_) overlay_->paint(canvas, maper_);
 }
 
 bool ObjWidget::cancelGesture() {

@@ -23,7 +23,18 @@
 #include "core/pin_lookup.h"
 
 class QMouseEvent;
+class QPainter;
 class QWheelEvent;
+
+// Something laid over the map that the surface asks first about every mouse press, move,
+// release and double click, and paints last (the route being drawn, the robot's marker).
+class CanvasOverlay {
+ public:
+  virtual ~CanvasOverlay() = default;
+  // True when the overlay took the event: the map and the pins see nothing of it.
+  virtual bool mouseEvent(const QMouseEvent& event, const Maper& maper) = 0;
+  virtual void paint(QPainter& painter, const Maper& maper) = 0;
+};
 
 class ObjWidget : public QWidget {
   Q_OBJECT
@@ -62,6 +73,10 @@ class ObjWidget : public QWidget {
   // release never seen.
   bool dropGesture();
 
+  // The overlay asked first and painted last; null for none. Not owned.
+  void setOverlay(CanvasOverlay* overlay);
+  CanvasOverlay* overlay() const { return overlay_; }
+
   const Inputs& inputs() const { return *inputs_; }
   int lastBuildCount() const { return lastBuildCount_; }
   const ObjManipulator& objManipulator() const { return objManipulator_; }
@@ -92,6 +107,7 @@ class ObjWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,6 +119,8 @@ class ObjWidget : public QWidget {
   void _onPointerHover(const PointerEvent& event);
   void _onPointerSignal(const PointerEvent& event, MainCubit& mainCubit);
 
+  // Hands the event to the overlay; true when it took it (then it is accepted and repainted).
+  bool overlayTakes(QMouseEvent* event);
   // Runs one handler as one state change of the surface, then rebuilds.
   template <typename F>
   void dispatch(F&& handler);
@@ -135,4 +153,5 @@ class ObjWidget : public QWidget {
   std::optional<GestureBase> gestureBase_;
   // The still part of the last frame: a hover or a preview repaints only what lies over it.
   CanvasLayer layer_;
+  CanvasOverlay* overlay_ = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "ui/palette/command_palette.h"
 #include "ui/placement/placement_tools.h"
 #include "ui/remap_dialog/remap_dialog.h"
+#include "ui/route/route_tools.h"
 #include "ui/status_bar/status_bar_widget.h"
 #include "ui/top_widget/top_widget.h"
 
@@ -36,6 +37,7 @@ constexpr const char* kMove = "이동";
 constexpr const char* kFind = "찾기";
 constexpr const char* kPlace = "배치";
 constexpr const char* kView = "보기";
+constexpr const char* kRoute = "경로";
 constexpr const char* kHelp = "도움말";
 
 // The words of a command that come in families (the moves, the alignments).
@@ -54,6 +56,7 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
   const CommandRegistry* table = &r;
   EditCommands* edit = win->editCommands();
   PlacementTools* placement = win->placementTools();
+  RouteTools* routes = win->routeTools();
   FindBar* findBar = &findBarOf(mainCubit, window);
 
   // ---- can it run now? ----
@@ -80,10 +83,16 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
     if (!findBar->isVisible()) return "찾기 막대가 열려 있지 않습니다.";
     return std::nullopt;
   });
-  // Escape, in the map or in the find bar: a gesture in progress is dropped first; otherwise
-  // an open find bar closes; otherwise the measuring tape goes or the selection is cleared.
-  const auto escape = [edit, findBar, win] {
-    if (!win->canvasGestureInProgress() && findBar->isVisible())
+  // Escape, in the map or in the find bar: a gesture in progress is dropped first; otherwise a
+  // route being drawn goes; otherwise an open find bar closes; otherwise the measuring tape
+  // goes or the selection is cleared.
+  const auto escape = [edit, findBar, win, routes] {
+    if (win->canvasGestureInProgress()) {
+      edit->escape();
+      return;
+    }
+    if (routes->cancelDrawing()) return;
+    if (findBar->isVisible())
       findBar->close();
     else
       edit->escape();
@@ -372,6 +381,56 @@ void registerAppCommands(CommandRegistry& r, MainCubit& mainCubit, MainWidget& w
          .run = [placement] { placement->setMeasuring(!placement->measuring()); },
          .group = kPlace,
          .keySaysWhy = true});
+
+  // ---- routes and the walk ----
+  r.add({.id = "route.draw",
+         .name = "경로 그리기",
+         .alias = "Draw route",
+         .keys = "R",
+         .whyNot = needsProject,
+         .run = [routes] { routes->setDrawing(!routes->drawing()); },
+         .group = kRoute,
+         .keySaysWhy = true});
+  r.add({.id = "route.finish",
+         .name = "경로 그리기 끝내기",
+         .alias = "Finish route",
+         .keys = "Enter",
+         .whyNot = needs([routes]() -> std::optional<std::string> {
+           if (!routes->drawing()) return "경로를 그리고 있지 않습니다.";
+           return std::nullopt;
+         }),
+         .run = [routes] { routes->finishDrawing(); },
+         .group = kRoute});
+  r.add({.id = "route.open",
+         .name = "경로 불러오기",
+         .alias = "Open route file, import trajectory (TUM, CSV)",
+         .whyNot = needsProject,
+         .run = later([routes] { routes->openRoutes(); }),
+         .group = kRoute});
+  r.add({.id = "route.save",
+         .name = "경로 저장",
+         .alias = "Save route file",
+         .whyNot = needs([routes]() -> std::optional<std::string> {
+           if (routes->routes().empty()) return "저장할 경로가 없습니다.";
+           return std::nullopt;
+         }),
+         .run = later([routes] { routes->saveRoutes(); }),
+         .group = kRoute});
+  r.add({.id = "route.preview",
+         .name = "주행 미리보기",
+         .alias = "Route preview, timeline, simulate",
+         .whyNot = needsProject,
+         .run = [routes] { routes->showPanel(); },
+         .group = kRoute});
+  r.add({.id = "route.play",
+         .name = "주행 재생/일시정지",
+         .alias = "Play, pause route preview",
+         .whyNot = needs([routes]() -> std::optional<std::string> {
+           if (!routes->report()) return "미리 볼 경로가 없습니다.";
+           return std::nullopt;
+         }),
+         .run = [routes] { routes->togglePlaying(); },
+         .group = kRoute});
 
   // ---- inside the find bar ----
   r.add({.id = "find.next",

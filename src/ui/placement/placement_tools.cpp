@@ -13,31 +13,6 @@
 #include "ui/status_bar/status_bar_widget.h"
 #include "ui/user_settings/user_settings.h"
 
-namespace {
-
-QToolButton* makeToggle(QWidget* parent, const char* name, const QString& text, const QString& tip) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(name);
-  button->setText(text);
-  button->setToolTip(tip);
-  button->setCheckable(true);
-  button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
-  button->setCursor(Qt::PointingHandCursor);
-  QFont font = button->font();
-  font.setPixelSize(12);
-  button->setFont(font);
-  // Lit when on: the bar's text colour on dark, white on the accent when checked.
-  button->setStyleSheet(
-      "QToolButton { color: #bdbdbd; background: transparent; border: 1px solid #616161; border-radius: 4px;"
-      " padding: 2px 8px; }"
-      "QToolButton:hover { background: rgba(255, 255, 255, 30); }"
-      "QToolButton:checked { color: white; background: #ff4081; border-color: #ff4081; }");
-  return button;
-}
-
-}  // namespace
-
 PlacementTools::PlacementTools(MainCubit& mainCubit, MainWidget& window)
     : QObject(&window), mainCubit_(mainCubit), window_(window) {
   setObjectName("placementTools");
@@ -45,12 +20,12 @@ PlacementTools::PlacementTools(MainCubit& mainCubit, MainWidget& window)
 
   // ---- the bottom bar: left of the counts ----
   StatusBarWidget* bar = window_.statusBar();
-  snapButton_ = makeToggle(
+  snapButton_ = makeBarButton(
       bar, "snapToggle", QStringLiteral("스냅"),
       QStringLiteral("스냅: 옮기거나 크기를 바꿀 때 다른 핀과 지도 가장자리에 맞춥니다 (F9, Alt를 누르면 잠시 끔)"));
   snapButton_->setChecked(snapOn_);
-  measureButton_ = makeToggle(bar, "measureToggle", QStringLiteral("측정"),
-                              QStringLiteral("측정: 캔버스를 끌어 길이와 각도를 잽니다 (M)"));
+  measureButton_ = makeBarButton(bar, "measureToggle", QStringLiteral("측정"),
+                                 QStringLiteral("측정: 캔버스를 끌어 길이와 각도를 잽니다 (M)"));
   measureLabel_ = new QLabel(bar);
   measureLabel_->setObjectName("measureText");
   QFont font = measureLabel_->font();

@@ -172,6 +172,26 @@ void StatusBarWidget::showChecksDialog() {
   if (const auto problem = dialog.chosenProblem()) emit problemActivated(*problem);
 }
 
+QToolButton* makeBarButton(QWidget* parent, const char* name, const QString& text, const QString& tip, bool checkable) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setText(text);
+  button->setToolTip(tip);
+  button->setCheckable(checkable);
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setCursor(Qt::PointingHandCursor);
+  QFont font = button->font();
+  font.setPixelSize(12);
+  button->setFont(font);
+  button->setStyleSheet(
+      "QToolButton { color: #bdbdbd; background: transparent; border: 1px solid #616161; border-radius: 4px;"
+      " padding: 2px 8px; }"
+      "QToolButton:hover { background: rgba(255, 255, 255, 30); }"
+      "QToolButton:checked { color: white; background: #ff4081; border-color: #ff4081; }");
+  return button;
+}
+
 StatusBarWidget* installStatusBar(MainCubit& mainCubit, QWidget* bottomBar) {
   auto* runner = new CheckRunner(mainCubit, std::make_shared<QtImageProbe>(), bottomBar);
   auto* watcher = new MapScaleWatcher(mainCubit, bottomBar);

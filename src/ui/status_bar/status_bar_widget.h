@@ -66,6 +66,11 @@ class StatusBarWidget : public QWidget {
   QMap<QString, QString> notices_;
 };
 
+// A button of the bottom bar in its look (the bar's text colour on dark, outlined); a
+// checkable one is lit, white on the accent, while it is on.
+QToolButton* makeBarButton(QWidget* parent, const char* name, const QString& text, const QString& tip,
+                           bool checkable = true);
+
 // Puts the status bar into the bottom bar, with the check runner (file checks decoded by
 // Qt's image readers) and the map scale lookup it shows, all owned by the bar.
 StatusBarWidget* installStatusBar(MainCubit& mainCubit, QWidget* bottomBar);
