@@ -44,6 +44,9 @@ struct BandGesture {
 struct EditGesture {
   ObjEditDown down;
   ObjEditDrag drag;
+  // The pointer has left the drag distance around the press at least once. Until then, with
+  // snapping on, the edit stays at the press point: a click moves nothing.
+  bool dragging = false;
 };
 // A secondary press: the release moves the view.
 struct PanGesture {

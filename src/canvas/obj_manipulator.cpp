@@ -1,5 +1,7 @@
 #include "canvas/obj_manipulator.h"
 
+#include <cmath>
+
 #include "canvas/obj_edit.h"
 #include "canvas/obj_over_func.h"
 #include "canvas/obj_select.h"
@@ -38,6 +40,15 @@ void ObjManipulator::onPointerMove(const PointerEvent& event, const Maper& maper
     band->drag = ObjSelectDrag{toMapPoint(event.position, maper)};
   } else if (auto* edit = std::get_if<EditGesture>(gesture_)) {
     const Point pt = toMapPoint(event.position, maper);
+    const bool snapping = aids && aids->snapOn;
+    if (!edit->dragging) {
+      const Point travel = pt - edit->down.pt;
+      edit->dragging = !snapping || (std::abs(travel.x) + std::abs(travel.y)) * maper.zoom >= dragDistance;
+    }
+    if (!edit->dragging) {
+      edit->drag = ObjEditDrag{edit->down.editType, edit->down.pt};
+      return;
+    }
     edit->drag =
         ObjEditDrag{edit->down.editType, aids ? aids->snapEditPoint(edit->down, pt, event.alt, maper.zoom) : pt};
   }
