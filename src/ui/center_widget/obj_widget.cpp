@@ -110,6 +110,7 @@ PointerEvent ObjWidget::toPointerEvent(const QMouseEvent& event) {
   pe.buttons = toButtonBits(event.buttons());
   pe.shift = event.modifiers().testFlag(Qt::ShiftModifier);
   pe.alt = event.modifiers().testFlag(Qt::AltModifier);
+  pe.ctrl = event.modifiers().testFlag(Qt::ControlModifier);
   return pe;
 }
 
