@@ -261,11 +261,11 @@ TEST(TapeTest, LengthAngleAndMetres) {
   EXPECT_NEAR(m.angle, 53.13, 0.01);
   ASSERT_TRUE(m.metres);
   EXPECT_DOUBLE_EQ(*m.metres, 2.5);
-  EXPECT_EQ(tapeText(m), "50.0 · 2.50 m · 53.1°");
-  // Without a scale: units only. Straight left is 180, straight up -90.
-  EXPECT_EQ(tapeText(measureTape({10, 10}, {-410, 10}, std::nullopt)), "420.0 · 180.0°");
-  EXPECT_EQ(tapeText(measureTape({0, 0}, {0, -4}, std::nullopt)), "4.0 · -90.0°");
-  EXPECT_EQ(tapeText(measureTape({3, 3}, {3, 3}, 0.05)), "0.0 · 0.00 m · 0.0°");
+  EXPECT_EQ(tapeText(m), "50.0 px · 2.50 m · 53.1°");
+  // Without a scale: map pixels only. Straight left is 180, straight up -90.
+  EXPECT_EQ(tapeText(measureTape({10, 10}, {-410, 10}, std::nullopt)), "420.0 px · 180.0°");
+  EXPECT_EQ(tapeText(measureTape({0, 0}, {0, -4}, std::nullopt)), "4.0 px · -90.0°");
+  EXPECT_EQ(tapeText(measureTape({3, 3}, {3, 3}, 0.05)), "0.0 px · 0.00 m · 0.0°");
 }
 
 }  // namespace placement_test
