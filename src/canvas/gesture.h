@@ -10,6 +10,7 @@
 
 #include "canvas/obj_over.h"
 #include "core/geometry.h"
+#include "core/pin.h"
 
 // Map points of a gesture: where the button went down and where the pointer is now (the press
 // point until the pointer moves).
@@ -39,11 +40,18 @@ struct NoGesture {};
 struct BandGesture {
   ObjSelectDown down;
   ObjSelectDrag drag;
+  bool add = false;  // Shift: the band's pins join the selection instead of replacing it
 };
 // A primary press on a handle: the release moves, resizes or turns the selected pins.
 struct EditGesture {
   ObjEditDown down;
   ObjEditDrag drag;
+  // The pointer has left the drag distance around the press at least once. Until then, with
+  // snapping on, the edit stays at the press point: a click moves nothing.
+  bool dragging = false;
+  // Shift or Ctrl pressed a pin that was selected already: a click takes it out of the
+  // selection, a drag moves the selection with it.
+  PinPtr deselectOnClick;
 };
 // A secondary press: the release moves the view.
 struct PanGesture {

@@ -134,6 +134,13 @@ void ObjEditFunc::editObj(const std::optional<ObjEditDown>& editDown, const std:
   if (!replacements.empty()) mainCubit.replacePins(replacements);
 }
 
+QString ObjEditFunc::editLabel(ObjEditType editType, Point d, const Pin* subject) {
+  if (editType == ObjEditType::center || !subject) return QStringLiteral("move ") + deltaText(d);
+  const ObjShape shape = editObjShape(subject->bound, d, editType, subject->angle);
+  if (editType == ObjEditType::rotate) return formatOneDecimal(shape.angle) + QStringLiteral("°");
+  return QStringLiteral("%1 × %2").arg(formatOneDecimal(shape.bound.width()), formatOneDecimal(shape.bound.height()));
+}
+
 void ObjEditFunc::drawGhostObj(QPainter& canvas, const std::optional<ObjEditDown>& editDown,
                                const std::optional<ObjEditDrag>& editDrag, const ObjList& objList,
                                const PinList& selPinList, const Maper& maper) {
@@ -154,7 +161,14 @@ void ObjEditFunc::drawGhostObj(QPainter& canvas, const std::optional<ObjEditDown
     obj->drawGhost(canvas, shape.bound, keepsAngle ? pin->angle : shape.angle, maper);
   }
   if (editDown->pt == editDrag->pt) return;
-  drawGhostArrow(canvas, editDown->pt, editDrag->pt, QStringLiteral("move ") + deltaText(d), maper, false);
+  // The pin the label speaks of: the first selected one; a turn changes mini-map pins only.
+  const Pin* subject = nullptr;
+  for (const auto& pin : selPinList)
+    if (editDown->editType != ObjEditType::rotate || dynamic_cast<const MiniMapPin*>(pin.get())) {
+      subject = pin.get();
+      break;
+    }
+  drawGhostArrow(canvas, editDown->pt, editDrag->pt, editLabel(editDown->editType, d, subject), maper, false);
 }
 
 void drawGhostArrow(QPainter& canvas, Point from, Point to, const QString& label, const Maper& maper,

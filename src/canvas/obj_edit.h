@@ -46,6 +46,10 @@ class ObjEditFunc {
   static QString formatOneDecimal(double value);
   // "(dx, dy)" in that form: the pan label, and the edit label after "move ".
   static QString deltaText(Point d);
+  // The label next to the pointer: "move (dx, dy)" for a move; for a resize the pending size
+  // of `subject` ("120.0 × 45.0"), for a turn its pending angle ("45.0°"). `subject` is the
+  // selection's first pin (for a turn its first mini-map pin); without one, the move form.
+  static QString editLabel(ObjEditType editType, Point d, const Pin* subject);
 };
 
 // The cyan gesture arrow from `from` to `to` with its head at `to`, and a black label with

@@ -1,5 +1,7 @@
 #include "canvas/obj_manipulator.h"
 
+#include <cmath>
+
 #include "canvas/obj_edit.h"
 #include "canvas/obj_over_func.h"
 #include "canvas/obj_select.h"
@@ -17,19 +19,26 @@ void ObjManipulator::onPointerDown(const PointerEvent& event, const PinList& sel
   if (!(event.buttons & kPrimaryButton) || !objOver) return;
   const Point pt = toMapPoint(event.position, maper);
   if (dynamic_cast<const ObjSelectOver*>(objOver.get())) {
-    *gesture_ = BandGesture{{pt}, {pt}};
+    *gesture_ = BandGesture{{pt}, {pt}, event.shift};
     return;
   }
   if (const auto* moveOver = dynamic_cast<const ObjMoveOver*>(objOver.get())) {
-    // Pressing an unselected pin selects it alone at once; pressing one pin of a selection
-    // keeps the selection, so the edit applies to all of it. The selection is read before it
-    // changes: the caller's list may be the state's own, which the change replaces.
-    const bool selected = containsPin(selPinList, moveOver->pin.get());
-    *gesture_ = EditGesture{{moveOver->editType, pt}, {moveOver->editType, pt}};
-    if (aids)
-      aids->beginEdit(moveOver->pin, selected ? selPinList : PinList{moveOver->pin}, mainCubit.getPinList(),
-                      mainCubit.state().background);
-    if (!selected) mainCubit.setSelPin(moveOver->pin);
+    // Pressing an unselected pin selects it alone at once (with Shift or Ctrl: adds it);
+    // pressing one pin of a selection keeps the selection, so the edit applies to all of it.
+    // The selection is read before it changes: the caller's list may be the state's own,
+    // which the change replaces.
+    const PinPtr& pin = moveOver->pin;
+    const bool selected = containsPin(selPinList, pin.get());
+    const bool adding = event.shift || event.ctrl;
+    PinList editing = selected ? selPinList : PinList{pin};
+    if (adding && !selected) {
+      editing = selPinList;
+      editing.push_back(pin);
+    }
+    *gesture_ =
+        EditGesture{{moveOver->editType, pt}, {moveOver->editType, pt}, false, adding && selected ? pin : nullptr};
+    if (aids) aids->beginEdit(pin, editing, mainCubit.getPinList(), mainCubit.state().background);
+    if (!selected) adding ? mainCubit.addSelPin(pin) : mainCubit.setSelPin(pin);
   }
 }
 
@@ -38,6 +47,14 @@ void ObjManipulator::onPointerMove(const PointerEvent& event, const Maper& maper
     band->drag = ObjSelectDrag{toMapPoint(event.position, maper)};
   } else if (auto* edit = std::get_if<EditGesture>(gesture_)) {
     const Point pt = toMapPoint(event.position, maper);
+    if (!edit->dragging) {
+      const Point travel = pt - edit->down.pt;
+      edit->dragging = (std::abs(travel.x) + std::abs(travel.y)) * maper.zoom >= dragDistance;
+    }
+    if (!edit->dragging && aids && aids->snapOn) {
+      edit->drag = ObjEditDrag{edit->down.editType, edit->down.pt};
+      return;
+    }
     edit->drag =
         ObjEditDrag{edit->down.editType, aids ? aids->snapEditPoint(edit->down, pt, event.alt, maper.zoom) : pt};
   }
@@ -49,10 +66,13 @@ void ObjManipulator::onPointerUp(const PinList& selPinList, MainCubit& mainCubit
   const Gesture done = *gesture_;
   if (const auto* band = std::get_if<BandGesture>(&done)) {
     *gesture_ = NoGesture{};
-    ObjSelectFunc::selectObj(band->down, band->drag, mainCubit, maper);
+    ObjSelectFunc::selectObj(band->down, band->drag, mainCubit, maper, band->add);
   } else if (const auto* edit = std::get_if<EditGesture>(&done)) {
     *gesture_ = NoGesture{};
-    ObjEditFunc::editObj(edit->down, edit->drag, selPinList, mainCubit);
+    if (edit->deselectOnClick && !edit->dragging)
+      mainCubit.removeSelPin(edit->deselectOnClick);
+    else
+      ObjEditFunc::editObj(edit->down, edit->drag, selPinList, mainCubit);
   }
   if (aids) aids->endEdit();
 }

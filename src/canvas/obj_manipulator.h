@@ -22,6 +22,10 @@ class ObjManipulator {
   ObjOverPtr objOver;
   // Snapping and its guides, when the surface offers them; none leaves every point as it is.
   PlacementAids* aids = nullptr;
+  // How far the pointer must travel, in display pixels (Manhattan length), before a press
+  // on a handle becomes a drag while snapping is on; the surface sets the platform's value.
+  // Without it the snap's pull would turn a hand's wobble during a click into a move.
+  int dragDistance = 0;
 
   void onPointerDown(const PointerEvent& event, const PinList& selPinList, MainCubit& mainCubit, const Maper& maper);
   void onPointerMove(const PointerEvent& event, const Maper& maper);

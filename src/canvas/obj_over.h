@@ -18,10 +18,20 @@ struct ObjOver {
 
 // A handle of a pin lies under the pointer.
 struct ObjMoveOver final : ObjOver {
-  ObjMoveOver(Point pt, QCursor cursor, PinPtr pin, ObjEditType editType)
-      : ObjOver(pt, std::move(cursor)), pin(std::move(pin)), editType(editType) {}
+  ObjMoveOver(Point pt, QCursor cursor, PinPtr pin, ObjEditType editType, bool onOutline = false,
+              double handleDistance = 0.0)
+      : ObjOver(pt, std::move(cursor)),
+        pin(std::move(pin)),
+        editType(editType),
+        onOutline(onOutline),
+        handleDistance(handleDistance) {}
   const PinPtr pin;  // the very pin object of the editor state
   const ObjEditType editType;
+  // How well the pin takes the point, for choosing among close neighbours: the point lies
+  // within the pin's own outline, and its distance in map units from the handle found (the
+  // handle square's centre, or the outline for a point on an edge band between handles).
+  const bool onOutline;
+  const double handleDistance;
 };
 
 // Nothing pickable under the pointer: a press starts a band.

@@ -29,8 +29,9 @@ class ObjOverFunc {
  public:
   ObjOverFunc() = delete;
 
-  // Selected pins are asked first, then the others, each pass in objList order; the first
-  // handle found wins. With no handle under pt: an ObjSelectOver with the arrow cursor.
+  // Selected pins rank before the others. Within a rank, a pin whose outline holds pt wins
+  // over one whose handle area only reaches it, else the nearest handle; objList order breaks
+  // ties. With no handle under pt: an ObjSelectOver with the arrow cursor.
   // Never returns nullptr.
   static ObjOverPtr onPointerHover(Point pt, const CenterResource& resource, const ObjList& objList,
                                    const PinList& selPinList, const Maper& maper);

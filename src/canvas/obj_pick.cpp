@@ -1,6 +1,7 @@
 // Hit testing of one pin: which handle lies under a map point, and the cursor to show there.
 
 #include <QCursor>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -14,7 +15,17 @@ namespace {
 struct Area {
   double left, top, right, bottom;
   bool contains(Point p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
+  Point centre() const { return {(left + right) / 2.0, (top + bottom) / 2.0}; }
 };
+
+// Distance from p to the outline of r: to its nearest edge from inside, to the rectangle from
+// outside.
+double distanceToOutline(Point p, const Rect& r) {
+  const double dx = std::max({r.left - p.x, 0.0, p.x - r.right});
+  const double dy = std::max({r.top - p.y, 0.0, p.y - r.bottom});
+  if (dx > 0.0 || dy > 0.0) return std::hypot(dx, dy);
+  return std::min({p.x - r.left, r.right - p.x, p.y - r.top, r.bottom - p.y});
+}
 
 Area centred(double x, double y, double w, double h) { return {x - w / 2.0, y - h / 2.0, x + w / 2.0, y + h / 2.0}; }
 
@@ -80,7 +91,8 @@ ObjMoveOverPtr Obj::_pick(Point pt, bool rotateEnabled, const CenterResource& re
 
   // Mini-map pins turn, so a directional cursor would point the wrong way on a turned pin;
   // they use the direction-free resize cursor for every resize handle.
-  auto make = [&](ObjEditType type, Qt::CursorShape contentsCursor) {
+  const bool onOutline = Area{L, T, R, B}.contains(q);
+  auto make = [&](ObjEditType type, Qt::CursorShape contentsCursor, double handleDistance) {
     QCursor cursor;
     if (type == ObjEditType::center)
       cursor = QCursor(Qt::SizeAllCursor);
@@ -90,14 +102,16 @@ ObjMoveOverPtr Obj::_pick(Point pt, bool rotateEnabled, const CenterResource& re
       cursor = loadedOrArrow(resource.resizeCursor());
     else
       cursor = QCursor(contentsCursor);
-    return std::make_shared<const ObjMoveOver>(pt, cursor, getPin(), type);
+    return std::make_shared<const ObjMoveOver>(pt, cursor, getPin(), type, onOutline, handleDistance);
   };
 
+  const auto distanceTo = [&q](const Area& area) { return std::hypot(q.x - area.centre().x, q.y - area.centre().y); };
   for (const Handle& h : handles)
-    if (h.area.contains(q)) return make(h.type, h.contentsCursor);
-  if (rotateEnabled && rotateSquare.contains(q)) return make(ObjEditType::rotate, Qt::ArrowCursor);
+    if (h.area.contains(q)) return make(h.type, h.contentsCursor, distanceTo(h.area));
+  if (rotateEnabled && rotateSquare.contains(q))
+    return make(ObjEditType::rotate, Qt::ArrowCursor, distanceTo(rotateSquare));
   // On an edge band between the handles: the whole pin moves.
-  return make(ObjEditType::center, Qt::SizeAllCursor);
+  return make(ObjEditType::center, Qt::SizeAllCursor, distanceToOutline(q, b));
 }
 
 ObjMoveOverPtr ContentsObj::pick(Point pt, const CenterResource& resource, double tolerance) const {

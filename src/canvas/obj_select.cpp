@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/pin_lookup.h"
+
 namespace {
 
 double tolerance(const Maper& maper) { return 10.0 / maper.zoom; }
@@ -29,15 +31,16 @@ bool ObjSelectFunc::isBandMeetBound(const Rect& band, const Rect& bound, double 
 }
 
 void ObjSelectFunc::selectObj(const std::optional<ObjSelectDown>& selectDown,
-                              const std::optional<ObjSelectDrag>& selectDrag, MainCubit& mainCubit,
-                              const Maper& maper) {
+                              const std::optional<ObjSelectDrag>& selectDrag, MainCubit& mainCubit, const Maper& maper,
+                              bool add) {
   if (!selectDown || !selectDrag) return;
   const Rect band = bandOf(*selectDown, *selectDrag);
   const double h = tolerance(maper);
   // The whole band at once: one snapshot, not one per pin.
-  PinList sel;
+  PinList sel = add ? *mainCubit.state().selPinList : PinList{};
+  const PinLookup already(sel);
   for (const auto& pin : mainCubit.getPinList())
-    if (isBandMeetBound(band, pin->bound, h)) sel.push_back(pin);
+    if (isBandMeetBound(band, pin->bound, h) && !already.contains(pin.get())) sel.push_back(pin);
   mainCubit.selectPins(std::move(sel));
 }
 

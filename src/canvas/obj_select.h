@@ -22,7 +22,7 @@ class ObjSelectFunc {
   // Replaces the selection by the pins the band meets (mini-map pins first, each kind in
   // document order) and emits once. Does nothing unless both records exist.
   static void selectObj(const std::optional<ObjSelectDown>& selectDown, const std::optional<ObjSelectDrag>& selectDrag,
-                        MainCubit& mainCubit, const Maper& maper);
+                        MainCubit& mainCubit, const Maper& maper, bool add = false);
 
   // The previews of the pins the band meets, then the band itself.
   static void drawGhostObj(QPainter& canvas, const ObjList& objList, const Maper& maper,

@@ -12,6 +12,7 @@ struct PointerEvent {
   int buttons = 0;     // held buttons as bits: primary 1, secondary 2, middle 4
   bool shift = false;  // a Shift key is held
   bool alt = false;    // an Alt key is held (suspends snapping)
+  bool ctrl = false;   // a Ctrl key is held
   bool isScroll = false;
   Point scrollDelta;  // for scroll events; y > 0 means the wheel turned towards the user
 };

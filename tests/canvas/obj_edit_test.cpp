@@ -172,6 +172,27 @@ TEST(EditShapeTest, LabelNumbersHaveOneDecimal) {
   EXPECT_EQ(ObjEditFunc::deltaText({-0.04, 0}), "(-0.0, 0.0)");
 }
 
+TEST(EditShapeTest, LabelShowsTheMoveTheSizeOrTheAngle) {
+  const auto pin = contentsPin({0, 0, 100, 50});
+  const auto turned = miniMapPin({0, 0, 100, 50});  // its right edge's middle 50 right of the centre
+  struct Case {
+    ObjEditType type;
+    Point d;
+    const Pin* subject;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {ObjEditType::center, {5, -2}, pin.get(), "move (5.0, -2.0)"},
+      {ObjEditType::bottomRight, {20.25, -10}, pin.get(), "120.3 × 40.0"},
+      {ObjEditType::top, {30, 70}, pin.get(), "100.0 × 20.0"},  // dragged past the bottom edge
+      {ObjEditType::left, {0, 40}, pin.get(), "100.0 × 50.0"},  // along its edge: no change
+      {ObjEditType::rotate, {0, 50}, turned.get(), "45.0°"},
+      {ObjEditType::rotate, {-100, 0}, turned.get(), "180.0°"},
+      {ObjEditType::right, {5, 0}, nullptr, "move (5.0, 0.0)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ObjEditFunc::editLabel(c.type, c.d, c.subject), QString(c.expected));
+}
+
 // ---- commit ----
 
 class EditCommitTest : public ::testing::Test {

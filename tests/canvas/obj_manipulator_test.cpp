@@ -177,6 +177,57 @@ TEST_F(ManipulatorTest, PressAndReleaseWithoutMovementChangeAndRecordNothing) {
   EXPECT_EQ(cubit.undoList().size(), undoBefore + 1);
 }
 
+TEST_F(ManipulatorTest, ShiftOrCtrlClickTogglesAPinAndShiftBandAdds) {
+  const auto a = addContents(cubit, {100, 100, 200, 200});
+  const auto b = addContents(cubit, {300, 100, 400, 200});
+  const auto c = addContents(cubit, {500, 100, 600, 200});
+  const auto at = [](const ContentsPinPtr& p) { return p->bound.center(); };
+  struct Step {
+    const char* what;
+    Point press, release;
+    bool shift, ctrl;
+    PinList expected;
+  };
+  const std::vector<Step> steps = {
+      {"plain click selects one", at(a), at(a), false, false, {a}},
+      {"Shift+click adds", at(b), at(b), true, false, {a, b}},
+      {"Ctrl+click adds", at(c), at(c), false, true, {a, b, c}},
+      {"Ctrl+click on a selected pin takes it out", at(b), at(b), false, true, {a, c}},
+      {"Shift+click on a selected pin takes it out", at(a), {at(a).x + 2, at(a).y}, true, false, {c}},
+      {"Shift+band adds what it meets", {250, 50}, {450, 250}, true, false, {c, b}},
+      {"Shift+band over selected pins keeps each once", {50, 50}, {450, 250}, true, false, {c, b, a}},
+      {"plain band replaces", {250, 50}, {450, 250}, false, false, {b}},
+  };
+  m.dragDistance = 4;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    const auto undoBefore = cubit.undoList().size();
+    PointerEvent e = press(s.press);
+    e.shift = s.shift;
+    e.ctrl = s.ctrl;
+    hover(s.press);
+    m.onPointerDown(e, *cubit.state().selPinList, cubit, maper);
+    e.position = s.release;
+    m.onPointerMove(e, maper);
+    up();
+    EXPECT_EQ(*cubit.state().selPinList, s.expected);
+    // Only the selection changed: the pins are the very records, the history has no step.
+    EXPECT_EQ((*cubit.state().contentsPinList)[0], a);
+    EXPECT_EQ((*cubit.state().contentsPinList)[1], b);
+    EXPECT_EQ(cubit.undoList().size(), undoBefore);
+  }
+  // Shift on a selected pin, then a drag: the selection moves, nothing leaves it.
+  PointerEvent e = press(at(b));
+  e.shift = true;
+  hover(at(b));
+  m.onPointerDown(e, *cubit.state().selPinList, cubit, maper);
+  e.position = {at(b).x + 20, at(b).y};
+  m.onPointerMove(e, maper);
+  up();
+  EXPECT_EQ(cubit.state().selPinList->size(), 1u);
+  EXPECT_EQ((*cubit.state().contentsPinList)[1]->bound, (Rect{320, 100, 420, 200}));
+}
+
 TEST_F(ManipulatorTest, BandOnEmptyMapReplacesTheSelection) {
   const auto a = addContents(cubit, {100, 100, 200, 200});
   const auto b = addContents(cubit, {300, 100, 400, 200});

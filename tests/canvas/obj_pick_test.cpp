@@ -249,4 +249,60 @@ TEST_F(HoverTest, ToleranceIsTenDisplayPixels) {
   }
 }
 
+TEST_F(HoverTest, AmongDensePinsTheOutlineThenTheNearestHandleWins) {
+  // A block of 4 x 4 contents pins laid out in display pixels at a zoom; handle areas (10 px)
+  // reach over the neighbours wherever the pins are smaller or closer than that.
+  struct Layout {
+    const char* what;
+    double zoom;
+    double w, h, pitch;  // display pixels
+  };
+  const Layout layouts[] = {
+      {"20,000 pins at fit zoom", 0.37, 3.7, 2.8, 6.2},
+      {"the same pins at 25 %", 0.25, 2.5, 1.9, 4.2},
+      {"zoomed in, small pins close together", 2.0, 8.0, 6.0, 12.0},
+      {"pins larger than the handles, 3 px apart", 1.0, 24.0, 16.0, 27.0},
+  };
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(l.what);
+    maper.zoom = l.zoom;
+    const double w = l.w / l.zoom, h = l.h / l.zoom, pitch = l.pitch / l.zoom, px = 1.0 / l.zoom;
+    ObjList objList;
+    std::vector<ContentsPinPtr> pins;
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 4; ++col) {
+        pins.push_back(contentsPin({col * pitch, row * pitch, col * pitch + w, row * pitch + h}));
+        objList.push_back(std::make_shared<ContentsObj>(pins.back()));
+      }
+    const auto pick = [&](Point pt, const PinList& sel = {}) -> const Pin* {
+      const auto over = ObjOverFunc::onPointerHover(pt, resource, objList, sel, maper);
+      const auto* move = dynamic_cast<const ObjMoveOver*>(over.get());
+      return move ? move->pin.get() : nullptr;
+    };
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Rect& b = pins[i]->bound;
+      // The exact centre, and a point just inside the bottom edge: the pin itself.
+      EXPECT_EQ(pick(b.center()), pins[i].get());
+      EXPECT_EQ(pick({b.center().x, b.bottom - 0.3 * px}), pins[i].get());
+      if (i + 4 < pins.size()) {
+        // In the gap below, the pin whose edge is nearer.
+        const double gap = pins[i + 4]->bound.top - b.bottom;
+        EXPECT_EQ(pick({b.center().x, b.bottom + gap * 0.2}), pins[i].get());
+        EXPECT_EQ(pick({b.center().x, b.bottom + gap * 0.8}), pins[i + 4].get());
+        // Selected pins still come first: the one above keeps the point on its neighbour.
+        if (l.pitch - l.h / 2.0 < 10.0)  // its bottom band reaches the centre below
+          EXPECT_EQ(pick(pins[i + 4]->bound.center(), {pins[i]}), pins[i].get());
+      }
+    }
+  }
+  // A lone pin: its own handles as before.
+  maper.zoom = 1.0;
+  const auto lone = contentsPin({0, 0, 100, 50});
+  const ObjList one{std::make_shared<ContentsObj>(lone)};
+  const auto over = ObjOverFunc::onPointerHover({50, 53}, resource, one, {}, maper);
+  ASSERT_NE(dynamic_cast<const ObjMoveOver*>(over.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<const ObjMoveOver*>(over.get())->editType, ObjEditType::bottom);
+}
+
 }  // namespace obj_pick_test

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "canvas/center_resource.h"
 #include "canvas/maper.h"
@@ -98,6 +99,45 @@ TEST_F(PlacementAidsTest, MoveSnapsToAnotherPinWithAGuideAndAltOrOffLeaveItAlone
     // Gone at release.
     EXPECT_NE(paint().pixelColor(200, 20), kGuideColor);
     cubit.undo();
+  }
+}
+
+TEST_F(PlacementAidsTest, WithSnappingOnAPressWithinTheDragDistanceIsAClick) {
+  // At 25 % the pull reaches 32 map units: a pin whose right edge lies 16 left of the moving
+  // pin's left edge (300) would take a 1-pixel wobble and pull the pin onto 284.
+  addContents(cubit, {250, 400, 284, 420});
+  cubit.clearSelPin();
+  cubit.update();
+  maper.zoom = 0.25;
+  maper.orgPt = {325, 315};
+  m.dragDistance = 10;
+  const Point press = maper.lpToDp({325, 315});  // the moving pin's centre
+  struct Case {
+    const char* what;
+    bool snapOn;
+    std::vector<Point> travel;  // display offsets from the press, in order
+    double left;                // the moving pin's left edge after the release
+  };
+  const Case cases[] = {
+      {"1-pixel wobble", true, {{1, 0}}, 300},
+      {"just inside the drag distance", true, {{5, 4}, {-3, 2}}, 300},
+      {"out past it and back: a drag, pulled onto 284", true, {{12, 0}, {1, 0}}, 284},
+      {"snapping off: the wobble moves 4 map units", false, {{1, 0}}, 304},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    aids.snapOn = c.snapOn;
+    const auto entries = cubit.undoList().size();
+    const ContentsPinPtr before = (*cubit.state().contentsPinList)[1];
+    m.onPointerHover(press, resource, objList(), *cubit.state().selPinList, maper);
+    m.onPointerDown(event(press), *cubit.state().selPinList, cubit, maper);
+    for (const Point& t : c.travel) m.onPointerMove(event({press.x + t.x, press.y + t.y}), maper);
+    m.onPointerUp(*cubit.state().selPinList, cubit, maper);
+    EXPECT_DOUBLE_EQ(boundOf(1).left, c.left);
+    const bool moved = c.left != 300;
+    EXPECT_EQ(cubit.undoList().size(), entries + (moved ? 1 : 0));
+    if (!moved) EXPECT_EQ((*cubit.state().contentsPinList)[1], before);  // the very record
+    if (moved) cubit.undo();
   }
 }
 

@@ -41,14 +41,26 @@ TEST(SnapTest, MovePullsTheNearestEdgeOrCentreOntoATarget) {
       {"the map's left edge", {fixedPin}, false, box, {-296, 0}, 8, {-300, 0}, 0.0, {}},
       {"the map's far edges", {}, false, box, {645, 466}, 8, {650, 470}, 1000.0, 800.0},
       {"grid off: fine lines are no targets", {fixedPin}, false, box, {-33, 0}, 8, {-33, 0}, {}, {}},
-      {"grid on: the nearest fine line (centre 292 -> 290)",
-       {fixedPin},
+      // Moved 33 left the box spans 267..317 with its centre at 292: the edges go onto the
+      // grid (the left one on the tie), not the centre though it sits nearer to a line.
+      {"grid on: an edge onto the nearest fine line", {fixedPin}, true, box, {-33, 0}, 8, {-30, 0}, 270.0, 300.0},
+      {"grid on: the centre only when neither edge reaches a line (13 wide, 303.5..316.5)",
+       {},
+       true,
+       {300, 300, 313, 330},
+       {3.5, 0},
+       2,
+       {3.5, 0},
+       310.0,
+       300.0},
+      {"grid on: a pin's line nearer than any fine line wins",
+       {{0, 600, 266, 700}},
        true,
        box,
        {-33, 0},
        8,
-       {-35, 0},
-       290.0,
+       {-34, 0},
+       266.0,
        300.0},
       {"just beyond reach", {fixedPin}, false, box, {-91, 0}, 8, {-91, 0}, {}, {}},
       {"reach is in display pixels: zoom 2 halves it", {fixedPin}, false, box, {-95, 0}, 4, {-95, 0}, {}, {}},
@@ -249,11 +261,11 @@ TEST(TapeTest, LengthAngleAndMetres) {
   EXPECT_NEAR(m.angle, 53.13, 0.01);
   ASSERT_TRUE(m.metres);
   EXPECT_DOUBLE_EQ(*m.metres, 2.5);
-  EXPECT_EQ(tapeText(m), "50.0 · 2.50 m · 53.1°");
-  // Without a scale: units only. Straight left is 180, straight up -90.
-  EXPECT_EQ(tapeText(measureTape({10, 10}, {-410, 10}, std::nullopt)), "420.0 · 180.0°");
-  EXPECT_EQ(tapeText(measureTape({0, 0}, {0, -4}, std::nullopt)), "4.0 · -90.0°");
-  EXPECT_EQ(tapeText(measureTape({3, 3}, {3, 3}, 0.05)), "0.0 · 0.00 m · 0.0°");
+  EXPECT_EQ(tapeText(m), "50.0 px · 2.50 m · 53.1°");
+  // Without a scale: map pixels only. Straight left is 180, straight up -90.
+  EXPECT_EQ(tapeText(measureTape({10, 10}, {-410, 10}, std::nullopt)), "420.0 px · 180.0°");
+  EXPECT_EQ(tapeText(measureTape({0, 0}, {0, -4}, std::nullopt)), "4.0 px · -90.0°");
+  EXPECT_EQ(tapeText(measureTape({3, 3}, {3, 3}, 0.05)), "0.0 px · 0.00 m · 0.0°");
 }
 
 }  // namespace placement_test

@@ -314,7 +314,7 @@ TEST_F(PlacementUiTest, MeasuringTapeShowsTheLengthAndChangesNothing) {
   EXPECT_EQ(canvas()->cursor().shape(), Qt::CrossCursor);
   // A drag that would otherwise be a band (or move c1) draws the tape.
   drag({300, 350}, {330, 390});
-  EXPECT_EQ(tools()->measureLabel()->text(), QString("측정 50.0 · 53.1°"));
+  EXPECT_EQ(tools()->measureLabel()->text(), QString("측정 50.0 px · 53.1°"));
   EXPECT_TRUE(canvas()->placementAids().tapeFrom().has_value());
   EXPECT_EQ(cubit.docJson(), doc);
   EXPECT_EQ(cubit.undoList().size(), entries);
@@ -327,7 +327,7 @@ TEST_F(PlacementUiTest, MeasuringTapeShowsTheLengthAndChangesNothing) {
   EXPECT_NE(canvas()->cursor().shape(), Qt::CrossCursor);
   EXPECT_FALSE(canvas()->placementAids().tapeFrom().has_value());
   EXPECT_EQ(cubit.state().selPinList->size(), 1u);
-  EXPECT_EQ(tools()->measureLabel()->text(), QString("측정 50.0 · 53.1°"));
+  EXPECT_EQ(tools()->measureLabel()->text(), QString("측정 50.0 px · 53.1°"));
   // Out of the mode a drag is a gesture again.
   drag({350, 350}, {360, 350});
   EXPECT_EQ(c1->bound.left + 10, (*cubit.state().contentsPinList)[0]->bound.left);

@@ -32,7 +32,7 @@ SnapTargets::SnapTargets(const std::vector<Rect>& boxes, Size map, bool grid) : 
   }
 }
 
-std::optional<double> SnapTargets::nearest(Axis axis, double v, double reach) const {
+std::optional<double> SnapTargets::nearest(Axis axis, double v, double reach, Lines which) const {
   if (!std::isfinite(v) || !(reach >= 0.0)) return std::nullopt;
   std::optional<double> best;
   double bestDistance = 0.0;
@@ -48,16 +48,16 @@ std::optional<double> SnapTargets::nearest(Axis axis, double v, double reach) co
   // The neighbours of v; farther lines are walked only while they are as near as the best so
   // far, which happens only when rounding makes two distances come out equal.
   const auto above = std::lower_bound(lines.begin(), lines.end(), v);
-  for (auto it = above; it != lines.end(); ++it) {
+  for (auto it = above; which != Lines::grid && it != lines.end(); ++it) {
     consider(*it);
     if (!best || std::abs(*it - v) > bestDistance) break;
   }
-  for (auto it = above; it != lines.begin();) {
+  for (auto it = above; which != Lines::grid && it != lines.begin();) {
     --it;
     consider(*it);
     if (!best || std::abs(*it - v) > bestDistance) break;
   }
-  if (grid_) {
+  if (grid_ && which != Lines::shapes) {
     const double extent = axis == Axis::x ? map_.width : map_.height;
     const double last = std::floor(extent / kGridStep) * kGridStep;
     // Fine lines run from 0 to the map's far edge; the nearest one or two of them.
@@ -68,10 +68,10 @@ std::optional<double> SnapTargets::nearest(Axis axis, double v, double reach) co
 }
 
 std::optional<AxisSnap> snapAxis(const SnapTargets& targets, Axis axis, const std::vector<double>& candidates,
-                                 double reach) {
+                                 double reach, Lines lines) {
   std::optional<AxisSnap> best;
   for (double candidate : candidates) {
-    const std::optional<double> line = targets.nearest(axis, candidate, reach);
+    const std::optional<double> line = targets.nearest(axis, candidate, reach, lines);
     if (!line) continue;
     const double pull = *line - candidate;
     if (!best || std::abs(pull) < std::abs(best->pull)) best = AxisSnap{*line, pull};
@@ -81,31 +81,43 @@ std::optional<AxisSnap> snapAxis(const SnapTargets& targets, Axis axis, const st
 
 namespace {
 
-SnapResult pulled(const SnapTargets& targets, const std::vector<double>& xs, const std::vector<double>& ys, Point delta,
-                  double reach) {
+SnapResult pulled(Point delta, const std::optional<AxisSnap>& sx, const std::optional<AxisSnap>& sy) {
   SnapResult result{delta, std::nullopt, std::nullopt};
-  if (const auto sx = snapAxis(targets, Axis::x, xs, reach)) {
+  if (sx) {
     result.delta.x += sx->pull;
     result.guideX = sx->target;
   }
-  if (const auto sy = snapAxis(targets, Axis::y, ys, reach)) {
+  if (sy) {
     result.delta.y += sy->pull;
     result.guideY = sy->target;
   }
   return result;
 }
 
+// One axis of a move: `low` and `high` are the box's two edge lines, `centre` its centre line.
+std::optional<AxisSnap> moveSnap(const SnapTargets& targets, Axis axis, double low, double high, double centre,
+                                 double reach) {
+  const std::optional<AxisSnap> shape = snapAxis(targets, axis, {low, high, centre}, reach, Lines::shapes);
+  // Edges line up with the grid, as the grid is drawn to place them; a centre on a grid
+  // line would leave both edges off it on every pin of an odd size.
+  std::optional<AxisSnap> grid = snapAxis(targets, axis, {low, high}, reach, Lines::grid);
+  if (!grid) grid = snapAxis(targets, axis, {centre}, reach, Lines::grid);
+  if (!grid) return shape;
+  if (!shape) return grid;
+  return std::abs(grid->pull) < std::abs(shape->pull) ? grid : shape;
+}
+
 }  // namespace
 
 SnapResult snapMove(const SnapTargets& targets, const Rect& box, Point delta, double reach) {
   const Rect moved = box.translated(delta);
-  return pulled(targets, {moved.left, moved.right, moved.center().x}, {moved.top, moved.bottom, moved.center().y},
-                delta, reach);
+  return pulled(delta, moveSnap(targets, Axis::x, moved.left, moved.right, moved.center().x, reach),
+                moveSnap(targets, Axis::y, moved.top, moved.bottom, moved.center().y, reach));
 }
 
 SnapResult snapEdges(const SnapTargets& targets, const std::vector<double>& movingX, const std::vector<double>& movingY,
                      Point delta, double reach) {
-  return pulled(targets, movingX, movingY, delta, reach);
+  return pulled(delta, snapAxis(targets, Axis::x, movingX, reach), snapAxis(targets, Axis::y, movingY, reach));
 }
 
 std::optional<double> snapAngle(double angle) {

@@ -19,6 +19,9 @@ inline constexpr double kAngleStep = 15.0;
 inline constexpr double kAngleReach = 3.0;
 
 enum class Axis { x, y };
+// Which target lines a query looks at: all of them, those of pins and the map's edges, or the
+// grid's fine lines only.
+enum class Lines { all, shapes, grid };
 
 // The axis-aligned box of a pin's outline: the bound turned about its centre by angle degrees.
 Rect outlineBox(const Rect& bound, double angle);
@@ -32,7 +35,7 @@ class SnapTargets {
   SnapTargets(const std::vector<Rect>& boxes, Size map, bool grid);
 
   // The line nearest to v on the axis no farther than reach; on a tie the smaller line.
-  std::optional<double> nearest(Axis axis, double v, double reach) const;
+  std::optional<double> nearest(Axis axis, double v, double reach, Lines lines = Lines::all) const;
   std::size_t lineCount() const { return xs_.size() + ys_.size(); }
 
  private:
@@ -49,7 +52,7 @@ struct AxisSnap {
 // Of the candidate lines of a pending shape on one axis, the one nearest to a target within
 // reach. On a tie the earlier candidate wins.
 std::optional<AxisSnap> snapAxis(const SnapTargets& targets, Axis axis, const std::vector<double>& candidates,
-                                 double reach);
+                                 double reach, Lines lines = Lines::all);
 
 struct SnapResult {
   Point delta;                   // the pointer delta, pulled
@@ -58,7 +61,10 @@ struct SnapResult {
 };
 
 // A move of the selection whose box is `box` by `delta`: its left, centre or right line (and
-// top, middle or bottom line), whichever is nearest to a target, is pulled onto it.
+// top, middle or bottom line), whichever is nearest to a line of a pin or of the map, is
+// pulled onto it. Grid lines take the box's edges first: its centre goes onto the grid only
+// when no edge of that axis reaches a grid line. The nearer of the two pulls wins; on a tie
+// the pin's or map's line.
 SnapResult snapMove(const SnapTargets& targets, const Rect& box, Point delta, double reach);
 
 // A resize by `delta`: movingX / movingY are where the moving edges would be without a pull.

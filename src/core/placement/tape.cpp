@@ -32,7 +32,7 @@ TapeMeasure measureTape(Point from, Point to, std::optional<double> metresPerUni
 }
 
 std::string tapeText(const TapeMeasure& m) {
-  std::string text = fixed(m.length, 1);
+  std::string text = fixed(m.length, 1) + " px";
   if (m.metres) text += " · " + fixed(*m.metres, 2) + " m";
   text += " · " + fixed(m.angle, 1) + "°";
   return text;

@@ -18,7 +18,7 @@ struct TapeMeasure {
 // metresPerUnit: the map's resolution when its description is known.
 TapeMeasure measureTape(Point from, Point to, std::optional<double> metresPerUnit);
 
-// "12.3 · 0.62 m · 30.0°" (the metres only when known).
+// "12.3 px · 0.62 m · 30.0°" (the metres only when known).
 std::string tapeText(const TapeMeasure& measure);
 
 }  // namespace placement

@@ -1,5 +1,6 @@
 #include "ui/center_widget/obj_widget.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -28,6 +29,7 @@ ObjWidget::ObjWidget(MainCubit& mainCubit, CenterResource& centerResource, Maper
   setAttribute(Qt::WA_OpaquePaintEvent);
   setCursor(cursor_);
   objManipulator_.aids = &placementAids_;
+  objManipulator_.dragDistance = QApplication::startDragDistance();
   // A decoded image must show up without waiting for the next mouse move, so that a freshly
   // opened map appears by itself.
   connect(&centerResource_, &CenterResource::imageLoaded, this, [this] { update(); });
@@ -108,6 +110,7 @@ PointerEvent ObjWidget::toPointerEvent(const QMouseEvent& event) {
   pe.buttons = toButtonBits(event.buttons());
   pe.shift = event.modifiers().testFlag(Qt::ShiftModifier);
   pe.alt = event.modifiers().testFlag(Qt::AltModifier);
+  pe.ctrl = event.modifiers().testFlag(Qt::ControlModifier);
   return pe;
 }
 
