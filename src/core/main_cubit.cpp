@@ -177,25 +177,33 @@ MainState MainCubit::_withSelection(PinList selection) const {
 
 // ---- pins, selection, view, background ----
 
+namespace {
+
+// The state with the pin at `position` of `list` (one of next's two lists) replaced by `pin`,
+// in the selection as well.
+template <typename P>
+void replaceAt(MainState& next, std::shared_ptr<const PinVector<P>>& list, std::size_t position,
+               std::shared_ptr<const P> pin) {
+  const Pin* old = list->at(position).get();
+  auto copy = std::make_shared<PinVector<P>>(*list);
+  copy->set(position, pin);
+  list = std::move(copy);
+  next.selPinList = swappedInSelection(next.selPinList, old, pin);
+}
+
+}  // namespace
+
 void MainCubit::updateContentsPin(std::size_t position, ContentsPinPtr pin, bool isUpdate) {
   requirePin(pin);
-  const Pin* old = state_.contentsPinList->at(position).get();
   MainState next = state_;
-  auto list = std::make_shared<ContentsPinList>(*state_.contentsPinList);
-  list->set(position, pin);
-  next.contentsPinList = std::move(list);
-  next.selPinList = swappedInSelection(state_.selPinList, old, pin);
+  replaceAt(next, next.contentsPinList, position, std::move(pin));
   _commit(std::move(next), isUpdate ? Commit::record : Commit::silent);
 }
 
 void MainCubit::updateMiniMapPin(std::size_t position, MiniMapPinPtr pin, bool isUpdate) {
   requirePin(pin);
-  const Pin* old = state_.miniMapPinList->at(position).get();
   MainState next = state_;
-  auto list = std::make_shared<MiniMapPinList>(*state_.miniMapPinList);
-  list->set(position, pin);
-  next.miniMapPinList = std::move(list);
-  next.selPinList = swappedInSelection(state_.selPinList, old, pin);
+  replaceAt(next, next.miniMapPinList, position, std::move(pin));
   _commit(std::move(next), isUpdate ? Commit::record : Commit::silent);
 }
 
